@@ -1,0 +1,104 @@
+#include "ring_buffer.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace zorvan {
+
+RingBuffer::RingBuffer() : m_ring(kSize, 0) {}
+
+void RingBuffer::reset()
+{
+    std::fill(m_ring.begin(), m_ring.end(), 0);
+    m_writePos = 0;
+    m_readPos = 0;
+}
+
+RingBuffer::StoreResult RingBuffer::store(QByteArrayView bytes)
+{
+    StoreResult result;
+    const char* src = bytes.data();
+    int n = int(bytes.size());
+    int w = m_writePos < 0 ? 0 : m_writePos;
+    if (w + n > kSize) {
+        if (m_readPos > m_writePos) {
+            result.dropped = n;
+            return result;
+        }
+        const int first = kSize - m_writePos;
+        std::memcpy(m_ring.data() + m_writePos, src, size_t(first));
+        result.stored += first;
+        src += first;
+        n -= first;
+        m_writePos = -1;
+    }
+    if (n == 0)
+        return result;
+    w = m_writePos < 0 ? 0 : m_writePos;
+    if (m_writePos < m_readPos && w + n >= m_readPos) {
+        result.dropped = n;
+        return result;
+    }
+    std::memcpy(m_ring.data() + w, src, size_t(n));
+    result.stored += n;
+    m_writePos = w + n;
+    if (m_writePos == kSize) // filled up to the end: the next byte goes to 0
+        m_writePos = -1;
+    return result;
+}
+
+int RingBuffer::available() const
+{
+    const int w = m_writePos < 0 ? 0 : m_writePos;
+    if (m_readPos == m_writePos)
+        return 0;
+    if (m_readPos < m_writePos)
+        return m_writePos - m_readPos;
+    return kSize - m_readPos + w;
+}
+
+int RingBuffer::freeSpace() const
+{
+    return qMax(0, kSize - available() - (m_readPos > 0 ? 1 : 0));
+}
+
+void RingBuffer::copyOut(int from, int count, char* to) const
+{
+    const int first = qMin(count, kSize - from);
+    std::memcpy(to, m_ring.data() + from, size_t(first));
+    if (count > first)
+        std::memcpy(to + first, m_ring.data(), size_t(count - first));
+}
+
+RingBuffer::Cut RingBuffer::takePacket(QByteArray& packet)
+{
+    const int a = available();
+    if (a < kHeaderSize)
+        return Cut::Incomplete;
+    char header[kHeaderSize];
+    copyOut(m_readPos, kHeaderSize, header);
+    const qint32 len = qFromLittleEndian<qint32>(header + 8);
+    if (len < 0 || len > kMaxPayload)
+        return Cut::BadLength;
+    const int size = len + kHeaderSize;
+    if (size > a)
+        return Cut::Incomplete;
+    packet.resize(size);
+    copyOut(m_readPos, size, packet.data());
+    m_readPos += size;
+    if (m_readPos >= kSize) {
+        m_readPos -= kSize;
+        // Read caught up with a write that wrapped to 0: the ring is empty, not full.
+        if (m_writePos == -1 && m_readPos == 0)
+            m_writePos = 0;
+    }
+    return Cut::Packet;
+}
+
+void RingBuffer::discardUnread()
+{
+    m_readPos = m_writePos < 0 ? 0 : m_writePos;
+    m_writePos = m_readPos;
+}
+
+} // namespace zorvan

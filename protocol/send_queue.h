@@ -1,0 +1,35 @@
+#pragma once
+// Packets waiting to be sent; an acknowledgement jumps to the head so it is never stuck behind bulk data.
+
+#include <QByteArray>
+#include <deque>
+
+namespace zorvan {
+
+class SendQueue
+{
+public:
+    void push(QByteArray packet, bool isAck);
+    bool isEmpty() const { return m_items.empty(); }
+    int size() const { return int(m_items.size()); }
+    QByteArray takeFirst();
+    const QByteArray& first() const { return m_items.front(); }
+    void clear() { m_items.clear(); }
+
+private:
+    std::deque<QByteArray> m_items;
+};
+
+// The process' outgoing sequence counter: 1..32767, never 0 or negative; the first call gives 2.
+class SequenceCounter
+{
+public:
+    qint16 NextSequence();
+    void reset(qint16 value = 1) { m_value = value; }
+    qint16 current() const { return m_value; }
+
+private:
+    qint16 m_value = 1;
+};
+
+} // namespace zorvan

@@ -1,0 +1,173 @@
+#include "session.h"
+
+#include "messages.h"
+
+#include <QTcpSocket>
+
+namespace zorvan {
+
+TSession::TSession(QObject* parent) : QObject(parent) {}
+
+QTcpSocket* TSession::socket() const { return m_socket.data(); }
+
+TSession::~TSession()
+{
+    if (m_socket)
+        m_socket->abort();
+}
+
+QString TSession::overflowText() { return QStringLiteral("Zapchatá rúra, ignorované pakety !!!"); }
+QString TSession::sendFailedText() { return QStringLiteral("Neúspešný prenos na server Zorvanu"); }
+QString TSession::connectionErrorText() { return QStringLiteral("Chyba spojenia s Zorvanským serverom"); }
+QString TSession::badStreamText()
+{
+    return QStringLiteral("Zo servera prišli poškodené údaje, neprečítané údaje boli zahodené.");
+}
+
+void TSession::activate()
+{
+    if (m_host.isEmpty())
+        m_host = m_endpoint.address;
+    if (!m_socket) {
+        m_socket = new QTcpSocket(this);
+        connect(m_socket, &QTcpSocket::connected, this, &TSession::onConnected);
+        connect(m_socket, &QTcpSocket::readyRead, this, &TSession::readAvailable);
+        connect(m_socket, &QTcpSocket::errorOccurred, this, &TSession::onError);
+    }
+    m_socket->abort();
+    m_socket->connectToHost(m_host, m_endpoint.port);
+}
+
+void TSession::deactivate()
+{
+    if (m_socket)
+        m_socket->abort();
+}
+
+void TSession::onConnected()
+{
+    m_hasSession = true;
+    m_ring.reset();
+    m_queue.clear();
+    m_acknowledged.clear();
+    m_sendToggle = false;
+    Q_EMIT connected();
+}
+
+void TSession::onError()
+{
+    // The server closing the connection is not an error the member is told about.
+    if (!m_socket || m_socket->error() == QAbstractSocket::RemoteHostClosedError)
+        return;
+    if (!m_hadError) {
+        m_hadError = true;
+        m_host = m_endpoint.hostName;
+        // Switching inside the error notification would re-enter the socket; do it on the next turn.
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_socket) {
+                m_socket->abort();
+                m_socket->connectToHost(m_host, m_endpoint.port);
+            }
+        }, Qt::QueuedConnection);
+        return;
+    }
+    Q_EMIT problem(connectionErrorText());
+}
+
+void TSession::QueuePacket(qint16 type, qint32 member, int session, qint16 sequence, const QByteArray& payload)
+{
+    if (session < 0 || session >= sessionCount())
+        return;
+    const Packet packet = makePacket(type, member, sequence, payload, m_keyByte);
+    m_queue.push(packet.toBytes(), type == Msg::Ack);
+}
+
+bool TSession::acknowledge(const Packet& received, qint32 member)
+{
+    if (received.sequence() > 0)
+        return false;
+    QueuePacket(Msg::Ack, member, 0, received.sequence());
+    m_acknowledged.append(received.sequence());
+    return true;
+}
+
+void TSession::readAvailable()
+{
+    if (!m_socket || !m_hasSession)
+        return;
+    // Bytes the ring has no room for stay in the socket until a later tick: dropping part of a
+    // TCP stream would break the framing of every packet after it.
+    qint64 room = qMin<qint64>(m_ring.freeSpace(), RingBuffer::kSize);
+    while (room > 0 && m_socket->bytesAvailable() > 0) {
+        char chunk[RingBuffer::kSize];
+        const qint64 n = m_socket->read(chunk, qMin<qint64>(room, m_socket->bytesAvailable()));
+        if (n <= 0)
+            break;
+        const RingBuffer::StoreResult r = m_ring.store(QByteArrayView(chunk, n));
+        m_bytesReceived = qint32(quint32(m_bytesReceived) + quint32(n));
+        Q_EMIT bytesReceivedChanged(m_bytesReceived);
+        if (r.dropped > 0)
+            Q_EMIT problem(overflowText());
+        room = m_ring.freeSpace();
+    }
+}
+
+void TSession::dropBrokenStream()
+{
+    m_ring.discardUnread();
+    if (m_socket)
+        m_socket->readAll();
+    Q_EMIT problem(badStreamText());
+}
+
+int TSession::dispatchPending()
+{
+    int count = 0;
+    QByteArray raw;
+    while (m_hasSession && m_socket) {
+        const RingBuffer::Cut cut = m_ring.takePacket(raw);
+        if (cut == RingBuffer::Cut::BadLength) {
+            dropBrokenStream();
+            break;
+        }
+        if (cut == RingBuffer::Cut::Incomplete) {
+            if (m_ring.freeSpace() == 0) { // full and still no whole packet: nothing can move
+                Q_EMIT problem(overflowText());
+                m_ring.discardUnread();
+            }
+            break;
+        }
+        Packet packet;
+        Packet::fromBytes(raw, packet);
+        ++count;
+        Q_EMIT packetReceived(packet);
+    }
+    return count;
+}
+
+bool TSession::sendStep()
+{
+    m_sendToggle = !m_sendToggle;
+    if (m_sendToggle || m_queue.isEmpty())
+        return false;
+    const QByteArray packet = m_queue.takeFirst();
+    const qint16 type = PacketHeader::readFrom(packet.constData()).MessageType;
+    m_bytesSent = qint32(quint32(m_bytesSent) + quint32(packet.size()));
+    Q_EMIT packetSent(type, m_bytesSent);
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState || m_socket->write(packet) != packet.size())
+        Q_EMIT problem(sendFailedText());
+    m_sendToggle = true;
+    return true;
+}
+
+void TSession::tick()
+{
+    if (!m_hasSession)
+        return;
+    readAvailable();
+    dispatchPending();
+    readAvailable(); // room freed by dispatching may let waiting bytes in
+    sendStep();
+}
+
+} // namespace zorvan

@@ -1,0 +1,62 @@
+#pragma once
+// A server peer for tests: listens on 127.0.0.1 at a free port, records every packet the
+// connected clients send, byte for byte, and sends packets or raw bytes back.
+
+#include "protocol/wire.h"
+
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <functional>
+
+namespace zorvan::test {
+
+class TestPeer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Received
+    {
+        int client = 0;       // index of the connection it came on
+        QByteArray raw;       // the bytes exactly as they arrived
+        Packet packet;
+    };
+
+    explicit TestPeer(QObject* parent = nullptr);
+    quint16 port() const { return m_server.serverPort(); }
+
+    int clientCount() const { return int(m_clients.size()); }
+    bool waitForClients(int count, int timeoutMs = 5000);
+    // Waits until at least count packets have arrived in total (or of the given type).
+    bool waitForPackets(int count, int timeoutMs = 5000);
+    bool waitForType(qint16 type, int timeoutMs = 5000, int client = -1);
+
+    const QList<Received>& received() const { return m_received; }
+    QList<Packet> packetsOfType(qint16 type, int client = -1) const;
+    void clearReceived() { m_received.clear(); }
+
+    void sendPacket(const Packet& packet, int client = 0);
+    void send(qint16 type, qint32 member, qint16 sequence, const QByteArray& payload = {}, int client = 0);
+    void sendRaw(const QByteArray& bytes, int client = 0);
+    void disconnectClient(int client = 0);
+    // Called for every packet as it arrives (after recording), e.g. to answer automatically.
+    std::function<void(const Received&)> onPacket;
+
+Q_SIGNALS:
+    void packetArrived();
+
+private:
+    void onNewConnection();
+    void onReadyRead(int index);
+
+    QTcpServer m_server;
+    QList<QTcpSocket*> m_clients;
+    QList<QByteArray> m_pending;
+    QList<Received> m_received;
+};
+
+// Spins the event loop until pred() holds or the time is up.
+bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+
+} // namespace zorvan::test
