@@ -1,0 +1,28 @@
+#pragma once
+// Settings shared by the client and the starter: where the server is, the portal's base address,
+// the publisher's key, and the one writable data directory. The command line overrides the file.
+
+#include "session.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zorvan {
+
+struct ProgramSettings
+{
+    ServerEndpoint server;
+    QString portalBase = QStringLiteral("http://localhost/");
+    QString publisherKey;   // base64 Ed25519 public key of the update publisher
+    QString operatorContact;
+    QString dataDir;
+
+    // Reads "zorvan.ini" from the data directory, then applies --address, --server, --port and
+    // --data-dir from arguments. Unknown arguments are ignored so each program may add its own.
+    static ProgramSettings load(const QStringList& arguments);
+    // The program's own folder when writable, otherwise the per-user data folder.
+    static QString defaultDataDir();
+    QString settingsFile() const;
+};
+
+} // namespace zorvan
