@@ -1,0 +1,145 @@
+#pragma once
+// The client's frame: the land picture with the activity windows over it, the side lists,
+// the status line and the four timers. Message handling lives in ShellRoutes and the features'
+// routes, not here.
+
+#include "shell/client_context.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenuBar;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+
+namespace zorvan {
+
+class LoginFlow;
+class ShellRoutes;
+class SoundPlayer;
+class TLandArea;
+
+// Names under which navigation registers the menu actions the shell switches on and off.
+inline constexpr char kActionPrihlasenie[] = "Prihlasenie";
+inline constexpr char kActionRegistracia[] = "Registracia";
+inline constexpr char kActionModerator[] = "Moderator";
+
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    TMainForm(const ProgramSettings& settings, Prompts& prompts, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    ClientContext& context() { return *m_context; }
+
+    // Connects to the server (127.0.0.1 first). Called once after the features are installed.
+    void start();
+
+    // --- for navigation -------------------------------------------------------------------
+    QMdiArea* mdiArea() const;
+    // The widget the land picture is drawn in (Image1); hot spots go here as child widgets.
+    QWidget* landArea() const;
+    // Where the 1020 x 797 picture lies inside landArea() (centred, may reach past its edges).
+    QRect pictureRect() const;
+    // Replaces the menu bar (a minimal one with "Koniec" is there until navigation installs its own).
+    void setMainMenu(QMenuBar* menu);
+    // Actions the shell enables or disables (kActionPrihlasenie, kActionRegistracia, kActionModerator).
+    void registerAction(const QString& name, QAction* action);
+    QAction* namedAction(const QString& name) const;
+    LoginFlow& loginFlow() { return *m_login; }
+    void LoginLoop();
+    // The menu's registration: the form, and the caption when it was sent.
+    void RegistrationFromMenu();
+    void AboutBox();
+    void BringUp(QMdiSubWindow* window);
+
+    // --- for the dispatcher and features ---------------------------------------------------
+    void setStatusPanel(int panel, const QString& text);
+    QString statusPanel(int panel) const;
+    QTreeWidget* ListView1() const { return m_listClients; } // "Klienti"
+    QTreeWidget* ListView2() const { return m_listHistory; } // "História"
+    QTreeWidget* ListView3() const { return m_listMatches; } // "Súboje"
+    void setListLines(QTreeWidget* list, const QStringList& lines);
+    void addHistoryLine(const QString& line);
+    // Sound file relative to ProgramDir (absolute names are used as they are).
+    void playSound(const QString& file);
+    void stopSound();
+    bool soundPlaying() const;
+    // Auto-close: puts the previous target away, then makes window the target when seconds != 0.
+    void setAutoClose(QMdiSubWindow* window, qint16 seconds, bool minimiseOnPutAway = false);
+    void setAutoCloseSound(qint16 seconds);
+    QMdiSubWindow* autoCloseTarget() const { return m_autoCloseWindow; }
+    bool autoCloseIsSound() const { return m_autoCloseSound; }
+    QTimer& timer4() { return m_timer4; }
+    // Zezurudo's per-idle step: called on every idle pass while it answers true.
+    void setIdleStep(std::function<bool()> step);
+
+    // --- timers and handlers (the QTimers only call these) ---------------------------------
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+    void Timer4Timer();
+    void PageControl1Change(int index);
+    void SpeedPostClick();
+    int sidePanelWidth() const;
+    QTabWidget* PageControl1() const { return m_pages; }
+    QWidget* Panel2() const { return m_panel2; }
+
+    bool CloseWhenDrained() const { return m_closeWhenDrained; }
+    // True once the close sequence let the window go (the program ends).
+    bool hasEnded() const { return m_ended; }
+    // Keeps every child window inside the free area.
+    void keepChildrenInside();
+
+Q_SIGNALS:
+    // The picture area changed size: navigation moves its hot spots.
+    void landResized();
+    void ended();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildWindow();
+    void firstActivation();
+    void putAwayAutoCloseTarget();
+    bool closeSequence();
+
+    QPointer<ClientContext> m_context;
+    ShellRoutes* m_routes = nullptr;
+    LoginFlow* m_login = nullptr;
+    SoundPlayer* m_sound = nullptr;
+    TLandArea* m_land = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QWidget* m_panel1 = nullptr;
+    QTabWidget* m_pages = nullptr;
+    QTreeWidget* m_listClients = nullptr;
+    QTreeWidget* m_listHistory = nullptr;
+    QTreeWidget* m_listMatches = nullptr;
+    QWidget* m_panel2 = nullptr;
+    QToolButton* m_speedPost = nullptr;
+    QLabel* m_status[3] = {};
+    QHash<QString, QPointer<QAction>> m_actions;
+    QTimer m_timer1, m_timer2, m_timer3, m_timer4, m_idle;
+    std::function<bool()> m_idleStep;
+    QPointer<QMdiSubWindow> m_autoCloseWindow;
+    bool m_autoCloseSound = false;
+    bool m_autoCloseMinimise = false;
+    bool m_activated = false;
+    bool m_resizeNudge = false;
+    bool m_closeWhenDrained = false;
+    bool m_ended = false;
+};
+
+} // namespace zorvan
