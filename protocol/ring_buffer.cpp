@@ -70,21 +70,22 @@ void RingBuffer::copyOut(int from, int count, char* to) const
         std::memcpy(to + first, m_ring.data(), size_t(count - first));
 }
 
-RingBuffer::Cut RingBuffer::takePacket(QByteArray& packet)
+RingBuffer::Cut RingBuffer::peekLength(int& size) const
 {
     const int a = available();
     if (a < kHeaderSize)
         return Cut::Incomplete;
-    char header[kHeaderSize];
-    copyOut(m_readPos, kHeaderSize, header);
-    const qint32 len = qFromLittleEndian<qint32>(header + 8);
+    char length[4];
+    copyOut((m_readPos + 8) % kSize, 4, length);
+    const qint32 len = qFromLittleEndian<qint32>(length);
     if (len < 0 || len > kMaxPayload)
         return Cut::BadLength;
-    const int size = len + kHeaderSize;
-    if (size > a)
-        return Cut::Incomplete;
-    packet.resize(size);
-    copyOut(m_readPos, size, packet.data());
+    size = len + kHeaderSize;
+    return size > a ? Cut::Incomplete : Cut::Packet;
+}
+
+void RingBuffer::advance(int size)
+{
     m_readPos += size;
     if (m_readPos >= kSize) {
         m_readPos -= kSize;
@@ -92,6 +93,33 @@ RingBuffer::Cut RingBuffer::takePacket(QByteArray& packet)
         if (m_writePos == -1 && m_readPos == 0)
             m_writePos = 0;
     }
+}
+
+RingBuffer::Cut RingBuffer::takePacket(QByteArray& packet)
+{
+    int size = 0;
+    const Cut cut = peekLength(size);
+    if (cut != Cut::Packet)
+        return cut;
+    packet.resize(size);
+    copyOut(m_readPos, size, packet.data());
+    advance(size);
+    return Cut::Packet;
+}
+
+RingBuffer::Cut RingBuffer::takePacket(Packet& packet)
+{
+    int size = 0;
+    const Cut cut = peekLength(size);
+    if (cut != Cut::Packet)
+        return cut;
+    char header[kHeaderSize];
+    copyOut(m_readPos, kHeaderSize, header);
+    packet.header = PacketHeader::readFrom(header);
+    packet.payload.resize(size - kHeaderSize);
+    if (size > kHeaderSize)
+        copyOut((m_readPos + kHeaderSize) % kSize, size - kHeaderSize, packet.payload.data());
+    advance(size);
     return Cut::Packet;
 }
 

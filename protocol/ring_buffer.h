@@ -33,6 +33,9 @@ public:
     // Copies the next whole packet out (header first) and advances past it. BadLength: the packet
     // at the read position announces a payload outside 0..65000; nothing is consumed.
     Cut takePacket(QByteArray& packet);
+    // The same, straight into a packet. Reusing one Packet across calls costs no allocation
+    // unless a receiver kept a copy of the previous payload (then it detaches).
+    Cut takePacket(Packet& packet);
     // Forgets every unread byte.
     void discardUnread();
 
@@ -40,6 +43,8 @@ public:
     int readPos() const { return m_readPos; }
 
 private:
+    Cut peekLength(int& size) const;
+    void advance(int size);
     void copyOut(int from, int count, char* to) const;
 
     std::vector<char> m_ring;

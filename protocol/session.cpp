@@ -123,9 +123,9 @@ void TSession::dropBrokenStream()
 int TSession::dispatchPending()
 {
     int count = 0;
-    QByteArray raw;
+    Packet packet; // local, so a dispatch nested in a modal loop works on its own copy
     while (m_hasSession && m_socket) {
-        const RingBuffer::Cut cut = m_ring.takePacket(raw);
+        const RingBuffer::Cut cut = m_ring.takePacket(packet);
         if (cut == RingBuffer::Cut::BadLength) {
             dropBrokenStream();
             break;
@@ -137,8 +137,6 @@ int TSession::dispatchPending()
             }
             break;
         }
-        Packet packet;
-        Packet::fromBytes(raw, packet);
         ++count;
         Q_EMIT packetReceived(packet);
     }
