@@ -1,0 +1,37 @@
+#pragma once
+
+#include "assets/activity_catalog.h"
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+namespace zorvan {
+
+// Registers the embedded pictures; call once after the application object exists.
+// Every other function calls it too, so forgetting it costs nothing.
+void initAssets();
+
+// The land picture behind the main window, 1020 × 797.
+QPixmap landPicture();
+
+// Member pictures (`Ksichty`): characters for members, trax tiles at 58..63, chess pieces at
+// 132..143 (d j k p s v D J K P S V; lower case white) and activity icons from 144 on.
+// Every picture has real transparency where nothing is drawn; the white chess pieces are ivory,
+// never pure white, so a white colour key leaves them whole.
+int memberPictureCount();
+// size 32 (list icons, boards) or 64 (large icons); any other size is scaled from the nearer one.
+// An index out of range gives a null pixmap.
+QPixmap memberPicture(int index, int size = 32);
+
+// Chat face icons (`Ksichtiky`), 16 × 16; 130 is good food, 131 a wormy apple.
+int facePictureCount();
+QPixmap facePicture(int index);
+
+// Icon of a selector item by its caption (see activityPictureIndex); null when unknown.
+QPixmap activityPicture(const QString& caption, int size = 32);
+
+QIcon clientIcon();
+QIcon starterIcon();
+
+} // namespace zorvan
