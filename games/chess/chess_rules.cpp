@@ -23,17 +23,29 @@ constexpr char kPromotion[4][2] = {{'J', 'j'}, {'S', 's'}, {'V', 'v'}, {'D', 'd'
 constexpr int kKnightSteps[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
 constexpr int kRays[8][2] = {{-1, -1}, {-1, 0}, {-1, +1}, {+1, -1}, {+1, 0}, {+1, +1}, {0, -1}, {0, +1}};
 
-int sign(int v) { return (v > 0) - (v < 0); }
+int sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
 
-bool onBoard(int c, int r) { return c >= 0 && c < 8 && r >= 0 && r < 8; }
+bool onBoard(int c, int r)
+{
+    return c >= 0 && c < 8 && r >= 0 && r < 8;
+}
 
-bool isPieceOf(char letter, int side) { return letter != 0 && ChessRules::PieceSide(letter) == side; }
+bool isPieceOf(char letter, int side)
+{
+    return letter != 0 && ChessRules::PieceSide(letter) == side;
+}
 
 // Kings and rooks remember that they moved, for castling.
 QByteArray movedText(char letter)
 {
     switch (letter) {
-    case 'K': case 'k': case 'V': case 'v':
+    case 'K':
+    case 'k':
+    case 'V':
+    case 'v':
         return QByteArray(1, letter) + '*';
     default:
         return QByteArray(1, letter);
@@ -240,7 +252,8 @@ ChessRules::Pattern ChessRules::checkPattern(int fc, int fr, int tc, int tr, int
     return p;
 }
 
-ChessMoveResult ChessRules::attempt(int from, int tc, int tr, bool quiet, const std::function<int()>& promotion)
+ChessMoveResult ChessRules::attempt(int from, int tc, int tr, bool quiet,
+                                    const std::function<int()>& promotion)
 {
     ChessMoveResult result;
     result.fromSquare = from;
@@ -312,9 +325,8 @@ ChessMoveResult ChessRules::TryChessMove(int column, int row, int memberSide, bo
     const int from = m_selected;
     const int mover = PieceSide(m_board.firstChar(from % 8, from / 8));
     const int stored = m_promotionChoice;
-    ChessMoveResult result = attempt(from, column, row, quiet, [&] {
-        return (mover == memberSide && choose) ? choose(mover) : stored;
-    });
+    ChessMoveResult result = attempt(
+        from, column, row, quiet, [&] { return (mover == memberSide && choose) ? choose(mover) : stored; });
     if (!quiet)
         m_promotionChoice = 0;
     m_selected = -1;

@@ -53,7 +53,7 @@ struct ChessMove
 
 struct ChessMoveResult
 {
-    bool moved = false;        // a move was made (quiet: it would be legal)
+    bool moved = false;         // a move was made (quiet: it would be legal)
     bool pieceSelected = false; // a first click picked an own piece
     ChessRefusal refusal = ChessRefusal::None;
     int fromSquare = -1;

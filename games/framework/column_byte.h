@@ -6,8 +6,14 @@
 
 namespace zorvan {
 
-inline constexpr int PlaneOfColumnByte(quint8 columnByte) { return columnByte >> 5; }
-inline constexpr int ColumnOfColumnByte(quint8 columnByte) { return columnByte & 31; }
+inline constexpr int PlaneOfColumnByte(quint8 columnByte)
+{
+    return columnByte >> 5;
+}
+inline constexpr int ColumnOfColumnByte(quint8 columnByte)
+{
+    return columnByte & 31;
+}
 inline constexpr quint8 MakeColumnByte(int plane, int column)
 {
     return quint8(((plane & 7) << 5) | (column & 31));

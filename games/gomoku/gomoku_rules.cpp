@@ -15,15 +15,14 @@ struct Direction
 
 // The four lines on a plane, then the nine that leave it: together the 13 lines through a cube cell.
 constexpr Direction kDirections[] = {
-    {-1, -1, 0},  {-1, +1, 0},  {-1, 0, 0},  {0, -1, 0},  {-1, -1, -1}, {-1, +1, -1}, {-1, 0, -1},
-    {0, -1, -1},  {-1, -1, +1}, {-1, +1, +1}, {-1, 0, +1}, {0, -1, +1},  {0, 0, -1},
+    {-1, -1, 0}, {-1, +1, 0},  {-1, 0, 0},   {0, -1, 0},  {-1, -1, -1}, {-1, +1, -1}, {-1, 0, -1},
+    {0, -1, -1}, {-1, -1, +1}, {-1, +1, +1}, {-1, 0, +1}, {0, -1, +1},  {0, 0, -1},
 };
 constexpr int kFlatDirections = 4;
 
 } // namespace
 
-GomokuRules::GomokuRules(int variant)
-    : m_variant(variant == Blesk || variant == Cube3D ? variant : Klasik)
+GomokuRules::GomokuRules(int variant) : m_variant(variant == Blesk || variant == Cube3D ? variant : Klasik)
 {
     m_planes[0].resize(kBoardSize, kBoardSize);
     if (isCube())

@@ -12,8 +12,18 @@ namespace zorvan {
 class GomokuRules
 {
 public:
-    enum Variant { Klasik = 1, Blesk = 2, Cube3D = 3 };
-    enum class MoveResult { Refused, Placed, LineComplete };
+    enum Variant
+    {
+        Klasik = 1,
+        Blesk = 2,
+        Cube3D = 3
+    };
+    enum class MoveResult
+    {
+        Refused,
+        Placed,
+        LineComplete
+    };
 
     static constexpr int kBoardSize = 32;
     static constexpr int kCubeSize = 4;

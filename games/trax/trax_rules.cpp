@@ -12,7 +12,10 @@ constexpr int kEdges[TraxRules::kTileCount][4] = {
 };
 constexpr int kStep[4][2] = {{+1, 0}, {0, -1}, {-1, 0}, {0, +1}};
 
-int opposite(int edge) { return (edge + 2) % 4; }
+int opposite(int edge)
+{
+    return (edge + 2) % 4;
+}
 
 } // namespace
 

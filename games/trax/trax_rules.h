@@ -54,11 +54,11 @@ public:
     struct MoveResult
     {
         bool applied = false;
-        GridCell placed;         // where the tile stands after the field moved
-        int shiftColumns = 0;    // +1 right, -1 left
+        GridCell placed;      // where the tile stands after the field moved
+        int shiftColumns = 0; // +1 right, -1 left
         int shiftRows = 0;
-        QList<GridCell> forced;  // tiles laid by force, in the order they are to be shown
-        int winner = kNoWinner;  // decided by the laid tile itself
+        QList<GridCell> forced; // tiles laid by force, in the order they are to be shown
+        int winner = kNoWinner; // decided by the laid tile itself
     };
     // Lays a tile at (column, row) of the grid as it was before any shift (the wire form): moves
     // the field, places and marks the tile, checks its paths, then lays the forced tiles. A move

@@ -12,9 +12,18 @@ namespace {
 constexpr int kWhite = 1; // first side, lowercase pieces
 constexpr int kBlack = 0;
 
-int fileOf(const QByteArray& square) { return square[0] - 'a'; }
-int rowOf(const QByteArray& square) { return '8' - square[1]; }
-int squareOf(const QByteArray& square) { return rowOf(square) * 8 + fileOf(square); }
+int fileOf(const QByteArray& square)
+{
+    return square[0] - 'a';
+}
+int rowOf(const QByteArray& square)
+{
+    return '8' - square[1];
+}
+int squareOf(const QByteArray& square)
+{
+    return rowOf(square) * 8 + fileOf(square);
+}
 
 ChessRules fromFen(const char* fen)
 {
@@ -90,22 +99,22 @@ private slots:
         QTest::newRow("white long") << both << "" << QByteArray("e1c1") << kWhite << true;
         QTest::newRow("black short") << both << "" << QByteArray("e8g8") << kBlack << true;
         QTest::newRow("black long") << both << "" << QByteArray("e8c8") << kBlack << true;
-        QTest::newRow("long with b1 attacked") << "1r2k3/8/8/8/8/8/8/R3K2R w KQ -" << ""
-                                               << QByteArray("e1c1") << kWhite << true;
+        QTest::newRow("long with b1 attacked") << "1r2k3/8/8/8/8/8/8/R3K2R w KQ -"
+                                               << "" << QByteArray("e1c1") << kWhite << true;
         QTest::newRow("king moved and came back") << both << "e1=k*" << QByteArray("e1g1") << kWhite << false;
         QTest::newRow("rook moved and came back") << both << "h1=v*" << QByteArray("e1g1") << kWhite << false;
-        QTest::newRow("other rook moved, long still fine") << both << "h1=v*" << QByteArray("e1c1") << kWhite
-                                                           << true;
-        QTest::newRow("through an attacked square") << "4kr2/8/8/8/8/8/8/R3K2R w KQ -" << ""
-                                                    << QByteArray("e1g1") << kWhite << false;
-        QTest::newRow("onto an attacked square") << "4k1r1/8/8/8/8/8/8/R3K2R w KQ -" << ""
-                                                 << QByteArray("e1g1") << kWhite << false;
-        QTest::newRow("while in check") << "4k3/8/8/4r3/8/8/8/R3K2R w KQ -" << "" << QByteArray("e1c1")
-                                        << kWhite << false;
-        QTest::newRow("path blocked") << "4k3/8/8/8/8/8/8/R3K1NR w KQ -" << "" << QByteArray("e1g1") << kWhite
-                                      << false;
-        QTest::newRow("long path blocked on b1") << "4k3/8/8/8/8/8/8/RN2K2R w KQ -" << ""
-                                                 << QByteArray("e1c1") << kWhite << false;
+        QTest::newRow("other rook moved, long still fine")
+            << both << "h1=v*" << QByteArray("e1c1") << kWhite << true;
+        QTest::newRow("through an attacked square") << "4kr2/8/8/8/8/8/8/R3K2R w KQ -"
+                                                    << "" << QByteArray("e1g1") << kWhite << false;
+        QTest::newRow("onto an attacked square") << "4k1r1/8/8/8/8/8/8/R3K2R w KQ -"
+                                                 << "" << QByteArray("e1g1") << kWhite << false;
+        QTest::newRow("while in check") << "4k3/8/8/4r3/8/8/8/R3K2R w KQ -"
+                                        << "" << QByteArray("e1c1") << kWhite << false;
+        QTest::newRow("path blocked") << "4k3/8/8/8/8/8/8/R3K1NR w KQ -"
+                                      << "" << QByteArray("e1g1") << kWhite << false;
+        QTest::newRow("long path blocked on b1") << "4k3/8/8/8/8/8/8/RN2K2R w KQ -"
+                                                 << "" << QByteArray("e1c1") << kWhite << false;
         QTest::newRow("enemy rook in the corner") << both << "h1=V" << QByteArray("e1g1") << kWhite << false;
     }
 
@@ -248,27 +257,28 @@ private slots:
         QTest::addColumn<int>("side");
         QTest::addColumn<ChessRefusal>("refusal");
         const QString start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
-        QTest::newRow("knight off its pattern") << start << QByteArray("g1g3") << kWhite
-                                                << ChessRefusal::IllegalPattern;
-        QTest::newRow("bishop through a pawn") << start << QByteArray("c1a3") << kWhite
-                                               << ChessRefusal::IllegalPattern;
-        QTest::newRow("onto an own piece") << start << QByteArray("d1d2") << kWhite << ChessRefusal::IllegalPattern;
+        QTest::newRow("knight off its pattern")
+            << start << QByteArray("g1g3") << kWhite << ChessRefusal::IllegalPattern;
+        QTest::newRow("bishop through a pawn")
+            << start << QByteArray("c1a3") << kWhite << ChessRefusal::IllegalPattern;
+        QTest::newRow("onto an own piece")
+            << start << QByteArray("d1d2") << kWhite << ChessRefusal::IllegalPattern;
         QTest::newRow("pawn straight into a piece") << "4k3/8/8/8/4p3/4P3/8/4K3 w - -" << QByteArray("e3e4")
                                                     << kWhite << ChessRefusal::IllegalPattern;
-        QTest::newRow("pawn diagonal to an empty square") << start << QByteArray("e2d3") << kWhite
-                                                          << ChessRefusal::IllegalPattern;
-        QTest::newRow("pawn double step not from its row") << "4k3/8/8/8/8/4P3/8/4K3 w - -" << QByteArray("e3e5")
-                                                           << kWhite << ChessRefusal::IllegalPattern;
-        QTest::newRow("king into check") << "4k3/8/8/8/8/8/3r4/4K3 w - -" << QByteArray("e1e2") << kWhite
-                                         << ChessRefusal::KingInCheck;
-        QTest::newRow("pinned piece") << "4k3/4r3/8/8/8/8/4B3/4K3 w - -" << QByteArray("e2d3") << kWhite
-                                      << ChessRefusal::KingInCheck;
-        QTest::newRow("ignoring a check") << "4k3/4r3/8/8/8/8/P7/4K3 w - -" << QByteArray("a2a3") << kWhite
-                                          << ChessRefusal::KingInCheck;
-        QTest::newRow("pinned pawn promoting") << "4k3/rPK5/8/8/8/8/8/8 w - -" << QByteArray("b7b8") << kWhite
-                                               << ChessRefusal::KingInCheck;
-        QTest::newRow("en passant exposing the king") << "8/8/8/KPp4r/8/8/8/4k3 w - c6" << QByteArray("b5c6")
-                                                      << kWhite << ChessRefusal::KingInCheck;
+        QTest::newRow("pawn diagonal to an empty square")
+            << start << QByteArray("e2d3") << kWhite << ChessRefusal::IllegalPattern;
+        QTest::newRow("pawn double step not from its row")
+            << "4k3/8/8/8/8/4P3/8/4K3 w - -" << QByteArray("e3e5") << kWhite << ChessRefusal::IllegalPattern;
+        QTest::newRow("king into check")
+            << "4k3/8/8/8/8/8/3r4/4K3 w - -" << QByteArray("e1e2") << kWhite << ChessRefusal::KingInCheck;
+        QTest::newRow("pinned piece")
+            << "4k3/4r3/8/8/8/8/4B3/4K3 w - -" << QByteArray("e2d3") << kWhite << ChessRefusal::KingInCheck;
+        QTest::newRow("ignoring a check")
+            << "4k3/4r3/8/8/8/8/P7/4K3 w - -" << QByteArray("a2a3") << kWhite << ChessRefusal::KingInCheck;
+        QTest::newRow("pinned pawn promoting")
+            << "4k3/rPK5/8/8/8/8/8/8 w - -" << QByteArray("b7b8") << kWhite << ChessRefusal::KingInCheck;
+        QTest::newRow("en passant exposing the king")
+            << "8/8/8/KPp4r/8/8/8/4k3 w - c6" << QByteArray("b5c6") << kWhite << ChessRefusal::KingInCheck;
     }
 
     void refusedMoveLeavesEverythingUnchanged()
@@ -306,16 +316,19 @@ private slots:
     {
         QTest::addColumn<QString>("fen");
         QTest::addColumn<ChessStatus>("status");
-        QTest::newRow("start") << "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -" << ChessStatus::Normal;
+        QTest::newRow("start") << "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -"
+                               << ChessStatus::Normal;
         QTest::newRow("fool's mate") << "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq -"
                                      << ChessStatus::Checkmate;
         QTest::newRow("back rank mate") << "R5k1/5ppp/8/8/8/8/8/6K1 b - -" << ChessStatus::Checkmate;
-        QTest::newRow("rook blocks along the open file") << "R5k1/5ppp/8/8/8/8/4r3/6K1 b - -"
-                                                         << ChessStatus::Check;
-        QTest::newRow("file closed by a pawn") << "R5k1/5ppp/8/4P3/8/8/4r3/6K1 b - -" << ChessStatus::Checkmate;
+        QTest::newRow("rook blocks along the open file")
+            << "R5k1/5ppp/8/8/8/8/4r3/6K1 b - -" << ChessStatus::Check;
+        QTest::newRow("file closed by a pawn")
+            << "R5k1/5ppp/8/4P3/8/8/4r3/6K1 b - -" << ChessStatus::Checkmate;
         QTest::newRow("only a rook on an open file") << "k7/8/KR6/8/8/8/8/7r b - -" << ChessStatus::Normal;
         QTest::newRow("stalemate") << "k7/8/1Q6/8/8/8/8/7K b - -" << ChessStatus::Stalemate;
-        QTest::newRow("pinned rook moves along its pin") << "k7/r7/8/8/8/8/8/Q5K1 b - -" << ChessStatus::Normal;
+        QTest::newRow("pinned rook moves along its pin")
+            << "k7/r7/8/8/8/8/8/Q5K1 b - -" << ChessStatus::Normal;
         QTest::newRow("escape by en passant") << "8/8/8/2k5/3Pp3/8/8/4K2B b - d3" << ChessStatus::Check;
         QTest::newRow("mate by a knight") << "6rk/5Npp/8/8/8/8/8/6K1 b - -" << ChessStatus::Checkmate;
     }

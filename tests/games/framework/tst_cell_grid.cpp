@@ -65,14 +65,15 @@ private slots:
         QTest::addColumn<QList<QByteArray>>("after");
         const QList<QByteArray> start{"abc", "def"};
         QTest::newRow("insert column 0") << start << "insertColumn 0" << QList<QByteArray>{".abc", ".def"};
-        QTest::newRow("insert column at end") << start << "insertColumn 3" << QList<QByteArray>{"abc.", "def."};
+        QTest::newRow("insert column at end")
+            << start << "insertColumn 3" << QList<QByteArray>{"abc.", "def."};
         QTest::newRow("remove column 0") << start << "removeColumn 0" << QList<QByteArray>{"bc", "ef"};
         QTest::newRow("remove last column") << start << "removeColumn 2" << QList<QByteArray>{"ab", "de"};
         QTest::newRow("insert row 0") << start << "insertRow 0" << QList<QByteArray>{"...", "abc", "def"};
         QTest::newRow("remove row 0") << start << "removeRow 0" << QList<QByteArray>{"def"};
         QTest::newRow("shrink keeps the corner") << start << "resize 2 1" << QList<QByteArray>{"ab"};
-        QTest::newRow("grow adds empty cells") << start << "resize 4 3"
-                                               << QList<QByteArray>{"abc.", "def.", "...."};
+        QTest::newRow("grow adds empty cells")
+            << start << "resize 4 3" << QList<QByteArray>{"abc.", "def.", "...."};
         QTest::newRow("remove outside is ignored") << start << "removeColumn 7" << start;
     }
 

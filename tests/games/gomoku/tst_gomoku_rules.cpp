@@ -16,7 +16,8 @@ QList<Result> play(GomokuRules& rules, const QString& moves)
     for (const QString& move : moves.split(';', Qt::SkipEmptyParts)) {
         const QStringList f = move.simplified().split(' ');
         const int side = f[0] == "x" ? 1 : 0;
-        results.append(rules.ApplyMove(MakeColumnByte(f[1].toInt(), f[2].toInt()), quint8(f[3].toInt()), side));
+        results.append(
+            rules.ApplyMove(MakeColumnByte(f[1].toInt(), f[2].toInt()), quint8(f[3].toInt()), side));
     }
     return results;
 }
@@ -26,7 +27,8 @@ QString line(const char* symbol, int plane, int x, int y, int dx, int dy, int dp
 {
     QStringList moves;
     for (int i = 0; i < count; ++i)
-        moves << QStringLiteral("%1 %2 %3 %4").arg(symbol).arg(plane + i * dp).arg(x + i * dx).arg(y + i * dy);
+        moves
+            << QStringLiteral("%1 %2 %3 %4").arg(symbol).arg(plane + i * dp).arg(x + i * dx).arg(y + i * dy);
     return moves.join(';');
 }
 
@@ -137,10 +139,10 @@ private slots:
         row10[0] = 'x';
         row11[31] = 'o';
         row12[15] = 'x';
-        QTest::newRow("stones in rows 10-12") << 1 << "x 0 0 10; o 0 31 11; x 0 15 12"
-                                              << QList<QByteArray>{row10, row11, row12};
-        QTest::newRow("empty row between stays") << 2 << "x 0 0 10; x 0 15 12"
-                                                 << QList<QByteArray>{row10, empty, row12};
+        QTest::newRow("stones in rows 10-12")
+            << 1 << "x 0 0 10; o 0 31 11; x 0 15 12" << QList<QByteArray>{row10, row11, row12};
+        QTest::newRow("empty row between stays")
+            << 2 << "x 0 0 10; x 0 15 12" << QList<QByteArray>{row10, empty, row12};
         QTest::newRow("empty board") << 1 << "" << QList<QByteArray>{};
         QTest::newRow("cube") << 3 << "x 1 0 0; o 4 3 3; x 2 1 2"
                               << QList<QByteArray>{"x---|----|----|----|", "----|----|----|----|",

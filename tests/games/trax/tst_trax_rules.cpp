@@ -69,7 +69,7 @@ private slots:
                                     ".........", ".........", ".........", "........."};
         QTest::newRow("first tile anywhere") << emptyRows(9, 9) << 3 << 6 << 5 << true;
         QTest::newRow("second tile alone") << one << 1 << 1 << 0 << false;
-        QTest::newRow("matching right neighbour") << one << 5 << 4 << 4 << true;   // white meets white
+        QTest::newRow("matching right neighbour") << one << 5 << 4 << 4 << true;     // white meets white
         QTest::newRow("mismatching right neighbour") << one << 5 << 4 << 0 << false; // black meets white
         QTest::newRow("matching below") << one << 4 << 5 << 1 << true;
         QTest::newRow("mismatching below") << one << 4 << 5 << 3 << false;
@@ -141,8 +141,8 @@ private slots:
     void forcedTilesAreLaidInOrderAndCloseAWhiteLoop()
     {
         // A curve in the middle and a black straight two squares right and one down.
-        TraxRules rules(fieldOf({".........", ".........", ".........", ".........", "....0....",
-                                 "......5..", ".........", ".........", "........."}));
+        TraxRules rules(fieldOf({".........", ".........", ".........", ".........", "....0....", "......5..",
+                                 ".........", ".........", "........."}));
         const TraxRules::MoveResult result = rules.ApplyMove(5, 5, 2);
         QVERIFY(result.applied);
         QCOMPARE(result.winner, TraxRules::kNoWinner); // nothing closed before the forced tiles
@@ -169,8 +169,8 @@ private slots:
 
     void waitingTilesAreShownBeforeTheNextMove()
     {
-        TraxRules rules(fieldOf({".........", ".........", ".........", ".........", "....0....",
-                                 ".........", ".........", ".........", "........."}));
+        TraxRules rules(fieldOf({".........", ".........", ".........", ".........", "....0....", ".........",
+                                 ".........", ".........", "........."}));
         QVERIFY(rules.ApplyMove(4, 5, 1).applied);
         QVERIFY(rules.ApplyMove(5, 5, 2).applied); // forces (5, 4) and closes the loop
         QCOMPARE(rules.pendingCells().size(), 1);
@@ -213,8 +213,8 @@ private slots:
     void lineMustJoinOppositeEdges()
     {
         // Black leaves the 8-wide field on the left and at the top: no win.
-        const TraxRules rules(fieldOf({"4.......", "4.......", "4.......", "4.......", "35555555",
-                                       "........", "........", "........"}));
+        const TraxRules rules(fieldOf({"4.......", "4.......", "4.......", "4.......", "35555555", "........",
+                                       "........", "........"}));
         QVERIFY(!rules.TracePath(7, 4, TraxRules::kBlack));
         QVERIFY(!rules.TracePath(0, 0, TraxRules::kBlack));
     }
