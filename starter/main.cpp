@@ -1,0 +1,28 @@
+#include "protocol/program_settings.h"
+#include "qt_starter_prompts.h"
+#include "starter_core.h"
+#include "zorvan_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zorvan"));
+    QApplication::setApplicationVersion(QStringLiteral(ZORVAN_VERSION));
+    QLocale::setDefault(QLocale(QLocale::Slovak, QLocale::Slovakia));
+
+    const zorvan::ProgramSettings settings = zorvan::ProgramSettings::load(QApplication::arguments());
+    QDir::setCurrent(settings.dataDir);
+
+    zorvan::QtStarterPrompts prompts;
+    zorvan::StarterCore core(settings, prompts);
+    zorvan::TZorvan window(core);
+    prompts.createDialogs(&window, core.helpText());
+
+    window.show();
+    window.startTimer1();
+    return app.exec();
+}

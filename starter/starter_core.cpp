@@ -1,0 +1,322 @@
+#include "starter_core.h"
+
+#include "package_signature.h"
+#include "protocol/cp1250.h"
+#include "protocol/messages.h"
+#include "protocol/payload.h"
+#include "protocol/text_helpers.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace zorvan {
+
+namespace {
+
+const char kPackageName[] = "Zorvan.sfx.exe";
+const char kFirstVersion[] = "1.1.0.0";
+
+QString clientBesideStarter()
+{
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("ZorvanKlient.exe");
+#else
+    const QString name = QStringLiteral("ZorvanKlient");
+#endif
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDir)
+{
+    return QProcess::startDetached(program, arguments, workingDir);
+}
+
+} // namespace
+
+StarterCore::StarterCore(const ProgramSettings& settings, StarterPrompts& prompts, QObject* parent)
+    : QObject(parent), m_settings(settings), m_prompts(prompts), m_launcher(startDetached),
+      m_clientProgram(clientBesideStarter()), m_helpText(builtInHelp(settings))
+{
+    m_session.setEndpoint(settings.server);
+    connect(&m_session, &TSession::connected, this, &StarterCore::ClientConnect);
+    connect(&m_session, &TSession::bytesReceivedChanged, this, &StarterCore::ClientRead);
+    connect(&m_session, &TSession::packetReceived, this, &StarterCore::Dispatch);
+    connect(&m_session, &TSession::problem, this, &StarterCore::ClientProblem);
+}
+
+QString StarterCore::packagePath() const { return QDir(m_settings.dataDir).filePath(QLatin1String(kPackageName)); }
+QString StarterCore::versionPath() const { return QDir(m_settings.dataDir).filePath(QStringLiteral("version.dat")); }
+QString StarterCore::helpPath() const { return QDir(m_settings.dataDir).filePath(QStringLiteral("help.dat")); }
+
+QString StarterCore::logLine(const QString& text)
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + text;
+}
+
+QString StarterCore::verificationFailedText()
+{
+    return QStringLiteral(" Novú verziu klienta sa nepodarilo overiť, preto nebude spustená. "
+                          "Pre bližšie info zvoľte POMOC");
+}
+
+QString StarterCore::startFailedText() { return QStringLiteral(" Program sa nepodarilo spustiť: "); }
+
+QStringList StarterCore::builtInHelp(const ProgramSettings& settings)
+{
+    const QString server = settings.server.hostName == settings.server.address
+                               ? settings.server.address
+                               : QStringLiteral("%1 (%2)").arg(settings.server.hostName, settings.server.address);
+    const QString contact = settings.operatorContact.trimmed().isEmpty()
+                                ? QStringLiteral("Napíšte prosím prevádzkovateľom Zorvanu.")
+                                : QStringLiteral("Napíšte prosím prevádzkovateľom Zorvanu na adresu %1.")
+                                      .arg(settings.operatorContact.trimmed());
+    return {
+        QStringLiteral("Ak sa nepodarilo pripojiť na Zorvan, môže to mať jednu z týchto príčin:"),
+        QString(),
+        QStringLiteral("1. Server Zorvanu je práve mimo prevádzky – pre údržbu alebo pre poruchu. "
+                       "Skúste sa pripojiť neskôr alebo sa opýtajte prevádzkovateľov."),
+        QString(),
+        QStringLiteral("2. Váš počítač nemá funkčné pripojenie na internet. Overte si to tak, že otvoríte "
+                       "obyčajnú webovú stránku. Možno je vypnutý modem, prerušená linka alebo poskytovateľ "
+                       "pripojenia nie je v prevádzke."),
+        QString(),
+        QStringLiteral("3. Pripojenie blokuje firewall. Nechajte ho zapnutý, ale pridajte doň službu pre "
+                       "adresu servera %1 s externým aj interným portom %2 a protokolom TCP.")
+            .arg(server)
+            .arg(settings.server.port),
+        QString(),
+        QStringLiteral("Ak nič z toho nepomôže, dajte nám vedieť. ") + contact,
+        QString(),
+        QStringLiteral("Vaši Zorvanďáci"),
+    };
+}
+
+void StarterCore::appendLog(const QString& text)
+{
+    m_log.append(logLine(text));
+    Q_EMIT logAppended(m_log.last());
+}
+
+void StarterCore::showButtons()
+{
+    m_buttonsVisible = true;
+    Q_EMIT buttonsShown();
+}
+
+void StarterCore::requestClose()
+{
+    m_closeRequested = true;
+    Q_EMIT closing();
+}
+
+void StarterCore::Timer1Timer()
+{
+    if (m_started) {
+        m_session.tick();
+        return;
+    }
+    m_started = true;
+    m_memoVisible = true;
+    Q_EMIT memoShown();
+    m_session.activate();
+    appendLog(QStringLiteral(" Klient Zorvanu nadväzuje spojenie ..."));
+    m_sequence.reset(1);
+    m_interval = kTickInterval;
+    Q_EMIT intervalChanged(m_interval);
+}
+
+QByteArray StarterCore::installedVersion()
+{
+    bool ok = false;
+    const QByteArray version = ReadVersionFile(m_settings.dataDir, &ok);
+    if (ok)
+        return version;
+    // Without a readable file the oldest client is assumed, so the server offers the update.
+    QFile file(versionPath());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(QByteArray(kFirstVersion) + "\r\n");
+    return kFirstVersion;
+}
+
+void StarterCore::ClientConnect()
+{
+    appendLog(QStringLiteral(" Spojenie nadviazané. Je dostupná nová verzia ? ..."));
+    const QByteArray version = installedVersion();
+    m_session.QueuePacket(Msg::DownLoadIni, -1, 0, m_sequence.NextSequence(), PayloadWriter().WriteStr(version).take());
+}
+
+void StarterCore::ClientRead(qint32 totalBytes)
+{
+    const QString line = logLine(QStringLiteral(" Sťahujem novú verziu klienta ...") + QString::number(totalBytes));
+    if (m_log.isEmpty()) {
+        m_log.append(line);
+        Q_EMIT logAppended(line);
+        return;
+    }
+    m_log.last() = line;
+    Q_EMIT lastLogReplaced(line);
+}
+
+void StarterCore::ClientProblem(const QString& text)
+{
+    if (text == TSession::connectionErrorText()) {
+        appendLog(QStringLiteral(" Server nedostupný! Pre bližšie info zvoľte POMOC"));
+        showButtons();
+        return;
+    }
+    m_prompts.showMessage(text);
+}
+
+// No acknowledgements: the starter answers nothing but its own two messages.
+void StarterCore::Dispatch(const Packet& packet)
+{
+    if (packet.type() == Msg::DownLoadIni)
+        handleDownLoadIni(packet);
+    else if (packet.type() == Msg::DownLoad)
+        handleDownLoad(packet);
+}
+
+void StarterCore::handleDownLoadIni(const Packet& packet)
+{
+    PayloadReader reader(packet.payload);
+    QStringList news;
+    QByteArray line;
+    while (!reader.atEnd() && reader.ReadStr(line)) {
+        if (news.isEmpty() && line.isEmpty())
+            break; // a first empty string: the installed version is current
+        news.append(fromCp1250(line));
+    }
+    if (!reader.ok() && news.isEmpty())
+        return;
+
+    if (news.isEmpty()) {
+        appendLog(QStringLiteral(" Verzie sa zhodujú, spúšťam klienta ..."));
+        m_session.deactivate();
+        startClient();
+        return;
+    }
+
+    switch (m_prompts.askNews(news)) {
+    case NewsChoice::Install:
+        appendLog(QStringLiteral(" Sťahujem novú verziu klienta ..."));
+        m_downloading = true;
+        requestChunk(0);
+        break;
+    case NewsChoice::RunCurrent:
+        startClient();
+        break;
+    case NewsChoice::End:
+        requestClose();
+        break;
+    }
+}
+
+void StarterCore::requestChunk(qint32 offset)
+{
+    m_session.QueuePacket(Msg::DownLoad, -1, 0, m_sequence.NextSequence(), PayloadWriter().WriteInt32(offset).take());
+}
+
+void StarterCore::handleDownLoad(const Packet& packet)
+{
+    // Chunks only count while a download the member asked for is running.
+    if (!m_downloading)
+        return;
+    PayloadReader reader(packet.payload);
+    qint32 offset = 0;
+    if (!reader.ReadInt32(offset))
+        return;
+    if (offset == -1) {
+        m_downloading = false;
+        startPackage();
+        return;
+    }
+
+    const QByteArrayView chunk = reader.data().sliced(reader.cursor());
+    QFile file(packagePath());
+    const bool opened = offset == 0 ? file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                                    : file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+    const qint64 written = opened && file.seek(offset) ? file.write(chunk.data(), chunk.size()) : -1;
+    const bool flushed = written >= 0 && file.flush();
+    file.close();
+    if (written != chunk.size() || !flushed) {
+        m_downloading = false; // disk trouble stops the download without a word
+        return;
+    }
+
+    if (chunk.size() == kChunkSize) {
+        requestChunk(qint32(offset + written));
+        return;
+    }
+    // A short chunk is the last one; asking for more would only loop if the package is refused.
+    m_downloading = false;
+    startPackage();
+}
+
+bool StarterCore::launch(const QString& program, const QStringList& arguments)
+{
+    if (m_launcher && m_launcher(program, arguments, m_settings.dataDir))
+        return true;
+    appendLog(startFailedText() + QDir::toNativeSeparators(program));
+    showButtons();
+    return false;
+}
+
+void StarterCore::startClient()
+{
+    // The client must see the same data directory and server as the starter did.
+    const QStringList arguments = {
+        QStringLiteral("--data-dir"), m_settings.dataDir,
+        QStringLiteral("--address"), m_settings.server.address,
+        QStringLiteral("--server"), m_settings.server.hostName,
+        QStringLiteral("--port"), QString::number(m_settings.server.port),
+    };
+    if (launch(m_clientProgram, arguments))
+        requestClose();
+}
+
+void StarterCore::startPackage()
+{
+    qint64 payloadSize = 0;
+    const PackageSignature::Result check =
+        PackageSignature::verifyFile(packagePath(), m_settings.publisherKey, &payloadSize);
+    if (check != PackageSignature::Result::Valid) {
+        appendLog(verificationFailedText());
+        showButtons();
+        return;
+    }
+    // Run exactly the bytes the publisher signed: the trailer is cut off first.
+    QFile file(packagePath());
+    bool ready = file.resize(payloadSize);
+#ifndef Q_OS_WIN
+    ready = ready && file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+#endif
+    if (!ready) {
+        appendLog(startFailedText() + QDir::toNativeSeparators(packagePath()));
+        showButtons();
+        return;
+    }
+    if (launch(packagePath(), {}))
+        requestClose();
+}
+
+void StarterCore::BtnHelpClick()
+{
+    QFile file(helpPath());
+    if (file.open(QIODevice::ReadOnly)) {
+        m_helpText.clear();
+        while (!file.atEnd()) {
+            QByteArray line = file.readLine();
+            while (line.endsWith('\n') || line.endsWith('\r'))
+                line.chop(1);
+            m_helpText.append(fromCp1250(ScrambleText(line)));
+        }
+    }
+    m_prompts.showHelp(m_helpText);
+}
+
+void StarterCore::BtnEndClick() { requestClose(); }
+
+} // namespace zorvan

@@ -1,0 +1,102 @@
+#pragma once
+// The starter without its window: connects, reports the installed client version, downloads and
+// checks a new package, and starts the client or the package. The window only shows what it emits.
+
+#include "protocol/program_settings.h"
+#include "protocol/send_queue.h"
+#include "protocol/session.h"
+#include "starter_prompts.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+namespace zorvan {
+
+class StarterCore : public QObject
+{
+    Q_OBJECT
+public:
+    // Starts program detached in workingDir; false when it could not be started.
+    using Launcher = std::function<bool(const QString& program, const QStringList& arguments,
+                                        const QString& workingDir)>;
+
+    static constexpr int kChunkSize = 32000;
+    static constexpr int kFirstInterval = 500;
+    static constexpr int kTickInterval = 100;
+
+    StarterCore(const ProgramSettings& settings, StarterPrompts& prompts, QObject* parent = nullptr);
+
+    void setLauncher(Launcher launcher) { m_launcher = std::move(launcher); }
+    // The client beside the starter by default.
+    void setClientProgram(const QString& path) { m_clientProgram = path; }
+    QString clientProgram() const { return m_clientProgram; }
+    QString packagePath() const;
+    QString versionPath() const;
+    QString helpPath() const;
+
+    // Timer1: the first tick starts connecting, every later one dispatches and sends.
+    void Timer1Timer();
+    void BtnHelpClick();
+    void BtnEndClick();
+
+    // Dispatcher: only DownLoadIni and DownLoad mean anything to the starter.
+    void Dispatch(const Packet& packet);
+
+    int timerInterval() const { return m_interval; }
+    bool memoVisible() const { return m_memoVisible; }
+    bool buttonsVisible() const { return m_buttonsVisible; }
+    bool closeRequested() const { return m_closeRequested; }
+    bool downloading() const { return m_downloading; }
+    const QStringList& log() const { return m_log; }
+    const QStringList& helpText() const { return m_helpText; }
+    TSession& session() { return m_session; }
+    const ProgramSettings& settings() const { return m_settings; }
+
+    // The text shown by the help dialog until "help.dat" replaces it.
+    static QStringList builtInHelp(const ProgramSettings& settings);
+    // "dd.MM.yyyy HH:mm:ss" followed by text (which begins with a blank).
+    static QString logLine(const QString& text);
+    static QString verificationFailedText();
+    static QString startFailedText();
+
+Q_SIGNALS:
+    void memoShown();
+    void logAppended(const QString& line);
+    void lastLogReplaced(const QString& line);
+    void buttonsShown();
+    void intervalChanged(int ms);
+    void closing();
+
+private:
+    void ClientConnect();
+    void ClientRead(qint32 totalBytes);
+    void ClientProblem(const QString& text);
+    void handleDownLoadIni(const Packet& packet);
+    void handleDownLoad(const Packet& packet);
+    QByteArray installedVersion();
+    void requestChunk(qint32 offset);
+    void startClient();
+    void startPackage();
+    bool launch(const QString& program, const QStringList& arguments);
+    void appendLog(const QString& text);
+    void showButtons();
+    void requestClose();
+
+    ProgramSettings m_settings;
+    StarterPrompts& m_prompts;
+    TSession m_session;
+    SequenceCounter m_sequence;
+    Launcher m_launcher;
+    QString m_clientProgram;
+    QStringList m_log;
+    QStringList m_helpText;
+    int m_interval = kFirstInterval;
+    bool m_started = false;
+    bool m_memoVisible = false;
+    bool m_buttonsVisible = false;
+    bool m_closeRequested = false;
+    bool m_downloading = false;
+};
+
+} // namespace zorvan
