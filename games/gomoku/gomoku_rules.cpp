@@ -52,12 +52,19 @@ GomokuRules::MoveResult GomokuRules::ApplyMove(quint8 columnByte, quint8 row, in
     const int p = PlaneOfColumnByte(columnByte);
     const int x = ColumnOfColumnByte(columnByte);
     m_moveMade = true;
-    if (isCube())
-        for (int q = 1; q < kPlaneCount; ++q)
-            m_planes[q].setSelected(5, 5);
-    m_planes[p].setSelected(x, row);
+    MarkCell(columnByte, row);
     m_planes[p].setCell(x, row, QByteArray(1, SideSymbol(side ? 1 : 0)));
     return LineThrough(columnByte, row) ? MoveResult::LineComplete : MoveResult::Placed;
+}
+
+void GomokuRules::MarkCell(quint8 columnByte, quint8 row)
+{
+    if (!playablePlane(columnByte))
+        return;
+    if (isCube())
+        for (int q = 1; q < kPlaneCount; ++q)
+            m_planes[q].setSelected(5, 5); // outside a 4 x 4 plane
+    m_planes[PlaneOfColumnByte(columnByte)].setSelected(ColumnOfColumnByte(columnByte), row);
 }
 
 char GomokuRules::stoneAt(int plane, int x, int y) const

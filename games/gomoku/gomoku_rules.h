@@ -53,6 +53,9 @@ public:
     // written: a received stone on an occupied cell would otherwise replace the opponent's stone.
     MoveResult ApplyMove(quint8 columnByte, quint8 row, int side);
 
+    // Makes the cell the highlighted last move; in the cube the other planes lose their highlight.
+    void MarkCell(quint8 columnByte, quint8 row);
+
     // Whether the stone on that cell lies in a line of lineLength() or more of its symbol.
     bool LineThrough(quint8 columnByte, quint8 row) const;
 
