@@ -18,10 +18,28 @@ inline constexpr int kFaceGoodFood = 130;
 inline constexpr int kFaceWormyApple = 131;
 
 // Activity icons in member-picture order (index = kActivityFirst + position).
-enum class Activity {
-    Gomoku, Trax, Chess, Pentamino, Formule, Reversi, Klobasky, Hexamino,
-    TypingTest, Mind, Zezurudo, GuessThought, Hangman, Zorboj, ResultTables,
-    DerawirazWeb, Milionar, Creator, RoreZizaz, Voting
+enum class Activity
+{
+    Gomoku,
+    Trax,
+    Chess,
+    Pentamino,
+    Formule,
+    Reversi,
+    Klobasky,
+    Hexamino,
+    TypingTest,
+    Mind,
+    Zezurudo,
+    GuessThought,
+    Hangman,
+    Zorboj,
+    ResultTables,
+    DerawirazWeb,
+    Milionar,
+    Creator,
+    RoreZizaz,
+    Voting
 };
 
 // Member picture number for a selector caption or menu text ("&" accelerators and case ignored);

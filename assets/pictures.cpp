@@ -71,7 +71,8 @@ QPixmap memberPicture(int index, int size)
     QPixmap out;
     if (QPixmapCache::find(key, &out))
         return out;
-    out = cell(source == 64 ? QStringLiteral("ksichty64.png") : QStringLiteral("ksichty32.png"), source, index);
+    out =
+        cell(source == 64 ? QStringLiteral("ksichty64.png") : QStringLiteral("ksichty32.png"), source, index);
     if (!out.isNull() && size != source)
         out = out.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPixmapCache::insert(key, out);

@@ -60,7 +60,8 @@ void gomoku(QPainter& p)
 void pentamino(QPainter& p)
 {
     tile(p, QColor(200, 230, 250));
-    const QColor colors[] = {QColor(240, 80, 80), QColor(80, 180, 90), QColor(250, 200, 50), QColor(90, 130, 230)};
+    const QColor colors[] = {QColor(240, 80, 80), QColor(80, 180, 90), QColor(250, 200, 50),
+                             QColor(90, 130, 230)};
     const int shapes[4][5][2] = {{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}},
                                  {{3, 0}, {3, 1}, {3, 2}, {3, 3}, {2, 3}},
                                  {{0, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 3}},
@@ -181,8 +182,9 @@ void hexamino(QPainter& p)
     const qreal r = 13;
     const qreal w = r * std::sqrt(3.0);
     const QColor cols[] = {QColor(250, 150, 40), QColor(250, 150, 40), QColor(60, 170, 230),
-                           QColor(60, 170, 230), QColor(250, 150, 40), QColor(60, 170, 230), QColor(240, 90, 120)};
-    const QPointF centres[] = {QPointF(50 - w, 30), QPointF(50, 30),          QPointF(50 + w, 30),
+                           QColor(60, 170, 230), QColor(250, 150, 40), QColor(60, 170, 230),
+                           QColor(240, 90, 120)};
+    const QPointF centres[] = {QPointF(50 - w, 30),     QPointF(50, 30),         QPointF(50 + w, 30),
                                QPointF(50 - w / 2, 50), QPointF(50 + w / 2, 50), QPointF(50, 70),
                                QPointF(50 - w, 70)};
     for (int i = 0; i < 7; ++i)
@@ -225,8 +227,8 @@ void mind(QPainter& p)
     QPainterPath board;
     board.addRoundedRect(QRectF(14, 10, 72, 80), 8, 8);
     shadedPath(p, board, QColor(110, 70, 40), QColor(60, 35, 15), 2);
-    const QColor pegs[] = {QColor(230, 50, 50), QColor(60, 170, 60), QColor(50, 110, 230), QColor(250, 210, 40),
-                           QColor(240, 130, 30), QColor(180, 80, 200)};
+    const QColor pegs[] = {QColor(230, 50, 50),  QColor(60, 170, 60),  QColor(50, 110, 230),
+                           QColor(250, 210, 40), QColor(240, 130, 30), QColor(180, 80, 200)};
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             shadedEllipse(p, QRectF(20 + c * 13, 16 + r * 19, 11, 11), pegs[(r * 3 + c * 5 + r * c) % 6],
@@ -391,7 +393,8 @@ void tables(QPainter& p)
     p.setPen(QPen(QColor(120, 120, 130), 1));
     for (int i = 0; i < 4; ++i)
         p.drawLine(QPointF(14, 24 + i * 18), QPointF(88, 24 + i * 18));
-    const QColor cols[] = {QColor(240, 80, 70), QColor(250, 180, 40), QColor(80, 180, 80), QColor(70, 130, 230)};
+    const QColor cols[] = {QColor(240, 80, 70), QColor(250, 180, 40), QColor(80, 180, 80),
+                           QColor(70, 130, 230)};
     const int heights[] = {40, 62, 30, 52};
     for (int i = 0; i < 4; ++i) {
         const QRectF bar(18 + i * 18, 80 - heights[i], 13, heights[i]);
@@ -488,7 +491,8 @@ void creator(QPainter& p)
 void ruby(QPainter& p)
 {
     tile(p, QColor(250, 225, 230));
-    const QPointF pts[] = {QPointF(22, 36), QPointF(36, 18), QPointF(64, 18), QPointF(78, 36), QPointF(50, 86)};
+    const QPointF pts[] = {QPointF(22, 36), QPointF(36, 18), QPointF(64, 18), QPointF(78, 36),
+                           QPointF(50, 86)};
     QPainterPath gem;
     gem.moveTo(pts[0]);
     for (int i = 1; i < 5; ++i)
@@ -526,8 +530,8 @@ void voting(QPainter& p)
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setBold(true);
     f.setPixelSize(12);
-    haloText(p, QRectF(16, 58, 68, 26), Qt::AlignCenter, QStringLiteral("HLAS"), f, Qt::white, QColor(20, 50, 120),
-             2);
+    haloText(p, QRectF(16, 58, 68, 26), Qt::AlignCenter, QStringLiteral("HLAS"), f, Qt::white,
+             QColor(20, 50, 120), 2);
 }
 
 } // namespace

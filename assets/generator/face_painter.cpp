@@ -19,8 +19,8 @@ constexpr int kSmileyColours = 8;
 QColor smileyColour(int i)
 {
     static const QColor colours[kSmileyColours] = {
-        QColor(255, 214, 40), QColor(255, 150, 40), QColor(120, 210, 80), QColor(90, 180, 250),
-        QColor(255, 140, 190), QColor(240, 70, 60), QColor(170, 120, 240), QColor(230, 190, 140)};
+        QColor(255, 214, 40),  QColor(255, 150, 40), QColor(120, 210, 80),  QColor(90, 180, 250),
+        QColor(255, 140, 190), QColor(240, 70, 60),  QColor(170, 120, 240), QColor(230, 190, 140)};
     return colours[i % kSmileyColours];
 }
 
@@ -227,12 +227,16 @@ void animalFace(QPainter& p, int which)
         int ears; // 0 pointy, 1 round, 2 long, 3 none
         QColor snout;
     };
-    static const Look looks[10] = {
-        {QColor(250, 160, 60), 0, QColor()},          {QColor(200, 150, 90), 1, QColor(245, 225, 200)},
-        {QColor(160, 105, 60), 1, QColor(220, 180, 140)}, {QColor(110, 200, 80), 3, QColor()},
-        {QColor(255, 180, 190), 0, QColor(250, 140, 160)}, {QColor(250, 250, 250), 1, QColor()},
-        {QColor(170, 170, 185), 1, QColor()},          {QColor(245, 245, 245), 2, QColor()},
-        {QColor(255, 215, 60), 3, QColor()},           {QColor(245, 190, 80), 1, QColor(250, 225, 170)}};
+    static const Look looks[10] = {{QColor(250, 160, 60), 0, QColor()},
+                                   {QColor(200, 150, 90), 1, QColor(245, 225, 200)},
+                                   {QColor(160, 105, 60), 1, QColor(220, 180, 140)},
+                                   {QColor(110, 200, 80), 3, QColor()},
+                                   {QColor(255, 180, 190), 0, QColor(250, 140, 160)},
+                                   {QColor(250, 250, 250), 1, QColor()},
+                                   {QColor(170, 170, 185), 1, QColor()},
+                                   {QColor(245, 245, 245), 2, QColor()},
+                                   {QColor(255, 215, 60), 3, QColor()},
+                                   {QColor(245, 190, 80), 1, QColor(250, 225, 170)}};
     const Look& look = looks[which % 10];
     const QColor line = darker(look.fur, 60);
     if (which == 9) { // lion mane
@@ -251,7 +255,8 @@ void animalFace(QPainter& p, int which)
         break;
     case 1:
         for (int s : {-1, 1})
-            shadedEllipse(p, QRectF(50 + s * 32 - 16, 4, 32, 32), which == 5 ? QColor(40, 40, 45) : look.fur, line, 5);
+            shadedEllipse(p, QRectF(50 + s * 32 - 16, 4, 32, 32), which == 5 ? QColor(40, 40, 45) : look.fur,
+                          line, 5);
         break;
     case 2:
         for (int s : {-1, 1})

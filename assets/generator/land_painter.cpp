@@ -22,7 +22,20 @@ constexpr int kMap[11][4] = {{220, 148, 61, 37}, {136, 192, 81, 53}, {452, 76, 8
                              {508, 164, 61, 53}, {320, 124, 57, 45}, {332, 248, 77, 69}, {488, 236, 93, 53},
                              {184, 308, 81, 45}, {248, 364, 65, 49}, {252, 204, 77, 49}};
 
-enum Place { Art, Naboj, Tab, Grp, Chat, Posta, Bilar, MatB, Skola, Zvn, Spol };
+enum Place
+{
+    Art,
+    Naboj,
+    Tab,
+    Grp,
+    Chat,
+    Posta,
+    Bilar,
+    MatB,
+    Skola,
+    Zvn,
+    Spol
+};
 
 const QColor kInk(50, 35, 30);
 
@@ -196,7 +209,8 @@ void artKlub(QPainter& p, const QRect& r)
     QPainterPath pal;
     pal.addEllipse(QRectF(r.left() + 56, r.top() + 2, 16, 11));
     shadedPath(p, pal, QColor(220, 180, 120), QColor(120, 80, 30), 1);
-    const QColor dabs[] = {QColor(230, 40, 40), QColor(40, 120, 230), QColor(250, 210, 40), QColor(60, 180, 60)};
+    const QColor dabs[] = {QColor(230, 40, 40), QColor(40, 120, 230), QColor(250, 210, 40),
+                           QColor(60, 180, 60)};
     for (int i = 0; i < 4; ++i) {
         p.setPen(Qt::NoPen);
         p.setBrush(dabs[i]);
@@ -330,7 +344,8 @@ void grandPrix(QPainter& p, const QRect& r)
     car(QPointF(outer.center().x() + 14, outer.bottom() - 6), QColor(40, 110, 230));
     // flag in the infield
     p.setPen(QPen(QColor(80, 60, 40), 1.5));
-    p.drawLine(QPointF(outer.center().x(), outer.center().y() + 8), QPointF(outer.center().x(), outer.center().y() - 12));
+    p.drawLine(QPointF(outer.center().x(), outer.center().y() + 8),
+               QPointF(outer.center().x(), outer.center().y() - 12));
     for (int i = 0; i < 6; ++i) {
         p.setPen(Qt::NoPen);
         p.setBrush((i + i / 3) % 2 ? Qt::black : Qt::white);
@@ -405,7 +420,8 @@ void posta(QPainter& p, const QRect& r)
     p.setPen(QPen(QColor(120, 100, 60), 1));
     p.setBrush(QColor(255, 252, 240));
     p.drawRect(env);
-    p.drawPolyline(QPolygonF({env.topLeft(), QPointF(env.center().x(), env.center().y() + 1), env.topRight()}));
+    p.drawPolyline(
+        QPolygonF({env.topLeft(), QPointF(env.center().x(), env.center().y() + 1), env.topRight()}));
     // post box
     QPainterPath box;
     box.addRoundedRect(QRectF(r.right() - 14, r.top() + 40, 10, 14), 3, 3);
@@ -437,7 +453,8 @@ void bilariada(QPainter& p, const QRect& r)
     // dome
     QPainterPath dome;
     dome.moveTo(hall.left() - 3, hall.top() + 1);
-    dome.cubicTo(hall.left(), hall.top() - 40, hall.right() + 10, hall.top() - 44, hall.right() + 12, hall.top() - 4);
+    dome.cubicTo(hall.left(), hall.top() - 40, hall.right() + 10, hall.top() - 44, hall.right() + 12,
+                 hall.top() - 4);
     dome.closeSubpath();
     QLinearGradient dg(hall.left(), 0, hall.right(), 0);
     dg.setColorAt(0, QColor(60, 150, 110));
@@ -546,7 +563,8 @@ void skola(QPainter& p, const QRect& r)
     p.drawEllipse(QPointF(tower.center().x(), tower.top() + 12), 6, 6);
     p.setPen(QPen(kInk, 1.2));
     p.drawLine(QPointF(tower.center().x(), tower.top() + 12), QPointF(tower.center().x(), tower.top() + 8));
-    p.drawLine(QPointF(tower.center().x(), tower.top() + 12), QPointF(tower.center().x() + 3, tower.top() + 13));
+    p.drawLine(QPointF(tower.center().x(), tower.top() + 12),
+               QPointF(tower.center().x() + 3, tower.top() + 13));
     QPainterPath cap;
     cap.moveTo(tower.left() - 3, tower.top());
     cap.lineTo(tower.center().x(), r.top() - 4);
@@ -586,7 +604,8 @@ void noviny(QPainter& p, const QRect& r)
         p.setBrush(QColor(250, 250, 245));
         p.drawRect(paper);
         p.setPen(QPen(i % 2 ? QColor(220, 50, 50) : QColor(50, 50, 50), 1.2));
-        p.drawLine(QPointF(paper.left() + 1.5, paper.top() + 2.5), QPointF(paper.right() - 1.5, paper.top() + 2.5));
+        p.drawLine(QPointF(paper.left() + 1.5, paper.top() + 2.5),
+                   QPointF(paper.right() - 1.5, paper.top() + 2.5));
         p.setPen(QPen(QColor(150, 150, 150), 0.6));
         for (int l = 0; l < 3; ++l)
             p.drawLine(QPointF(paper.left() + 1.5, paper.top() + 5 + l * 2),
@@ -598,14 +617,15 @@ void noviny(QPainter& p, const QRect& r)
     // round roof
     QPainterPath roof;
     roof.moveTo(booth.left() - 6, booth.top() + 2);
-    roof.cubicTo(booth.left() - 2, r.top() + 2, booth.right() + 2, r.top() + 2, booth.right() + 6, booth.top() + 2);
+    roof.cubicTo(booth.left() - 2, r.top() + 2, booth.right() + 2, r.top() + 2, booth.right() + 6,
+                 booth.top() + 2);
     roof.closeSubpath();
     shadedPath(p, roof, QColor(230, 80, 60), QColor(120, 20, 10), 1.4);
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setBold(true);
     f.setPixelSize(9);
-    haloText(p, QRectF(booth.left(), r.top() + 8, booth.width(), 14), Qt::AlignCenter, QStringLiteral("ZeVeeN"), f,
-             Qt::white, QColor(120, 20, 10), 2);
+    haloText(p, QRectF(booth.left(), r.top() + 8, booth.width(), 14), Qt::AlignCenter,
+             QStringLiteral("ZeVeeN"), f, Qt::white, QColor(120, 20, 10), 2);
     sign(p, r, QStringLiteral("Noviny"));
 }
 
@@ -633,7 +653,9 @@ void die(QPainter& p, const QPointF& c, qreal s, int pips)
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     const qreal d = s * 0.27;
-    auto pip = [&](qreal dx, qreal dy) { p.drawEllipse(QPointF(c.x() + dx * d, c.y() + dy * d), s * 0.09, s * 0.09); };
+    auto pip = [&](qreal dx, qreal dy) {
+        p.drawEllipse(QPointF(c.x() + dx * d, c.y() + dy * d), s * 0.09, s * 0.09);
+    };
     if (pips % 2)
         pip(0, 0);
     if (pips >= 2) {
@@ -688,7 +710,8 @@ void tree(QPainter& p, QPointF base, qreal size, int kind, QRandomGenerator& rng
         p.setPen(QPen(QColor(90, 55, 25), 1));
         p.setBrush(QColor(130, 85, 40));
         p.drawRect(QRectF(base.x() - size * 0.08, base.y() - size * 0.5, size * 0.16, size * 0.5));
-        const QColor leaf = QColor::fromHsv(90 + rng.bounded(40), 150 + rng.bounded(60), 140 + rng.bounded(50));
+        const QColor leaf =
+            QColor::fromHsv(90 + rng.bounded(40), 150 + rng.bounded(60), 140 + rng.bounded(50));
         QPainterPath crown;
         crown.addEllipse(QPointF(base.x(), base.y() - size * 0.85), size * 0.45, size * 0.42);
         crown.addEllipse(QPointF(base.x() - size * 0.25, base.y() - size * 0.65), size * 0.3, size * 0.28);
@@ -745,8 +768,9 @@ std::array<QRect, 11> landPlaces()
     for (int i = 0; i < 11; ++i) {
         const double sx = double(kLandWidth) / 708;
         const double sy = double(kLandHeight) / 460;
-        out[static_cast<size_t>(i)] = QRect(int(std::nearbyint(sx * kMap[i][0])), int(std::nearbyint(sy * kMap[i][1])),
-                                            int(std::nearbyint(sx * kMap[i][2])), int(std::nearbyint(sy * kMap[i][3])));
+        out[static_cast<size_t>(i)] =
+            QRect(int(std::nearbyint(sx * kMap[i][0])), int(std::nearbyint(sy * kMap[i][1])),
+                  int(std::nearbyint(sx * kMap[i][2])), int(std::nearbyint(sy * kMap[i][3])));
     }
     return out;
 }
@@ -806,13 +830,15 @@ QImage paintLand()
     for (int i = 0; i < 2600; ++i) {
         const qreal x = rng.bounded(kLandWidth);
         const qreal y = 115 + rng.bounded(kLandHeight - 115);
-        p.setPen(QPen(QColor::fromHsv(85 + rng.bounded(30), 140 + rng.bounded(70), 110 + rng.bounded(80), 110), 1));
+        p.setPen(QPen(
+            QColor::fromHsv(85 + rng.bounded(30), 140 + rng.bounded(70), 110 + rng.bounded(80), 110), 1));
         p.drawLine(QPointF(x, y), QPointF(x + rng.bounded(3) - 1, y - 3 - rng.bounded(3)));
     }
 
     // river with a bridge, and a pond
-    const QPainterPath river = pathFrom({QPointF(930, 100), QPointF(860, 220), QPointF(900, 330), QPointF(960, 450),
-                                         QPointF(905, 560), QPointF(850, 680), QPointF(940, 797)});
+    const QPainterPath river =
+        pathFrom({QPointF(930, 100), QPointF(860, 220), QPointF(900, 330), QPointF(960, 450),
+                  QPointF(905, 560), QPointF(850, 680), QPointF(940, 797)});
     auto water = [&](const QPainterPath& path, qreal width) {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(QColor(200, 180, 120), width + 10, Qt::SolidLine, Qt::RoundCap));
@@ -849,7 +875,8 @@ QImage paintLand()
     for (int i = 0; i < 11; ++i) {
         const QRect& r = places[static_cast<size_t>(i)];
         const QPointF doorPoint(r.center().x(), r.bottom() - 4);
-        const QPointF mid((square.x() + doorPoint.x()) / 2 + (i % 2 ? 30 : -30), (square.y() + doorPoint.y()) / 2);
+        const QPointF mid((square.x() + doorPoint.x()) / 2 + (i % 2 ? 30 : -30),
+                          (square.y() + doorPoint.y()) / 2);
         roads.push_back(pathFrom({square, mid, doorPoint}));
     }
     roads.push_back(pathFrom({square, QPointF(540, 600), QPointF(600, 797)}));
@@ -885,7 +912,8 @@ QImage paintLand()
     p.setPen(QPen(QColor(190, 170, 130), 1));
     for (int i = 1; i < 4; ++i)
         p.drawEllipse(square, 56 - i * 12, 30 - i * 6.5);
-    shadedEllipse(p, QRectF(square.x() - 20, square.y() - 10, 40, 20), QColor(160, 160, 170), QColor(90, 90, 100), 1.5);
+    shadedEllipse(p, QRectF(square.x() - 20, square.y() - 10, 40, 20), QColor(160, 160, 170),
+                  QColor(90, 90, 100), 1.5);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(90, 170, 240));
     p.drawEllipse(QRectF(square.x() - 16, square.y() - 7, 32, 14));
@@ -948,7 +976,8 @@ QImage paintLand()
             continue;
         trees.push_back({base, size, west ? rng.bounded(3) == 0 ? 0 : 1 : (rng.bounded(4) == 0 ? 1 : 0)});
     }
-    std::sort(trees.begin(), trees.end(), [](const TreeSpot& a, const TreeSpot& b) { return a.base.y() < b.base.y(); });
+    std::sort(trees.begin(), trees.end(),
+              [](const TreeSpot& a, const TreeSpot& b) { return a.base.y() < b.base.y(); });
     for (const auto& t : trees)
         tree(p, t.base, t.size, t.kind, rng);
 
@@ -1001,8 +1030,8 @@ QImage paintLand()
     QFont title(QStringLiteral("DejaVu Serif"));
     title.setBold(true);
     title.setPixelSize(34);
-    haloText(p, QRectF(0, 16, kLandWidth, 50), Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Zorvan"), title,
-             QColor(250, 200, 40), QColor(120, 60, 20), 5);
+    haloText(p, QRectF(0, 16, kLandWidth, 50), Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Zorvan"),
+             title, QColor(250, 200, 40), QColor(120, 60, 20), 5);
     return img;
 }
 

@@ -31,7 +31,8 @@ QImage sheet(int count, int cell, const std::function<void(QPainter&, int)>& dra
     out.fill(Qt::transparent);
     QPainter p(&out);
     for (int i = 0; i < count; ++i) {
-        const QImage one = art::renderSquare(cell, [&](QPainter& q) { draw(q, i); }, supersample);
+        const QImage one = art::renderSquare(
+            cell, [&](QPainter& q) { draw(q, i); }, supersample);
         p.drawImage((i % kSheetColumns) * cell, (i / kSheetColumns) * cell, one);
     }
     return out;
@@ -69,9 +70,13 @@ int main(int argc, char** argv)
     ok = save(sheet(kMemberPictureCount, 32, member, 4), dir, QStringLiteral("ksichty32.png")) && ok;
     ok = save(sheet(kMemberPictureCount, 64, member, 2), dir, QStringLiteral("ksichty64.png")) && ok;
     ok = save(sheet(kFacePictureCount, 16, face, 4), dir, QStringLiteral("ksichtiky.png")) && ok;
-    ok = save(art::renderSquare(256, [](QPainter& p) { art::drawClientIcon(p); }, 2), dir,
-              QStringLiteral("client_icon.png")) && ok;
-    ok = save(art::renderSquare(256, [](QPainter& p) { art::drawStarterIcon(p); }, 2), dir,
-              QStringLiteral("starter_icon.png")) && ok;
+    ok = save(art::renderSquare(
+                  256, [](QPainter& p) { art::drawClientIcon(p); }, 2),
+              dir, QStringLiteral("client_icon.png")) &&
+         ok;
+    ok = save(art::renderSquare(
+                  256, [](QPainter& p) { art::drawStarterIcon(p); }, 2),
+              dir, QStringLiteral("starter_icon.png")) &&
+         ok;
     return ok ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #include "member_painter.h"
 
-#include "assets/activity_catalog.h"
 #include "activity_painter.h"
+#include "assets/activity_catalog.h"
 #include "paint_kit.h"
 
 #include <QFont>
@@ -18,9 +18,34 @@ namespace {
 
 const QColor kInk(40, 30, 30);
 
-enum class Kind {
-    KidShort, KidPigtails, Cat, Dog, Bear, Rabbit, KidCap, Frog, Owl, Fox, KidBow, Pig, Panda, Mouse,
-    KidCurly, Lion, Penguin, Robot, Alien, Chick, Monkey, Koala, KidSpiky, Cow, Tiger, Count
+enum class Kind
+{
+    KidShort,
+    KidPigtails,
+    Cat,
+    Dog,
+    Bear,
+    Rabbit,
+    KidCap,
+    Frog,
+    Owl,
+    Fox,
+    KidBow,
+    Pig,
+    Panda,
+    Mouse,
+    KidCurly,
+    Lion,
+    Penguin,
+    Robot,
+    Alien,
+    Chick,
+    Monkey,
+    Koala,
+    KidSpiky,
+    Cow,
+    Tiger,
+    Count
 };
 
 struct Palette
@@ -167,7 +192,8 @@ void kid(QPainter& p, Kind kind, const Palette& pal)
         break;
     case Kind::KidCurly:
         for (int i = 0; i < 7; ++i)
-            hair.addEllipse(QPointF(27 + i * 7.7, 30 + ((i % 2) ? -3 : 3) + (i == 0 || i == 6 ? 10 : 0)), 9, 9);
+            hair.addEllipse(QPointF(27 + i * 7.7, 30 + ((i % 2) ? -3 : 3) + (i == 0 || i == 6 ? 10 : 0)), 9,
+                            9);
         break;
     case Kind::KidCap:
         break;
@@ -330,7 +356,8 @@ void animal(QPainter& p, Kind kind, const Palette& pal)
     case Kind::Mouse: {
         const QColor earC = kind == Kind::Panda ? QColor(40, 40, 45) : fur;
         const qreal er = kind == Kind::Mouse ? 15 : (kind == Kind::Koala ? 14 : 10);
-        roundEars(p, earC, 32, kind == Kind::Koala ? 28 : 24, er, kind == Kind::Panda ? QColor(70, 70, 80) : pink);
+        roundEars(p, earC, 32, kind == Kind::Koala ? 28 : 24, er,
+                  kind == Kind::Panda ? QColor(70, 70, 80) : pink);
         shadedEllipse(p, head, fur, darker(fur, 45), 2);
         if (kind == Kind::Panda) {
             p.setPen(Qt::NoPen);
@@ -479,11 +506,14 @@ void animal(QPainter& p, Kind kind, const Palette& pal)
         shadedPath(p, beak, QColor(250, 170, 40), QColor(160, 90, 0), 1.4);
         cheeks(p, 50, 64, 14);
         // scarf
-        shadedPath(p, [] {
-            QPainterPath s;
-            s.addRoundedRect(QRectF(26, 78, 48, 9), 4, 4);
-            return s;
-        }(), pal.accent, darker(pal.accent, 45), 1.5);
+        shadedPath(
+            p,
+            [] {
+                QPainterPath s;
+                s.addRoundedRect(QRectF(26, 78, 48, 9), 4, 4);
+                return s;
+            }(),
+            pal.accent, darker(pal.accent, 45), 1.5);
         break;
     }
     case Kind::Robot: {
@@ -595,7 +625,8 @@ Palette paletteFor(int index, Kind kind)
     pal.mouth = rng.bounded(4);
     switch (kind) {
     case Kind::Cat:
-        pal.fur = pick(rng, {QColor(250, 170, 70), QColor(150, 150, 160), QColor(70, 65, 70), QColor(240, 230, 215)});
+        pal.fur = pick(
+            rng, {QColor(250, 170, 70), QColor(150, 150, 160), QColor(70, 65, 70), QColor(240, 230, 215)});
         break;
     case Kind::Fox:
         pal.fur = QColor(240, 120, 40);
@@ -604,7 +635,8 @@ Palette paletteFor(int index, Kind kind)
         pal.fur = QColor(250, 150, 40);
         break;
     case Kind::Dog:
-        pal.fur = pick(rng, {QColor(210, 160, 100), QColor(240, 225, 200), QColor(150, 100, 60), QColor(90, 80, 75)});
+        pal.fur = pick(
+            rng, {QColor(210, 160, 100), QColor(240, 225, 200), QColor(150, 100, 60), QColor(90, 80, 75)});
         break;
     case Kind::Bear:
     case Kind::Monkey:
@@ -704,7 +736,12 @@ void drawTraxTile(QPainter& p, int tile)
 {
     // edge colours right, top, left, bottom; 0 white, 1 black
     static constexpr std::array<std::array<int, 4>, 6> kEdges{{
-        {0, 1, 1, 0}, {0, 0, 1, 1}, {1, 0, 0, 1}, {1, 1, 0, 0}, {0, 1, 0, 1}, {1, 0, 1, 0},
+        {0, 1, 1, 0},
+        {0, 0, 1, 1},
+        {1, 0, 0, 1},
+        {1, 1, 0, 0},
+        {0, 1, 0, 1},
+        {1, 0, 1, 0},
     }};
     const auto& e = kEdges[static_cast<size_t>(tile)];
     QLinearGradient g(0, 0, 100, 100);

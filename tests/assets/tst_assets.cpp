@@ -25,7 +25,8 @@ int distinctColours(const QPixmap& pixmap)
 QByteArray digest(const QPixmap& pixmap)
 {
     const QImage img = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
-    return QCryptographicHash::hash(QByteArrayView(img.constBits(), img.sizeInBytes()), QCryptographicHash::Sha1);
+    return QCryptographicHash::hash(QByteArrayView(img.constBits(), img.sizeInBytes()),
+                                    QCryptographicHash::Sha1);
 }
 
 } // namespace
@@ -53,8 +54,10 @@ private slots:
             const QPixmap large = memberPicture(i, 64);
             QCOMPARE(small.size(), QSize(32, 32));
             QCOMPARE(large.size(), QSize(64, 64));
-            QVERIFY2(distinctColours(small) >= 20, qPrintable(QStringLiteral("picture %1 looks flat").arg(i)));
-            QVERIFY2(!seen.contains(digest(small)), qPrintable(QStringLiteral("picture %1 repeats another").arg(i)));
+            QVERIFY2(distinctColours(small) >= 20,
+                     qPrintable(QStringLiteral("picture %1 looks flat").arg(i)));
+            QVERIFY2(!seen.contains(digest(small)),
+                     qPrintable(QStringLiteral("picture %1 repeats another").arg(i)));
             seen.insert(digest(small));
         }
     }
@@ -67,7 +70,8 @@ private slots:
             const QPixmap face = facePicture(i);
             QCOMPARE(face.size(), QSize(16, 16));
             QVERIFY2(distinctColours(face) >= 12, qPrintable(QStringLiteral("face %1 looks flat").arg(i)));
-            QVERIFY2(!seen.contains(digest(face)), qPrintable(QStringLiteral("face %1 repeats another").arg(i)));
+            QVERIFY2(!seen.contains(digest(face)),
+                     qPrintable(QStringLiteral("face %1 repeats another").arg(i)));
             seen.insert(digest(face));
         }
     }
@@ -104,7 +108,8 @@ private slots:
                     QVERIFY2(!(qAlpha(px) == 255 && (px & 0xFFFFFF) == 0xFFFFFF), "pure white in a piece");
                     opaque += qAlpha(px) == 255;
                 }
-            QVERIFY2(opaque > 80, qPrintable(QStringLiteral("piece %1 too small to see: %2").arg(i).arg(opaque)));
+            QVERIFY2(opaque > 80,
+                     qPrintable(QStringLiteral("piece %1 too small to see: %2").arg(i).arg(opaque)));
         }
     }
 
@@ -114,7 +119,8 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::newRow("gomoku") << QStringLiteral("Piškvorky") << kActivityFirst;
         QTest::newRow("voting last") << QStringLiteral("Hlasovací panel") << kActivityFirst + 19;
-        QTest::newRow("menu accelerator") << QStringLiteral("&RoreZizaz") << activityPictureIndex("Rorezizaz");
+        QTest::newRow("menu accelerator")
+            << QStringLiteral("&RoreZizaz") << activityPictureIndex("Rorezizaz");
         QTest::newRow("menu wording") << QStringLiteral("Deraviraz na webe")
                                       << activityPictureIndex(QStringLiteral("Deraviraz na portáli"));
         QTest::newRow("unknown") << QStringLiteral("Mafia") << -1;
