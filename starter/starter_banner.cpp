@@ -112,8 +112,8 @@ QPixmap StarterBanner::paint(QSize size)
     // A few soft clouds; the seed is fixed so the picture is the same on every start.
     QRandomGenerator rng(1978);
     p.setBrush(QColor(255, 255, 255, 170));
-    for (int c = 0; c < 3; ++c) {
-        const QPointF at(w * (0.12 + 0.3 * c), h * (0.12 + 0.05 * (c % 2)));
+    for (const QPointF& cloud : {QPointF(0.06, 0.33), QPointF(0.38, 0.29), QPointF(0.62, 0.06)}) {
+        const QPointF at(w * cloud.x(), h * cloud.y());
         for (int i = 0; i < 5; ++i)
             p.drawEllipse(at + QPointF(i * w * 0.025, rng.bounded(6) - 3.0), w * 0.035, h * 0.04);
     }
@@ -163,11 +163,25 @@ QPixmap StarterBanner::paint(QSize size)
 QPixmap StarterBanner::picture(QSize size)
 {
 #ifdef ZORVAN_STARTER_LAND_PICTURE
-    const QPixmap land(zorvan::landPicture());
-    if (!land.isNull())
-        return land.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QPixmap land = zorvan::landPicture();
+    if (!land.isNull()) {
+        // Scaled to cover the window, keeping its proportions; the overhang is cut evenly.
+        const QPixmap scaled = land.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        return scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2,
+                           size.width(), size.height());
+    }
 #endif
     return paint(size);
+}
+
+QIcon StarterBanner::icon()
+{
+#ifdef ZORVAN_STARTER_LAND_PICTURE
+    const QIcon starter = zorvan::starterIcon();
+    if (!starter.isNull())
+        return starter;
+#endif
+    return QIcon(paint(QSize(64, 64)));
 }
 
 } // namespace zorvan

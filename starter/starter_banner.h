@@ -1,6 +1,8 @@
 #pragma once
-// The starter's picture when the shared picture set is not built: a small painted view of the land.
+// The starter's picture: the land picture of the shared set when it is built, otherwise a small
+// painted view of the land.
 
+#include <QIcon>
 #include <QPixmap>
 #include <QSize>
 
@@ -12,6 +14,7 @@ public:
     static QPixmap paint(QSize size);
     // The land picture of the shared set when it is built in, otherwise the painted view.
     static QPixmap picture(QSize size);
+    static QIcon icon();
 };
 
 } // namespace zorvan

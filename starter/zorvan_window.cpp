@@ -14,13 +14,15 @@
 namespace zorvan {
 
 namespace {
+// The land picture's own proportions (1020 × 797), so it fills the window uncut.
 constexpr int kWidth = 520;
-constexpr int kHeight = 360;
+constexpr int kHeight = 406;
 } // namespace
 
 TZorvan::TZorvan(StarterCore& core, QWidget* parent) : QWidget(parent), m_core(core)
 {
     setWindowTitle(QStringLiteral("Zorvan"));
+    setWindowIcon(StarterBanner::icon());
     setFixedSize(kWidth, kHeight);
 
     Picture = new QLabel(this);
@@ -30,7 +32,7 @@ TZorvan::TZorvan(StarterCore& core, QWidget* parent) : QWidget(parent), m_core(c
     Memo1 = new QPlainTextEdit(this);
     Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setGeometry(16, 206, kWidth - 32, 100);
+    Memo1->setGeometry(16, kHeight - 156, kWidth - 32, 100);
     Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgba(255, 255, 255, 215); color: #1c2a40; }"));
     Memo1->hide();
 

@@ -7,6 +7,7 @@
 #include "starter/help_dlg.h"
 #include "starter/novinky.h"
 #include "starter/package_signature.h"
+#include "starter/starter_banner.h"
 #include "starter/qt_starter_prompts.h"
 #include "starter/starter_core.h"
 #include "starter/zorvan_window.h"
@@ -167,6 +168,8 @@ private Q_SLOTS:
         QVERIFY(help.grab().save(shotPath(QStringLiteral("starter_help.png"))));
         QCOMPARE(help.windowTitle(), QStringLiteral("Ako riešiť neúspešné pripojenie na Zorvan?"));
         QVERIFY(started.isEmpty());
+        // The painted view used when the shared pictures are not built.
+        QVERIFY(StarterBanner::paint(window.size()).save(shotPath(QStringLiteral("starter_banner_painted.png"))));
     }
 };
 
