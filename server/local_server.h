@@ -1,0 +1,98 @@
+#pragma once
+// A small headless game server for development and demonstration: members, presence, chat,
+// groups and private talks, important messages and the two-player board games, on the client's
+// own protocol. Each connection's member is known from its login; MemberField is never taken as
+// identity.
+
+#include "chat_channels.h"
+#include "game_boards.h"
+#include "member_store.h"
+#include "server_connection.h"
+
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTcpServer>
+
+namespace zorvan::server {
+
+struct ServerOptions
+{
+    int passwordIterations = PasswordHash::kDefaultIterations;
+    int historySize = 50;                 // lines kept for HistPrihlas
+    qint64 maxBacklog = ServerConnection::kDefaultMaxBacklog;
+    std::function<bool()> coin;          // which side moves first; fair by default
+};
+
+class LocalServer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit LocalServer(ServerOptions options = {}, QObject* parent = nullptr);
+    ~LocalServer() override;
+
+    // Opens the member database (":memory:" for a throw-away one).
+    bool openDatabase(const QString& path, QString* error = nullptr);
+    // Starts listening; returns the bound port (port 0 picks a free one), or 0 on failure.
+    quint16 listen(const QHostAddress& address, quint16 port);
+    quint16 port() const { return m_server.serverPort(); }
+    QString errorString() const { return m_server.errorString(); }
+    void close();
+
+    MemberStore& members() { return m_members; }
+    int connectionCount() const { return int(m_connections.size()); }
+    int onlineCount() const { return int(m_online.size()); }
+    const GameBoards& boards() const { return m_boards; }
+    const ChatChannels& channels() const { return m_channels; }
+
+Q_SIGNALS:
+    // After a packet from a client has been handled (tests and the bench wait on it).
+    void packetHandled(qint16 type);
+
+private:
+    void onNewConnection();
+    void onClosed(ServerConnection* c);
+    void dispatch(ServerConnection* c, const Packet& p);
+
+    void handleLogin(ServerConnection* c, const Packet& p);
+    void handleRegist(ServerConnection* c, const Packet& p);
+    void logIn(ServerConnection* c, qint32 id, const MemberRecord& record, qint16 answer);
+    void logOut(ServerConnection* c);
+    void handleChat(ServerConnection* c, const Packet& p);
+    void handleIcq(ServerConnection* c, const Packet& p);
+    void handleChannel(ServerConnection* c, const Packet& p);
+    void handleMessage(ServerConnection* c, const Packet& p);
+    void handleIni(ServerConnection* c, const Packet& p, int kind);
+    void handleMove(ServerConnection* c, const Packet& p);
+    void handleEnd(ServerConnection* c, const Packet& p);
+    void handleDraw(ServerConnection* c, const Packet& p);
+    void handleComplaint(ServerConnection* c, const Packet& p);
+
+    void endMatchFor(const GameBoards::Match& m, qint32 loser, bool draw);
+    void sendBoardList(ServerConnection* c, int kind);
+    QByteArray matchListPayload() const;
+    QByteArray memberListPayload() const;
+    QByteArray historyPayload() const;
+    void broadcastMembers();
+    void broadcastMatches();
+    void broadcast(qint16 type, const QByteArray& payload);
+    void sendLine(ServerConnection* c, qint16 type, const QByteArray& line, qint16 face);
+    void presence(ServerConnection* c, const char* event);
+    ServerConnection* online(qint32 member) const;
+    ServerConnection* findByNick(QByteArrayView nick) const;
+    QByteArray nickOf(qint32 member) const;
+    qint16 pictureOf(qint32 member) const;
+
+    ServerOptions m_options;
+    QTcpServer m_server;
+    MemberStore m_members;
+    ChatChannels m_channels;
+    GameBoards m_boards;
+    QList<ServerConnection*> m_connections;
+    QHash<qint32, ServerConnection*> m_online;
+    QList<QByteArray> m_history;
+};
+
+} // namespace zorvan::server

@@ -1,0 +1,273 @@
+#include "member_store.h"
+
+#include "protocol/cp1250.h"
+
+#include <QAtomicInt>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace zorvan::server {
+
+namespace {
+
+QAtomicInt g_nextConnection;
+
+constexpr quint8 kNewMemberOptions = 1; // complaints allowed
+
+bool printable(QByteArrayView text)
+{
+    for (char c : text)
+        if (quint8(c) < 32)
+            return false;
+    return true;
+}
+
+// The fields a member never sets: the password (never stored in the clear), rights, options, team.
+MemberRecord serverCopy(const MemberRecord& sent, quint8 rights, quint8 options, QByteArrayView team)
+{
+    MemberRecord r = sent;
+    r.setText(MemberRecord::LoginName, MemberStore::nameKey(sent.text(MemberRecord::LoginName)));
+    r.setText(MemberRecord::Password, {});
+    r.setText(MemberRecord::Team, team);
+    QByteArray raw = r.bytes();
+    raw[MemberRecord::Rights] = char(rights);
+    raw[MemberRecord::Options] = char(options);
+    return MemberRecord::fromBytes(raw);
+}
+
+} // namespace
+
+MemberStore::MemberStore(int iterations)
+    : m_connection(QStringLiteral("zorvan-members-%1").arg(g_nextConnection.fetchAndAddRelaxed(1))),
+      m_iterations(iterations)
+{
+}
+
+MemberStore::~MemberStore()
+{
+    if (QSqlDatabase::contains(m_connection)) {
+        QSqlDatabase::database(m_connection, false).close();
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+}
+
+bool MemberStore::open(const QString& path, QString* error)
+{
+    QSqlDatabase db = QSqlDatabase::contains(m_connection) ? QSqlDatabase::database(m_connection, false)
+                                                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(path);
+    if (!db.open()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    QSqlQuery q(db);
+    const char* schema[] = {
+        "CREATE TABLE IF NOT EXISTS members ("
+        " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " login_key BLOB NOT NULL UNIQUE,"
+        " nick_key BLOB NOT NULL UNIQUE,"
+        " salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL,"
+        " record BLOB NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS complaints ("
+        " id INTEGER PRIMARY KEY AUTOINCREMENT, made REAL NOT NULL, member INTEGER NOT NULL,"
+        " opponent INTEGER NOT NULL, match INTEGER NOT NULL, kind INTEGER NOT NULL, body BLOB NOT NULL)",
+    };
+    for (const char* statement : schema) {
+        if (!q.exec(QString::fromLatin1(statement))) {
+            if (error)
+                *error = q.lastError().text();
+            db.close();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MemberStore::isOpen() const
+{
+    return QSqlDatabase::contains(m_connection) && QSqlDatabase::database(m_connection, false).isOpen();
+}
+
+QByteArray MemberStore::nameKey(QByteArrayView text)
+{
+    return upperCp1250(text);
+}
+
+QByteArray MemberStore::normalizedPassword(QByteArrayView password)
+{
+    return upperCp1250(password).left(MemberRecord::capacity(MemberRecord::Password));
+}
+
+bool MemberStore::isValidNick(QByteArrayView nick)
+{
+    if (nick.isEmpty() || !printable(nick) || nameKey(nick) == nameKey(serverNick()))
+        return false;
+    for (char c : nick)
+        if (c == '"' || c == '-' || c == ':' || c == '>')
+            return false;
+    return true;
+}
+
+MemberStore::Outcome MemberStore::check(const QByteArray& loginKey, const QByteArray& nickKey, qint32 self) const
+{
+    if (loginKey.isEmpty() || !printable(loginKey))
+        return Outcome::NameTaken;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("SELECT id FROM members WHERE login_key = ? AND id <> ?"));
+    q.addBindValue(loginKey);
+    q.addBindValue(self);
+    if (!q.exec())
+        return Outcome::Failed;
+    if (q.next())
+        return Outcome::NameTaken;
+    q.prepare(QStringLiteral("SELECT id FROM members WHERE nick_key = ? AND id <> ?"));
+    q.addBindValue(nickKey);
+    q.addBindValue(self);
+    if (!q.exec())
+        return Outcome::Failed;
+    if (q.next())
+        return Outcome::NickTaken;
+    return Outcome::Ok;
+}
+
+MemberStore::Outcome MemberStore::registerMember(const MemberRecord& record, qint32& id)
+{
+    if (!isOpen())
+        return Outcome::Failed;
+    const QByteArray nick = record.text(MemberRecord::Nick);
+    if (nameKey(record.text(MemberRecord::LoginName)).isEmpty())
+        return Outcome::NameTaken;
+    if (!isValidNick(nick))
+        return Outcome::NickTaken;
+    const QByteArray password = normalizedPassword(record.text(MemberRecord::Password));
+    if (password.size() < 4)
+        return Outcome::BadPassword;
+    const QByteArray loginKey = nameKey(record.text(MemberRecord::LoginName));
+    const QByteArray nickKey = nameKey(nick);
+    if (const Outcome o = check(loginKey, nickKey, -1); o != Outcome::Ok)
+        return o;
+    const PasswordHash hash = PasswordHash::make(password, m_iterations);
+    if (!hash.isValid())
+        return Outcome::Failed;
+    const MemberRecord stored = serverCopy(record, 0, kNewMemberOptions, {});
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("INSERT INTO members (login_key, nick_key, salt, hash, iterations, record) "
+                             "VALUES (?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(loginKey);
+    q.addBindValue(nickKey);
+    q.addBindValue(hash.salt);
+    q.addBindValue(hash.hash);
+    q.addBindValue(hash.iterations);
+    q.addBindValue(stored.bytes());
+    if (!q.exec())
+        return Outcome::Failed;
+    id = q.lastInsertId().toInt();
+    return Outcome::Ok;
+}
+
+MemberStore::Outcome MemberStore::updateMember(qint32 id, const MemberRecord& record)
+{
+    const std::optional<MemberRecord> old = this->record(id);
+    if (!old)
+        return Outcome::Failed;
+    const QByteArray nick = record.text(MemberRecord::Nick);
+    if (nameKey(record.text(MemberRecord::LoginName)).isEmpty())
+        return Outcome::NameTaken;
+    if (!isValidNick(nick))
+        return Outcome::NickTaken;
+    // The record sent back at login has a blank password, so the form always brings a new one.
+    const QByteArray password = normalizedPassword(record.text(MemberRecord::Password));
+    if (password.size() < 4)
+        return Outcome::BadPassword;
+    const QByteArray loginKey = nameKey(record.text(MemberRecord::LoginName));
+    const QByteArray nickKey = nameKey(nick);
+    if (const Outcome o = check(loginKey, nickKey, id); o != Outcome::Ok)
+        return o;
+    const PasswordHash hash = PasswordHash::make(password, m_iterations);
+    if (!hash.isValid())
+        return Outcome::Failed;
+    const MemberRecord stored = serverCopy(record, old->rights(), old->options(), old->text(MemberRecord::Team));
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("UPDATE members SET login_key = ?, nick_key = ?, salt = ?, hash = ?, iterations = ?, "
+                             "record = ? WHERE id = ?"));
+    q.addBindValue(loginKey);
+    q.addBindValue(nickKey);
+    q.addBindValue(hash.salt);
+    q.addBindValue(hash.hash);
+    q.addBindValue(hash.iterations);
+    q.addBindValue(stored.bytes());
+    q.addBindValue(id);
+    return q.exec() && q.numRowsAffected() == 1 ? Outcome::Ok : Outcome::Failed;
+}
+
+std::optional<qint32> MemberStore::login(QByteArrayView loginName, QByteArrayView password)
+{
+    if (!isOpen())
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("SELECT id, salt, hash, iterations FROM members WHERE login_key = ?"));
+    q.addBindValue(nameKey(loginName));
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    PasswordHash stored;
+    stored.salt = q.value(1).toByteArray();
+    stored.hash = q.value(2).toByteArray();
+    stored.iterations = q.value(3).toInt();
+    if (!stored.verify(normalizedPassword(password)))
+        return std::nullopt;
+    return q.value(0).toInt();
+}
+
+std::optional<MemberRecord> MemberStore::record(qint32 id) const
+{
+    if (!isOpen())
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("SELECT record FROM members WHERE id = ?"));
+    q.addBindValue(id);
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    return MemberRecord::fromBytes(q.value(0).toByteArray());
+}
+
+bool MemberStore::grantRights(QByteArrayView loginName, quint8 bits)
+{
+    if (!isOpen())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT id, record FROM members WHERE login_key = ?"));
+    q.addBindValue(nameKey(loginName));
+    if (!q.exec() || !q.next())
+        return false;
+    const qint32 id = q.value(0).toInt();
+    QByteArray raw = q.value(1).toByteArray();
+    if (raw.size() != MemberRecord::kSize)
+        return false;
+    raw[MemberRecord::Rights] = char(quint8(raw[MemberRecord::Rights]) | bits);
+    QSqlQuery u(db);
+    u.prepare(QStringLiteral("UPDATE members SET record = ? WHERE id = ?"));
+    u.addBindValue(raw);
+    u.addBindValue(id);
+    return u.exec() && u.numRowsAffected() == 1;
+}
+
+bool MemberStore::addComplaint(qint32 member, qint32 opponent, qint32 match, int kind, QByteArrayView body)
+{
+    if (!isOpen())
+        return false;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("INSERT INTO complaints (made, member, opponent, match, kind, body) "
+                             "VALUES (julianday('now'), ?, ?, ?, ?, ?)"));
+    q.addBindValue(member);
+    q.addBindValue(opponent);
+    q.addBindValue(match);
+    q.addBindValue(kind);
+    q.addBindValue(body.toByteArray());
+    return q.exec();
+}
+
+} // namespace zorvan::server

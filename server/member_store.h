@@ -1,0 +1,56 @@
+#pragma once
+// The members' records in one SQLite file. Passwords are kept only as salted hashes; the stored
+// record's password field is blank, so a record read back can be sent to a client as it is.
+
+#include "password_hash.h"
+#include "protocol/member_record.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace zorvan::server {
+
+class MemberStore
+{
+public:
+    enum class Outcome { Ok, NameTaken, NickTaken, BadPassword, Failed };
+
+    explicit MemberStore(int iterations = PasswordHash::kDefaultIterations);
+    ~MemberStore();
+    MemberStore(const MemberStore&) = delete;
+    MemberStore& operator=(const MemberStore&) = delete;
+
+    // Opens or creates the database file (":memory:" keeps it in memory).
+    bool open(const QString& path, QString* error = nullptr);
+    bool isOpen() const;
+
+    // A new member from a registration record; rights, options and team are the server's.
+    Outcome registerMember(const MemberRecord& record, qint32& id);
+    // A logged-in member sending the form again: new data and password, same number and rights.
+    Outcome updateMember(qint32 id, const MemberRecord& record);
+    // The member's number when the login name exists and the password matches.
+    std::optional<qint32> login(QByteArrayView loginName, QByteArrayView password);
+    std::optional<MemberRecord> record(qint32 id) const;
+    // Adds rights bits (2: moderator) to the member with this login name.
+    bool grantRights(QByteArrayView loginName, quint8 bits);
+
+    // Complaints are kept for a person to judge; the local server does not judge them.
+    bool addComplaint(qint32 member, qint32 opponent, qint32 match, int kind, QByteArrayView body);
+
+    // The key under which login names and nicks are unique: Windows-1250 upper case.
+    static QByteArray nameKey(QByteArrayView text);
+    // The login request and the form carry the password upper-cased and cut to 10.
+    static QByteArray normalizedPassword(QByteArrayView password);
+    // A nick must be non-empty, printable, free of the characters the chat and the private-line
+    // syntax use ('"', '-', ':', '>'), and not the name the server speaks under.
+    static bool isValidNick(QByteArrayView nick);
+    static QByteArray serverNick() { return QByteArrayLiteral("Zorvan"); }
+
+private:
+    Outcome check(const QByteArray& loginKey, const QByteArray& nickKey, qint32 self) const;
+    QString m_connection;
+    int m_iterations;
+};
+
+} // namespace zorvan::server

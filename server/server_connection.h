@@ -1,0 +1,74 @@
+#pragma once
+// One client's connection: frames the incoming stream through the shared receive ring, refuses a
+// stream that announces an impossible payload length, and writes packets out at once. Whatever
+// ends the connection is deferred to the event loop, so a handler never sees a connection vanish
+// in the middle of a broadcast.
+
+#include "protocol/member_record.h"
+#include "protocol/ring_buffer.h"
+#include "protocol/send_queue.h"
+#include "protocol/wire.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QTcpSocket;
+
+namespace zorvan::server {
+
+class ServerConnection : public QObject
+{
+    Q_OBJECT
+public:
+    // A client that does not read what it is sent is dropped once this much waits in its buffer.
+    static constexpr qint64 kDefaultMaxBacklog = 8 * 1024 * 1024;
+
+    explicit ServerConnection(QTcpSocket* socket, QObject* parent = nullptr);
+    ~ServerConnection() override;
+
+    // Sends with a fresh positive sequence number.
+    void send(qint16 type, qint32 member, const QByteArray& payload = {});
+    // Sends with a sequence number of 0 or less, which asks the client for an Ack.
+    void sendAskingAck(qint16 type, qint32 member, const QByteArray& payload = {});
+    void sendAck(qint16 sequence, qint32 member);
+    // Closes the connection on the next turn of the event loop.
+    void drop();
+    bool isClosing() const { return m_closing; }
+
+    void setMaxBacklog(qint64 bytes) { m_maxBacklog = bytes; }
+
+    // The member this connection speaks for; -1 while nobody has logged in on it.
+    qint32 member() const { return m_member; }
+    const MemberRecord& record() const { return m_record; }
+    QByteArray nick() const { return m_record.text(MemberRecord::Nick); }
+    qint16 picture() const { return m_record.picture(); }
+    bool isModerator() const { return m_member >= 0 && m_record.canModerate(); }
+    void setMember(qint32 member, const MemberRecord& record);
+    void clearMember();
+
+    // The Ack the client owes for the last packet that asked for one; true once it came.
+    bool ackReceived(qint16 sequence);
+    bool awaitsAck() const { return m_awaitedAck != 1; }
+
+Q_SIGNALS:
+    void packetReceived(zorvan::server::ServerConnection* connection, const zorvan::Packet& packet);
+    void closed(zorvan::server::ServerConnection* connection);
+
+private:
+    void onReadyRead();
+    void onDisconnected();
+    void write(const Packet& packet);
+
+    QPointer<QTcpSocket> m_socket;
+    RingBuffer m_ring;
+    SequenceCounter m_sequence;
+    qint16 m_askSequence = 0;
+    qint16 m_awaitedAck = 1; // 1: nothing awaited (an awaited Ack is always 0 or less)
+    qint64 m_maxBacklog = kDefaultMaxBacklog;
+    bool m_closing = false;
+    bool m_closedSignalled = false;
+    qint32 m_member = -1;
+    MemberRecord m_record;
+};
+
+} // namespace zorvan::server
