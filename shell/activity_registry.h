@@ -122,7 +122,7 @@ private:
     void show(TBasicChild* window);
 
     ClientContext& m_context;
-    QPointer<QMdiArea> m_area;
+    QMdiArea* m_area = nullptr;
     QList<Slot> m_slots;
     QList<std::pair<int, QPointer<TBasicChild>>> m_adopted;
 };

@@ -81,7 +81,7 @@ private:
     SequenceCounter m_sequence;
     Dispatcher* m_dispatcher;
     ActivityRegistry* m_activities;
-    QPointer<TMainForm> m_mainForm;
+    TMainForm* m_mainForm = nullptr;
 };
 
 } // namespace zorvan

@@ -13,6 +13,7 @@
 namespace zorvan {
 
 class ClientContext;
+struct RemoteCommand;
 
 class Dispatcher : public QObject
 {
@@ -30,6 +31,13 @@ public:
     void after(qint16 type, Handler handler);
     bool hasRoute(qint16 type) const { return m_routes.contains(type); }
 
+    // Remote commands that are not a plain window (the board-game offers 12, 29, 43, ...): the
+    // handler gets the command and the reader at offset 280. Takes precedence over the registry.
+    using RemoteHandler =
+        std::function<void(const Packet& packet, const RemoteCommand& command, PayloadReader& reader)>;
+    void routeRemote(qint16 command, RemoteHandler handler);
+    RemoteHandler remoteRoute(qint16 command) const { return m_remote.value(command); }
+
     // Ack step, Ack stop, status line, then the route. Types outside 0..76 are ignored.
     void Dispatch(const Packet& packet);
 
@@ -41,6 +49,7 @@ private:
     ClientContext& m_context;
     QHash<qint16, Handler> m_routes;
     QHash<qint16, QList<Handler>> m_after;
+    QHash<qint16, RemoteHandler> m_remote;
 };
 
 } // namespace zorvan

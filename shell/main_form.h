@@ -7,9 +7,11 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QMdiArea;
@@ -88,6 +90,9 @@ public:
     void Timer2Timer();
     void Timer3Timer();
     void Timer4Timer();
+    void restartTimer3();
+    // Tests drive the timers by hand.
+    void stopTimers();
     void PageControl1Change(int index);
     void SpeedPostClick();
     int sidePanelWidth() const;
@@ -115,8 +120,10 @@ private:
     void firstActivation();
     void putAwayAutoCloseTarget();
     bool closeSequence();
+    void onLandResized();
+    void applyPanelWidth(int width);
 
-    QPointer<ClientContext> m_context;
+    std::unique_ptr<ClientContext> m_context;
     ShellRoutes* m_routes = nullptr;
     LoginFlow* m_login = nullptr;
     SoundPlayer* m_sound = nullptr;
@@ -140,6 +147,7 @@ private:
     bool m_resizeNudge = false;
     bool m_closeWhenDrained = false;
     bool m_ended = false;
+    int m_panelWidth = 80;
 };
 
 } // namespace zorvan

@@ -1,0 +1,32 @@
+// ZorvanKlient: the main window, the features plugged into it, the message loop.
+
+#include "protocol/program_settings.h"
+#include "shell/conventions.h"
+#include "shell/main_form.h"
+#include "shell/shell_pictures.h"
+#include "shell/widget_prompts.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zorvan"));
+    QApplication::setApplicationVersion(QStringLiteral(ZORVAN_VERSION));
+    zorvan::ApplyConventions();
+    QApplication::setWindowIcon(zorvan::ClientIcon());
+
+    const zorvan::ProgramSettings settings = zorvan::ProgramSettings::load(QCoreApplication::arguments());
+    QDir::setCurrent(settings.dataDir);
+
+    zorvan::WidgetPrompts prompts;
+    zorvan::TMainForm form(settings, prompts);
+    prompts.setParentWidget(&form);
+
+    // Features: one install() line each, in the order their windows may depend on.
+
+    form.show();
+    form.start();
+    return app.exec();
+}

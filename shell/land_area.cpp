@@ -1,0 +1,39 @@
+#include "land_area.h"
+
+#include "shell_pictures.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace zorvan {
+
+TLandArea::TLandArea(QWidget* parent) : QMdiArea(parent), m_picture(LandPicture())
+{
+    setObjectName(QStringLiteral("Image1"));
+    // The frame's colour 14178321 (blue) around the picture.
+    setBackground(QColor(0x11, 0x58, 0xD8));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+QRect TLandArea::pictureRect() const
+{
+    const QSize area = viewport()->size();
+    // Halving truncates toward zero, as the hot spots' rule expects.
+    return QRect((area.width() - kLandWidth) / 2, (area.height() - kLandHeight) / 2, kLandWidth, kLandHeight);
+}
+
+void TLandArea::paintEvent(QPaintEvent* event)
+{
+    QMdiArea::paintEvent(event);
+    QPainter p(viewport());
+    p.drawPixmap(pictureRect(), m_picture);
+}
+
+void TLandArea::resizeEvent(QResizeEvent* event)
+{
+    QMdiArea::resizeEvent(event);
+    Q_EMIT resized();
+}
+
+} // namespace zorvan

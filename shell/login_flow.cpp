@@ -1,0 +1,124 @@
+#include "login_flow.h"
+
+#include "activity_registry.h"
+#include "client_context.h"
+#include "pravidla_f.h"
+#include "prihlas_dlg.h"
+#include "prompts.h"
+#include "regist.h"
+#include "protocol/cp1250.h"
+#include "protocol/messages.h"
+#include "protocol/text_helpers.h"
+
+#include <QLineEdit>
+
+namespace zorvan {
+
+LoginFlow::LoginFlow(ClientContext& context, QWidget* window)
+    : QObject(window), m_context(context), m_window(window), m_prihlas(new TPrihlasDlg(window)),
+      m_regist(new TRegist(window)), m_pravidla(new TPravidlaF(window))
+{
+}
+
+LoginFlow::~LoginFlow() = default;
+
+void LoginFlow::setCaption(const QString& text)
+{
+    if (m_window)
+        m_window->setWindowTitle(text);
+}
+
+bool LoginFlow::writeVersion(QByteArray& version)
+{
+    QString error;
+    if (WriteVersionFile(m_context.ProgramDir(), &version, &error))
+        return true;
+    m_context.prompts().message(error.isEmpty() ? QStringLiteral("Nepodarilo sa zapísať súbor \"version.dat\"")
+                                                : error);
+    return false;
+}
+
+int LoginFlow::LoginDialog()
+{
+    m_prihlas->prepare();
+    const int result = m_context.prompts().exec(*m_prihlas);
+    if (result != TPrihlasDlg::LogIn)
+        return result;
+    MemberRecord& record = m_context.MemberRecord;
+    record.setText(MemberRecord::LoginName, upperCp1250(toCp1250(m_prihlas->Meno()->text())));
+    record.setText(MemberRecord::Password, upperCp1250(toCp1250(m_prihlas->Heslo()->text())));
+    QByteArray version;
+    if (!writeVersion(version))
+        return 0;
+    record.setText(MemberRecord::FullName, version);
+    m_context.QueuePacket(Msg::Prihlas, record.loginPayload());
+    return result;
+}
+
+void LoginFlow::LoginLoop()
+{
+    if (m_context.loggedIn()) {
+        m_context.QueuePacket(Msg::Odhlas);
+        m_context.activities().close(ActivityId::Mail);
+        m_context.activities().close(ActivityId::Puzzles);
+        m_context.MemberNumber = -1;
+        Q_EMIT m_context.memberChanged();
+    }
+    setCaption(QStringLiteral("Zorvan - Nové prihlásenie"));
+    for (;;) {
+        const int result = LoginDialog();
+        if (result == TPrihlasDlg::LogIn) {
+            setCaption(QStringLiteral("Zorvan - prihlasujem do systému ..."));
+            return;
+        }
+        if (result == TPrihlasDlg::Leave) {
+            m_context.prompts().message(QStringLiteral("Nabudúce nezabudni mešec zlata"));
+            setCaption(QStringLiteral("Zorvan nedostupný, pohraj sa na vlastnom piesočku"));
+            return;
+        }
+        if (result != TPrihlasDlg::Register)
+            return;
+        if (RegistrationForm()) {
+            setCaption(QStringLiteral("Zorvan - registrujem do systému ..."));
+            return;
+        }
+    }
+}
+
+bool LoginFlow::RegistrationForm()
+{
+    if (m_context.MemberNumber == -1)
+        m_context.MemberRecord = MemberRecord::newRegistration();
+    else if (m_context.MemberNumber == -2)
+        m_context.MemberNumber = -1; // keep what was typed last time
+    m_regist->loadFrom(m_context.MemberRecord);
+
+    int result = 2;
+    for (;;) {
+        result = m_context.prompts().exec(*m_regist);
+        if (result == 2)
+            break;
+        const QString problem = RegistrationProblem(m_regist->input());
+        if (problem.isEmpty())
+            break;
+        m_context.prompts().message(problem);
+        if (result != 1)
+            break;
+    }
+    if (result != 1)
+        return false;
+    if (m_context.prompts().exec(*m_pravidla) == 2)
+        return false;
+
+    QByteArray version;
+    if (!writeVersion(version))
+        return false;
+    m_regist->storeInto(m_context.MemberRecord, version);
+    m_context.QueuePacket(Msg::Regist, m_context.MemberRecord.bytes());
+    if (m_context.MemberNumber == -1)
+        m_context.MemberNumber = -2;
+    Q_EMIT m_context.memberChanged();
+    return true;
+}
+
+} // namespace zorvan

@@ -1,0 +1,47 @@
+#pragma once
+// Login and registration: the gate dialog, the loop the main window runs after connecting and
+// after a logout, and the registration form with its checks.
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace zorvan {
+
+class ClientContext;
+class TPravidlaF;
+class TPrihlasDlg;
+class TRegist;
+
+class LoginFlow : public QObject
+{
+    Q_OBJECT
+public:
+    // window: the main window, whose caption tells the login state.
+    LoginFlow(ClientContext& context, QWidget* window);
+    ~LoginFlow() override;
+
+    // Shows the gate; on "Otvor bránu" queues Prihlas. Returns the dialog's result (0 when
+    // "version.dat" could not be written).
+    int LoginDialog();
+    void LoginLoop();
+    // True when a Regist request was queued.
+    bool RegistrationForm();
+
+    TPrihlasDlg& prihlasDlg() { return *m_prihlas; }
+    TRegist& regist() { return *m_regist; }
+    TPravidlaF& pravidlaF() { return *m_pravidla; }
+
+private:
+    void setCaption(const QString& text);
+    bool writeVersion(QByteArray& version);
+
+    ClientContext& m_context;
+    QPointer<QWidget> m_window;
+    TPrihlasDlg* m_prihlas;
+    TRegist* m_regist;
+    TPravidlaF* m_pravidla;
+};
+
+} // namespace zorvan

@@ -1,0 +1,285 @@
+#include "navigation.h"
+
+#include "image_map.h"
+#include "image_map_layer.h"
+#include "portal_address.h"
+#include "t_obrazok.h"
+#include "t_sel_art.h"
+#include "t_sel_bilar.h"
+#include "t_sel_caroskola.h"
+#include "t_sel_matb.h"
+#include "t_sel_spol_hry.h"
+#include "t_sel_tab.h"
+#include "t_www.h"
+
+#include "protocol/cp1250.h"
+#include "shell/activity_registry.h"
+#include "shell/client_context.h"
+#include "shell/main_form.h"
+#include "shell/prompts.h"
+#include "shell/remote_command.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+namespace zorvan {
+
+Navigation& Navigation::install(TMainForm& form)
+{
+    if (Navigation* existing = of(form))
+        return *existing;
+    return *new Navigation(form);
+}
+
+Navigation* Navigation::of(const TMainForm& form)
+{
+    return form.findChild<Navigation*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+Navigation::Navigation(TMainForm& form) : QObject(&form), m_form(form), m_context(form.context())
+{
+    auto* bar = new QMenuBar(&form);
+    bar->setObjectName(QStringLiteral("MainMenu"));
+    m_menu = new MainMenu(bar, PortalAddress::siteCaption(m_context.settings().portalBase), this);
+    connect(m_menu, &MainMenu::triggered, this, &Navigation::activate);
+    form.setMainMenu(bar);
+    form.registerAction(QString::fromLatin1(kActionPrihlasenie), m_menu->action(MainMenu::Prihlasenie));
+    form.registerAction(QString::fromLatin1(kActionRegistracia), m_menu->action(MainMenu::Registracia));
+    form.registerAction(QString::fromLatin1(kActionModerator), m_menu->action(MainMenu::Moderator));
+
+    m_places = new ImageMapLayer(form.landArea());
+    connect(m_places, &ImageMapLayer::placeActivated, this, &Navigation::placeActivated);
+    connect(&form, &TMainForm::landResized, m_places, &ImageMapLayer::relayout);
+
+    registerWindows();
+}
+
+void Navigation::registerWindows()
+{
+    ActivityRegistry& activities = m_context.activities();
+
+    ActivityEntry portal;
+    portal.id = ActivityId::Portal;
+    portal.create = [](ClientContext& c) { return new Twww(c); };
+    portal.remoteOpen = [this](ClientContext&, const RemoteCommand& command, PayloadReader&) -> TBasicChild* {
+        return ShowPage(fromCp1250(command.text));
+    };
+    activities.add(portal);
+
+    ActivityEntry picture;
+    picture.id = ActivityId::Picture;
+    picture.create = [](ClientContext& c) { return new TObrazok(c); };
+    picture.remoteOpen = [this](ClientContext&, const RemoteCommand& command,
+                                PayloadReader&) -> TBasicChild* {
+        return ShowPicture(fromCp1250(command.text));
+    };
+    picture.placing = Placing::TopLeft;
+    activities.add(picture);
+}
+
+void Navigation::setHandler(MainMenu::Item item, std::function<void()> handler)
+{
+    m_handlers.insert(item, std::move(handler));
+}
+
+void Navigation::unfinished()
+{
+    m_context.prompts().message(ActivityRegistry::unfinishedText());
+}
+
+void Navigation::activate(MainMenu::Item item)
+{
+    if (const auto handler = m_handlers.value(item)) {
+        handler();
+        return;
+    }
+    ActivityRegistry& activities = m_context.activities();
+    QMdiArea* area = m_form.mdiArea();
+    switch (item) {
+    case MainMenu::Prihlasenie:
+        m_form.LoginLoop();
+        break;
+    case MainMenu::Registracia:
+        m_form.RegistrationFromMenu();
+        break;
+    case MainMenu::Posta:
+        m_form.SpeedPostClick();
+        break;
+    case MainMenu::Creator:
+        activities.open(ActivityId::Creator);
+        break;
+    case MainMenu::RoreZizaz:
+        ShowPage(QStringLiteral("rubyskola"));
+        break;
+    case MainMenu::HlasovaciPanel:
+        activities.open(ActivityId::Voting);
+        break;
+    case MainMenu::Naboj:
+        if (m_context.loggedIn())
+            activities.open(ActivityId::Puzzles);
+        break;
+    case MainMenu::Datlotest:
+        activities.open(ActivityId::TypingTest);
+        break;
+    case MainMenu::Zezurudo:
+        activities.open(ActivityId::Zezurudo);
+        break;
+    case MainMenu::Mind:
+        activities.open(ActivityId::Mind);
+        break;
+    case MainMenu::Sibenicka:
+        activities.open(ActivityId::HangmanSetter);
+        break;
+    case MainMenu::GrandPrix:
+        activities.open(ActivityId::GrandPrix);
+        break;
+    case MainMenu::Moderator:
+        activities.open(ActivityId::Moderator);
+        break;
+    case MainMenu::DerawirazNaWebe:
+        ShowPage(QStringLiteral("caroskola"));
+        break;
+    case MainMenu::ZorbojOLetnyTabor:
+        if (m_context.loggedIn())
+            activities.open(ActivityId::Zorboj);
+        break;
+    case MainMenu::TabulkyVysledkyRekordy:
+        if (m_context.loggedIn())
+            activities.open(ActivityId::Results);
+        break;
+    case MainMenu::PortalHome:
+        ShowPage(QString());
+        break;
+    case MainMenu::ZeVeeNNoviny:
+        ShowPage(QStringLiteral("zeveen/"));
+        break;
+    case MainMenu::Rozlozit:
+        area->tileSubWindows();
+        break;
+    case MainMenu::Kaskadovo:
+        area->cascadeSubWindows();
+        break;
+    case MainMenu::MinimalizujVsetko:
+        // The frame lines the minimised windows up along its bottom by itself.
+        for (QMdiSubWindow* window : area->subWindowList())
+            window->showMinimized();
+        break;
+    case MainMenu::Prirucka:
+        ShowPage(QStringLiteral("mapa.htm"));
+        break;
+    case MainMenu::OPrograme:
+        m_form.AboutBox();
+        break;
+    case MainMenu::Koniec:
+        m_form.close();
+        break;
+    default:
+        // Formule, the board-list requests, "Hádaj, na čo myslím", "Milionár" until their
+        // features take them over.
+        if (MainMenu::hasAction(item))
+            unfinished();
+        break;
+    }
+}
+
+TSelMatb* Navigation::selectorFor(int place)
+{
+    if (TSelMatb* existing = m_selectors.value(place))
+        return existing;
+    TSelMatb* selector = nullptr;
+    switch (place) {
+    case ImageMap::Art:
+        selector = new TSelArt(&m_form);
+        break;
+    case ImageMap::Tab:
+        selector = new TSelTab(&m_form);
+        break;
+    case ImageMap::Bilar:
+        selector = new TSelBilar(&m_form);
+        break;
+    case ImageMap::MatB:
+        selector = new TSelMatb(&m_form);
+        break;
+    case ImageMap::Skola:
+        selector = new TSelCaroskola(&m_form);
+        break;
+    case ImageMap::Spol:
+        selector = new TSelSpolHry(&m_form);
+        break;
+    default:
+        return nullptr;
+    }
+    m_selectors.insert(place, selector);
+    return selector;
+}
+
+void Navigation::runSelector(TSelMatb& selector)
+{
+    selector.clearChoice();
+    if (m_context.prompts().exec(selector) != QDialog::Accepted)
+        return;
+    const MainMenu::Item item = selector.menuItemFor(selector.chosenCaption());
+    if (item != MainMenu::ItemCount)
+        activate(item);
+}
+
+void Navigation::placeActivated(int place)
+{
+    if (TSelMatb* selector = selectorFor(place)) {
+        runSelector(*selector);
+        return;
+    }
+    switch (place) {
+    case ImageMap::Naboj:
+        activate(MainMenu::Naboj);
+        break;
+    case ImageMap::Grp:
+        activate(MainMenu::GrandPrix);
+        break;
+    case ImageMap::Chat:
+        m_context.activities().open(ActivityId::Chat);
+        break;
+    case ImageMap::Posta:
+        activate(MainMenu::Posta);
+        break;
+    case ImageMap::ZVN:
+        activate(MainMenu::ZeVeeNNoviny);
+        break;
+    default:
+        break;
+    }
+}
+
+Twww* Navigation::ShowPage(const QString& address)
+{
+    auto* portal = qobject_cast<Twww*>(m_context.activities().open(ActivityId::Portal));
+    if (portal)
+        portal->ShowPage(address);
+    return portal;
+}
+
+TObrazok* Navigation::ShowPicture(const QString& fileName)
+{
+    ActivityRegistry& activities = m_context.activities();
+    TObrazok* window = activities.windowAs<TObrazok>(ActivityId::Picture);
+    const bool created = !window;
+    if (created)
+        window = new TObrazok(m_context);
+    else
+        ActivityRegistry::BringUp(window);
+    QPointer<TObrazok> guard(window);
+    if (!window->ShowPicture(fileName))
+        return nullptr;
+    if (created && guard) {
+        activities.adopt(ActivityId::Picture, window);
+        // A new picture appears in the middle of the land.
+        if (QMdiArea* area = window->mdiArea()) {
+            const QSize free = area->viewport()->size();
+            window->move((free.width() - window->width()) / 2, (free.height() - window->height()) / 2);
+        }
+    }
+    return guard.data();
+}
+
+} // namespace zorvan

@@ -1,0 +1,44 @@
+#pragma once
+// Selector of a district of the land: a list of activity icons. Activating an item (double click
+// or Enter) closes the dialog and names the menu item that carries out the choice; a double
+// click beside the items does nothing. The other selectors differ only in caption and items.
+
+#include "main_menu.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <utility>
+
+class QListWidget;
+class QListWidgetItem;
+
+namespace zorvan {
+
+class TSelMatb : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TSelMatb(QWidget* parent = nullptr);
+
+    QListWidget* list() const { return m_list; }
+    // Caption of the item chosen by the last run; empty when the dialog was left without a choice.
+    QString chosenCaption() const { return m_chosen; }
+    // Menu item that performs a caption of this selector, or ItemCount when it has none.
+    MainMenu::Item menuItemFor(const QString& caption) const;
+    // Forgets the last choice before the dialog runs again.
+    void clearChoice();
+
+protected:
+    using Entries = QVector<std::pair<QString, MainMenu::Item>>;
+    TSelMatb(const QString& caption, const Entries& entries, QWidget* parent);
+
+private:
+    void ListView1DblClick(QListWidgetItem* item);
+    void fill();
+
+    QListWidget* m_list = nullptr;
+    Entries m_entries;
+    QString m_chosen;
+};
+
+} // namespace zorvan

@@ -1,0 +1,19 @@
+#pragma once
+// The land picture and the member pictures (Ksichty), from the assets library when it is built,
+// otherwise plain stand-ins so the shell still runs.
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace zorvan {
+
+inline constexpr int kLandWidth = 1020;
+inline constexpr int kLandHeight = 797;
+
+QPixmap LandPicture();
+int MemberPictureCount();
+// size 32 for list icons, 64 for large icons.
+QPixmap MemberPicture(int index, int size = 32);
+QIcon ClientIcon();
+
+} // namespace zorvan
