@@ -15,8 +15,9 @@ TNovinky::TNovinky(QWidget* parent) : THelpDlg(parent)
     BtnSpust = new QPushButton(QStringLiteral("Spusť aktuálnu verziu"), this);
     BtnKoniec = new QPushButton(QStringLiteral("Koniec"), this);
     BtnInstaluj->setDefault(true);
-    for (auto [button, choice] : {std::pair{BtnInstaluj, NewsChoice::Install}, std::pair{BtnSpust, NewsChoice::RunCurrent},
-                                  std::pair{BtnKoniec, NewsChoice::End}}) {
+    for (auto [button, choice] :
+         {std::pair{BtnInstaluj, NewsChoice::Install}, std::pair{BtnSpust, NewsChoice::RunCurrent},
+          std::pair{BtnKoniec, NewsChoice::End}}) {
         m_buttonRow->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, choice] { done(int(choice)); });
     }

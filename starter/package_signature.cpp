@@ -59,12 +59,13 @@ PackageSignature::Result PackageSignature::verify(QByteArrayView signedPackage, 
     const QString keyText = publisherKey.trimmed();
     if (keyText.isEmpty())
         return Result::NoKey;
-    const auto decoded = QByteArray::fromBase64Encoding(keyText.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(keyText.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() != 32)
         return Result::BadKey;
-    const Pkey key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                               reinterpret_cast<const unsigned char*>(decoded.decoded.constData()),
-                                               size_t(decoded.decoded.size())));
+    const Pkey key(EVP_PKEY_new_raw_public_key(
+        EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(decoded.decoded.constData()),
+        size_t(decoded.decoded.size())));
     if (!key)
         return Result::BadKey;
     if (!hasTrailer(signedPackage))
@@ -76,9 +77,9 @@ PackageSignature::Result PackageSignature::verify(QByteArrayView signedPackage, 
     const MdCtx ctx(EVP_MD_CTX_new());
     if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
         return Result::BadSignature;
-    const int ok = EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()),
-                                    size_t(signature.size()),
-                                    reinterpret_cast<const unsigned char*>(package.data()), size_t(package.size()));
+    const int ok = EVP_DigestVerify(
+        ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()), size_t(signature.size()),
+        reinterpret_cast<const unsigned char*>(package.data()), size_t(package.size()));
     if (ok != 1)
         return Result::BadSignature;
     if (payloadSize)

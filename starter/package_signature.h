@@ -17,7 +17,8 @@ public:
     static constexpr int kTrailerSize = kSignatureSize + kMagicSize;
     static QByteArrayView magic() { return QByteArrayView("ZRVNSIG1", kMagicSize); }
 
-    enum class Result {
+    enum class Result
+    {
         Valid,
         NoKey,        // no publisher key configured
         BadKey,       // the configured key is not base64 of 32 bytes

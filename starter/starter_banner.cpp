@@ -66,13 +66,15 @@ void paintCastle(QPainter& p, QPointF foot, qreal s)
                         QPointF(x + s * 0.22, foot.y() - s * 0.95)});
         p.drawPolygon(roof);
     }
-    QPolygonF keepRoof({QPointF(foot.x() - s * 0.3, foot.y() - s * 1.3), QPointF(foot.x(), foot.y() - s * 1.8),
+    QPolygonF keepRoof({QPointF(foot.x() - s * 0.3, foot.y() - s * 1.3),
+                        QPointF(foot.x(), foot.y() - s * 1.8),
                         QPointF(foot.x() + s * 0.3, foot.y() - s * 1.3)});
     p.drawPolygon(keepRoof);
     p.drawLine(QPointF(foot.x(), foot.y() - s * 1.8), QPointF(foot.x(), foot.y() - s * 2.1));
     p.setBrush(QColor(250, 210, 60));
-    p.drawPolygon(QPolygonF({QPointF(foot.x(), foot.y() - s * 2.1), QPointF(foot.x() + s * 0.28, foot.y() - s * 2.02),
-                             QPointF(foot.x(), foot.y() - s * 1.94)}));
+    p.drawPolygon(
+        QPolygonF({QPointF(foot.x(), foot.y() - s * 2.1), QPointF(foot.x() + s * 0.28, foot.y() - s * 2.02),
+                   QPointF(foot.x(), foot.y() - s * 1.94)}));
     p.setBrush(QColor(60, 44, 32));
     QPainterPath gate;
     gate.moveTo(foot.x() - s * 0.12, foot.y());
@@ -122,7 +124,8 @@ QPixmap StarterBanner::paint(QSize size)
     far.setColorAt(0, QColor(120, 110, 170));
     far.setColorAt(1, QColor(150, 150, 190));
     p.setBrush(far);
-    p.drawPath(ridge(w, h, h * 0.55, {{0.12, 0.38}, {0.25, 0.5}, {0.42, 0.33}, {0.6, 0.52}, {0.78, 0.4}, {1.0, 0.5}}));
+    p.drawPath(ridge(w, h, h * 0.55,
+                     {{0.12, 0.38}, {0.25, 0.5}, {0.42, 0.33}, {0.6, 0.52}, {0.78, 0.4}, {1.0, 0.5}}));
 
     QLinearGradient hills(0, h * 0.5, 0, h);
     hills.setColorAt(0, QColor(126, 190, 84));

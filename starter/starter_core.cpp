@@ -47,9 +47,18 @@ StarterCore::StarterCore(const ProgramSettings& settings, StarterPrompts& prompt
     connect(&m_session, &TSession::problem, this, &StarterCore::ClientProblem);
 }
 
-QString StarterCore::packagePath() const { return QDir(m_settings.dataDir).filePath(QLatin1String(kPackageName)); }
-QString StarterCore::versionPath() const { return QDir(m_settings.dataDir).filePath(QStringLiteral("version.dat")); }
-QString StarterCore::helpPath() const { return QDir(m_settings.dataDir).filePath(QStringLiteral("help.dat")); }
+QString StarterCore::packagePath() const
+{
+    return QDir(m_settings.dataDir).filePath(QLatin1String(kPackageName));
+}
+QString StarterCore::versionPath() const
+{
+    return QDir(m_settings.dataDir).filePath(QStringLiteral("version.dat"));
+}
+QString StarterCore::helpPath() const
+{
+    return QDir(m_settings.dataDir).filePath(QStringLiteral("help.dat"));
+}
 
 QString StarterCore::logLine(const QString& text)
 {
@@ -62,13 +71,17 @@ QString StarterCore::verificationFailedText()
                           "Pre bližšie info zvoľte POMOC");
 }
 
-QString StarterCore::startFailedText() { return QStringLiteral(" Program sa nepodarilo spustiť: "); }
+QString StarterCore::startFailedText()
+{
+    return QStringLiteral(" Program sa nepodarilo spustiť: ");
+}
 
 QStringList StarterCore::builtInHelp(const ProgramSettings& settings)
 {
-    const QString server = settings.server.hostName == settings.server.address
-                               ? settings.server.address
-                               : QStringLiteral("%1 (%2)").arg(settings.server.hostName, settings.server.address);
+    const QString server =
+        settings.server.hostName == settings.server.address
+            ? settings.server.address
+            : QStringLiteral("%1 (%2)").arg(settings.server.hostName, settings.server.address);
     const QString contact = settings.operatorContact.trimmed().isEmpty()
                                 ? QStringLiteral("Napíšte prosím prevádzkovateľom Zorvanu.")
                                 : QStringLiteral("Napíšte prosím prevádzkovateľom Zorvanu na adresu %1.")
@@ -145,12 +158,14 @@ void StarterCore::ClientConnect()
 {
     appendLog(QStringLiteral(" Spojenie nadviazané. Je dostupná nová verzia ? ..."));
     const QByteArray version = installedVersion();
-    m_session.QueuePacket(Msg::DownLoadIni, -1, 0, m_sequence.NextSequence(), PayloadWriter().WriteStr(version).take());
+    m_session.QueuePacket(Msg::DownLoadIni, -1, 0, m_sequence.NextSequence(),
+                          PayloadWriter().WriteStr(version).take());
 }
 
 void StarterCore::ClientRead(qint32 totalBytes)
 {
-    const QString line = logLine(QStringLiteral(" Sťahujem novú verziu klienta ...") + QString::number(totalBytes));
+    const QString line =
+        logLine(QStringLiteral(" Sťahujem novú verziu klienta ...") + QString::number(totalBytes));
     if (m_log.isEmpty()) {
         m_log.append(line);
         Q_EMIT logAppended(line);
@@ -216,7 +231,8 @@ void StarterCore::handleDownLoadIni(const Packet& packet)
 
 void StarterCore::requestChunk(qint32 offset)
 {
-    m_session.QueuePacket(Msg::DownLoad, -1, 0, m_sequence.NextSequence(), PayloadWriter().WriteInt32(offset).take());
+    m_session.QueuePacket(Msg::DownLoad, -1, 0, m_sequence.NextSequence(),
+                          PayloadWriter().WriteInt32(offset).take());
 }
 
 void StarterCore::handleDownLoad(const Packet& packet)
@@ -269,9 +285,9 @@ void StarterCore::startClient()
     // The client must see the same data directory and server as the starter did.
     const QStringList arguments = {
         QStringLiteral("--data-dir"), m_settings.dataDir,
-        QStringLiteral("--address"), m_settings.server.address,
-        QStringLiteral("--server"), m_settings.server.hostName,
-        QStringLiteral("--port"), QString::number(m_settings.server.port),
+        QStringLiteral("--address"),  m_settings.server.address,
+        QStringLiteral("--server"),   m_settings.server.hostName,
+        QStringLiteral("--port"),     QString::number(m_settings.server.port),
     };
     if (launch(m_clientProgram, arguments))
         requestClose();
@@ -317,6 +333,9 @@ void StarterCore::BtnHelpClick()
     m_prompts.showHelp(m_helpText);
 }
 
-void StarterCore::BtnEndClick() { requestClose(); }
+void StarterCore::BtnEndClick()
+{
+    requestClose();
+}
 
 } // namespace zorvan

@@ -18,8 +18,8 @@ class StarterCore : public QObject
     Q_OBJECT
 public:
     // Starts program detached in workingDir; false when it could not be started.
-    using Launcher = std::function<bool(const QString& program, const QStringList& arguments,
-                                        const QString& workingDir)>;
+    using Launcher =
+        std::function<bool(const QString& program, const QStringList& arguments, const QString& workingDir)>;
 
     static constexpr int kChunkSize = 32000;
     static constexpr int kFirstInterval = 500;

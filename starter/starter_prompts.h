@@ -8,7 +8,12 @@
 namespace zorvan {
 
 // The news dialog's results; closing the dialog counts as End.
-enum class NewsChoice { Install = 8, RunCurrent = 5, End = 2 };
+enum class NewsChoice
+{
+    Install = 8,
+    RunCurrent = 5,
+    End = 2
+};
 
 class StarterPrompts
 {

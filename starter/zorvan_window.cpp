@@ -33,7 +33,8 @@ TZorvan::TZorvan(StarterCore& core, QWidget* parent) : QWidget(parent), m_core(c
     Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->setGeometry(16, kHeight - 156, kWidth - 32, 100);
-    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgba(255, 255, 255, 215); color: #1c2a40; }"));
+    Memo1->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: rgba(255, 255, 255, 215); color: #1c2a40; }"));
     Memo1->hide();
 
     BtnHelp = new QPushButton(QStringLiteral("POMOC"), this);
@@ -63,7 +64,10 @@ TZorvan::TZorvan(StarterCore& core, QWidget* parent) : QWidget(parent), m_core(c
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TZorvan::startTimer1() { Timer1->start(); }
+void TZorvan::startTimer1()
+{
+    Timer1->start();
+}
 
 void TZorvan::replaceLastLine(const QString&)
 {

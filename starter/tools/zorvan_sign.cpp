@@ -1,8 +1,8 @@
 // zorvan-sign: the publisher's tool for update packages.
-//   zorvan-sign keygen <private-key.pem>          new key pair; prints the public key for "update/publisherKey"
-//   zorvan-sign pubkey <private-key.pem>          prints the public key of an existing private key
-//   zorvan-sign sign <private-key.pem> <package>  appends the signature trailer to the package in place
-//   zorvan-sign verify <public-key> <package>     checks a signed package the way the starter does
+//   zorvan-sign keygen <private-key.pem>          new key pair; prints the public key for
+//   "update/publisherKey" zorvan-sign pubkey <private-key.pem>          prints the public key of an existing
+//   private key zorvan-sign sign <private-key.pem> <package>  appends the signature trailer to the package in
+//   place zorvan-sign verify <public-key> <package>     checks a signed package the way the starter does
 
 #include "starter/package_signature.h"
 
@@ -50,8 +50,8 @@ int keygen(const QString& path)
     QSaveFile file(path);
     // The private key is readable by its owner only.
     if (!file.open(QIODevice::WriteOnly) ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || file.write(pem) != pem.size() ||
-        !file.commit())
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(pem) != pem.size() || !file.commit())
         return fail(QStringLiteral("cannot write %1").arg(path));
     QTextStream(stdout) << publicKey << '\n';
     return 0;

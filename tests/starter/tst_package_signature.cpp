@@ -43,15 +43,16 @@ private Q_SLOTS:
     void failsClosed_data()
     {
         QTest::addColumn<QString>("key");
-        QTest::addColumn<int>("change"); // 0 none, 1 flip a package byte, 2 flip a signature byte, 3 drop trailer,
-                                         // 4 only the magic, 5 signed by someone else, 6 package appended after
+        QTest::addColumn<int>(
+            "change"); // 0 none, 1 flip a package byte, 2 flip a signature byte, 3 drop trailer,
+                       // 4 only the magic, 5 signed by someone else, 6 package appended after
         QTest::addColumn<int>("expected");
         const auto bad = int(Result::BadSignature);
         QTest::newRow("no key") << QString() << 0 << int(Result::NoKey);
         QTest::newRow("blank key") << QStringLiteral("  ") << 0 << int(Result::NoKey);
         QTest::newRow("key not base64") << QStringLiteral("not*a*key!") << 0 << int(Result::BadKey);
-        QTest::newRow("key too short") << QString::fromLatin1(QByteArray(31, 'k').toBase64()) << 0
-                                       << int(Result::BadKey);
+        QTest::newRow("key too short")
+            << QString::fromLatin1(QByteArray(31, 'k').toBase64()) << 0 << int(Result::BadKey);
         QTest::newRow("wrong key") << m_otherKey << 0 << bad;
         QTest::newRow("tampered package byte") << m_publicKey << 1 << bad;
         QTest::newRow("tampered signature byte") << m_publicKey << 2 << bad;
@@ -68,13 +69,26 @@ private Q_SLOTS:
         QFETCH(int, expected);
         QByteArray bytes = m_package + PackageSignature::trailer(m_package, m_pem);
         switch (change) {
-        case 1: bytes[1234] = char(bytes[1234] ^ 0x01); break;
-        case 2: bytes[m_package.size() + 10] = char(bytes[m_package.size() + 10] ^ 0x80); break;
-        case 3: bytes = m_package; break;
-        case 4: bytes = QByteArray("ZRVNSIG1"); break;
-        case 5: bytes = m_package + PackageSignature::trailer(m_package, m_otherPem); break;
-        case 6: bytes += "extra"; break;
-        default: break;
+        case 1:
+            bytes[1234] = char(bytes[1234] ^ 0x01);
+            break;
+        case 2:
+            bytes[m_package.size() + 10] = char(bytes[m_package.size() + 10] ^ 0x80);
+            break;
+        case 3:
+            bytes = m_package;
+            break;
+        case 4:
+            bytes = QByteArray("ZRVNSIG1");
+            break;
+        case 5:
+            bytes = m_package + PackageSignature::trailer(m_package, m_otherPem);
+            break;
+        case 6:
+            bytes += "extra";
+            break;
+        default:
+            break;
         }
         qint64 payload = -1;
         QCOMPARE(int(PackageSignature::verify(bytes, key, &payload)), expected);

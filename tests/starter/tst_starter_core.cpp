@@ -82,10 +82,12 @@ struct Harness
     // Ticks Timer1 by hand while the event loop runs.
     bool run(const std::function<bool()>& pred, int timeoutMs = 5000)
     {
-        return waitUntil([&] {
-            core->Timer1Timer();
-            return pred();
-        }, timeoutMs);
+        return waitUntil(
+            [&] {
+                core->Timer1Timer();
+                return pred();
+            },
+            timeoutMs);
     }
 
     QList<Packet> sent(qint16 type) const { return peer.packetsOfType(type); }
@@ -173,8 +175,8 @@ private Q_SLOTS:
         QVERIFY(core.memoVisible());
         QCOMPARE(core.timerInterval(), 100);
         QCOMPARE(core.log().size(), 1);
-        static const QRegularExpression line(
-            QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d Klient Zorvanu nadväzuje spojenie \\.\\.\\.$"));
+        static const QRegularExpression line(QStringLiteral(
+            "^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d Klient Zorvanu nadväzuje spojenie \\.\\.\\.$"));
         QVERIFY2(line.match(core.log().first()).hasMatch(), qPrintable(core.log().first()));
     }
 
@@ -206,7 +208,8 @@ private Q_SLOTS:
         QFile f(versionFile);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readLine().trimmed(), expected);
-        QVERIFY(h.core->log().last().endsWith(QStringLiteral(" Spojenie nadviazané. Je dostupná nová verzia ? ...")));
+        QVERIFY(h.core->log().last().endsWith(
+            QStringLiteral(" Spojenie nadviazané. Je dostupná nová verzia ? ...")));
     }
 
     void currentVersionStartsClient_data()
@@ -214,7 +217,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("payload");
         QTest::newRow("empty payload") << QByteArray();
         QTest::newRow("first string empty") << QByteArray(1, '\0');
-        QTest::newRow("first string empty, more after it") << (QByteArray(1, '\0') + strings({QStringLiteral("x")}));
+        QTest::newRow("first string empty, more after it")
+            << (QByteArray(1, '\0') + strings({QStringLiteral("x")}));
     }
 
     void currentVersionStartsClient()
@@ -226,7 +230,8 @@ private Q_SLOTS:
         QVERIFY(h.run([&] { return h.core->closeRequested(); }));
         QCOMPARE(h.launches.size(), 1);
         const Launch& l = h.launches.first();
-        QCOMPARE(l.program, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ZorvanKlient")));
+        QCOMPARE(l.program,
+                 QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ZorvanKlient")));
         QCOMPARE(l.workingDir, h.dir.path());
         QCOMPARE(l.arguments.mid(0, 2), QStringList({QStringLiteral("--data-dir"), h.dir.path()}));
         QVERIFY(h.core->log().last().endsWith(QStringLiteral(" Verzie sa zhodujú, spúšťam klienta ...")));
@@ -266,7 +271,8 @@ private Q_SLOTS:
         Harness h;
         h.prompts.answers = {NewsChoice(choice)};
         QVERIFY(h.connectAndReport());
-        const QStringList news = {QStringLiteral("Verzia 2.0 prináša:"), QStringLiteral("rýchlejšie šachy, ľahšiu poštu")};
+        const QStringList news = {QStringLiteral("Verzia 2.0 prináša:"),
+                                  QStringLiteral("rýchlejšie šachy, ľahšiu poštu")};
         h.peer.send(Msg::DownLoadIni, 0, 1, strings(news));
         QVERIFY(h.run([&] { return !h.prompts.newsShown.isEmpty(); }));
         QCOMPARE(h.prompts.newsShown.first(), news);
@@ -365,7 +371,9 @@ private Q_SLOTS:
             QVERIFY(QDir(h.dir.path()).mkdir(QStringLiteral("Zorvan.sfx.exe")));
         h.peer.onPacket = [&](const TestPeer::Received& r) {
             if (r.packet.type() == Msg::DownLoad)
-                h.peer.send(Msg::DownLoad, 0, 1, PayloadWriter().WriteInt32(firstOffset).WriteBytes(QByteArray(32000, 'z')).take());
+                h.peer.send(
+                    Msg::DownLoad, 0, 1,
+                    PayloadWriter().WriteInt32(firstOffset).WriteBytes(QByteArray(32000, 'z')).take());
         };
         newsAndInstall(h);
         QVERIFY(h.run([&] { return !h.sent(Msg::DownLoad).isEmpty(); }));
@@ -421,7 +429,8 @@ private Q_SLOTS:
             QVERIFY(!h.core->buttonsVisible());
         } else {
             QVERIFY(h.run([&] { return h.core->buttonsVisible(); }));
-            QVERIFY(h.core->log().last().endsWith(QStringLiteral(" Server nedostupný! Pre bližšie info zvoľte POMOC")));
+            QVERIFY(h.core->log().last().endsWith(
+                QStringLiteral(" Server nedostupný! Pre bližšie info zvoľte POMOC")));
             QVERIFY(!h.core->closeRequested());
             h.core->BtnEndClick();
             QVERIFY(h.core->closeRequested());

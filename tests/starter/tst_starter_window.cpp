@@ -7,8 +7,8 @@
 #include "starter/help_dlg.h"
 #include "starter/novinky.h"
 #include "starter/package_signature.h"
-#include "starter/starter_banner.h"
 #include "starter/qt_starter_prompts.h"
+#include "starter/starter_banner.h"
 #include "starter/starter_core.h"
 #include "starter/zorvan_window.h"
 #include "tests/support/test_peer.h"
@@ -70,7 +70,8 @@ private Q_SLOTS:
         QCOMPARE(window.Timer1->interval(), 100);
         QVERIFY(waitUntil([&] { return window.BtnHelp->isVisible(); }));
         QVERIFY(window.BtnEnd->isVisible());
-        QVERIFY(window.Memo1->toPlainText().endsWith(QStringLiteral(" Server nedostupný! Pre bližšie info zvoľte POMOC")));
+        QVERIFY(window.Memo1->toPlainText().endsWith(
+            QStringLiteral(" Server nedostupný! Pre bližšie info zvoľte POMOC")));
 
         QTest::mouseClick(window.BtnHelp, Qt::LeftButton);
         QCOMPARE(prompts.helpShown.size(), 1);
@@ -148,8 +149,9 @@ private Q_SLOTS:
                 rd.ReadInt32(offset);
                 // Stop after two chunks so the window still shows the download in progress.
                 if (offset < 64000)
-                    peer.send(Msg::DownLoad, 0, 1,
-                              PayloadWriter().WriteInt32(offset).WriteBytes(package.mid(offset, 32000)).take());
+                    peer.send(
+                        Msg::DownLoad, 0, 1,
+                        PayloadWriter().WriteInt32(offset).WriteBytes(package.mid(offset, 32000)).take());
             }
         };
         TZorvan window(core);
@@ -169,7 +171,8 @@ private Q_SLOTS:
         QCOMPARE(help.windowTitle(), QStringLiteral("Ako riešiť neúspešné pripojenie na Zorvan?"));
         QVERIFY(started.isEmpty());
         // The painted view used when the shared pictures are not built.
-        QVERIFY(StarterBanner::paint(window.size()).save(shotPath(QStringLiteral("starter_banner_painted.png"))));
+        QVERIFY(
+            StarterBanner::paint(window.size()).save(shotPath(QStringLiteral("starter_banner_painted.png"))));
     }
 };
 

@@ -38,7 +38,8 @@ private Q_SLOTS:
 
         QByteArray publicKey;
         QCOMPARE(run({QStringLiteral("keygen"), key}, &publicKey), 0);
-        QCOMPARE(QFile::permissions(key) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+        QCOMPARE(QFile::permissions(key) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
         QCOMPARE(run({QStringLiteral("keygen"), key}), 1); // never overwrites a key
         QByteArray again;
         QCOMPARE(run({QStringLiteral("pubkey"), key}, &again), 0);
@@ -59,7 +60,9 @@ private Q_SLOTS:
     void refusesBadUse()
     {
         QCOMPARE(run({}), 2);
-        QCOMPARE(run({QStringLiteral("sign"), QStringLiteral("/nonexistent/key.pem"), QStringLiteral("/nonexistent/p")}), 1);
+        QCOMPARE(run({QStringLiteral("sign"), QStringLiteral("/nonexistent/key.pem"),
+                      QStringLiteral("/nonexistent/p")}),
+                 1);
     }
 };
 
