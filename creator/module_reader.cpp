@@ -6,10 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
 
 #include <cstring>
+#include <memory>
 
 namespace zorvan::creator {
 
@@ -326,16 +328,30 @@ ModuleVideo Reader::readVideo()
         seek(contentEnd);
         return video;
     }
-    QSaveFile out(target);
+    // A file that is already there is replaced only once the new content is complete.
+    std::unique_ptr<QFileDevice> out;
+    if (!target.isEmpty() && QFileInfo::exists(target))
+        out = std::make_unique<QSaveFile>(target);
+    else
+        out = std::make_unique<QFile>(target);
     bool written = !target.isEmpty() && QDir().mkpath(modulesDir(m_options.baseDir)) &&
-                   out.open(QIODevice::WriteOnly);
+                   out->open(QIODevice::WriteOnly);
+    const bool opened = written;
     for (qint64 left = size; left > 0;) {
         const QByteArray block = bytes(qMin(left, kVideoBlockSize));
         left -= block.size();
-        if (written && out.write(block) != block.size())
+        if (written && out->write(block) != block.size())
             written = false;
     }
-    if (!written || !out.commit()) {
+    if (auto* save = qobject_cast<QSaveFile*>(out.get()))
+        written = written && save->commit();
+    else if (opened) {
+        out->close();
+        written = written && out->error() == QFileDevice::NoError;
+        if (!written)
+            QFile::remove(target);
+    }
+    if (!written) {
         m_result.warnings.append(QStringLiteral("Nie je možné vytvoriť súbor ") +
                                  (target.isEmpty() ? storedName : QDir::toNativeSeparators(target)));
         if (target.isEmpty())

@@ -23,6 +23,11 @@ private:
     QByteArray m_valid;  // a small module holding every class
     qint64 m_headerSize = 0;
     qint64 m_supplementAt = 0; // where the cell supplement starts
+    qint64 m_videoStart = 0;   // the video object's record
+    qint64 m_videoEnd = 0;
+
+    // Writing videos out costs disk time, so damage elsewhere is read without extracting them.
+    bool touchesVideo(qint64 at) const { return at >= m_videoStart && at < m_videoEnd; }
 
     // Everything under base lies in base/Moduly.
     static bool onlyModulyWritten(const QString& base)
@@ -51,6 +56,12 @@ private slots:
                 o.colCount = 4; // makes a cell supplement
         }
         m_supplementAt = writeBytes(m).size();
+        Module upTo = m;
+        upTo.objects.resize(3);
+        QCOMPARE(upTo.objects.last().objectClass, ObjectClass::Picture);
+        m_videoStart = writeBytes(upTo).size();
+        upTo.objects.append(m.objects[3]);
+        m_videoEnd = writeBytes(upTo).size();
         m.objects[4].setCell(3, 0, QStringLiteral("navyse"));
         m_valid = writeBytes(m);
         QVERIFY(m_valid.size() > 0 && m_valid.size() < 6000);
@@ -64,11 +75,15 @@ private slots:
         for (qsizetype length = 0; length < m_valid.size(); ++length) {
             const QByteArray prefix = m_valid.left(length);
             Module read;
-            const ModuleReadResult result = readBytes(prefix, read, base.path());
+            ModuleReadResult result = readBytes(prefix, read, base.path(), touchesVideo(length - 1));
             const int objects = int(read.objects.size());
             QVERIFY(objects >= previousObjects); // what was read before the cut stays
             previousObjects = objects;
             if (result.ok) {
+                if (length > m_videoEnd) { // the video is needed to write the module back
+                    read = Module();
+                    result = readBytes(prefix, read, base.path());
+                }
                 // Only a cut between records leaves a whole file, and that one writes back unchanged.
                 QVERIFY2(length == m_headerSize || length == m_supplementAt + 1 || writeBytes(read) == prefix,
                          qPrintable(QString::number(length)));
@@ -87,7 +102,7 @@ private slots:
             QByteArray bytes = m_valid;
             bytes[at] = char(bytes[at] ^ (at % 2 ? 0xFF : 0x80));
             Module read;
-            const ModuleReadResult result = readBytes(bytes, read, base.path());
+            const ModuleReadResult result = readBytes(bytes, read, base.path(), touchesVideo(at));
             QVERIFY(result.ok || result.error == damaged());
             for (const ModuleObject& o : read.objects)
                 (void)o.picture.toImage();
@@ -97,7 +112,7 @@ private slots:
             for (int n = 0; n < 4; ++n)
                 bytes[random.bounded(int(bytes.size()))] = char(random.bounded(256));
             Module read;
-            readBytes(bytes, read, base.path());
+            readBytes(bytes, read, base.path(), round % 20 == 0);
         }
         QVERIFY(onlyModulyWritten(base.path()));
     }
