@@ -13,7 +13,12 @@ namespace zorvan::server {
 class ChatChannels
 {
 public:
-    enum Kind : char { Public = 1, Secret = 2, Private = 3 };
+    enum Kind : char
+    {
+        Public = 1,
+        Secret = 2,
+        Private = 3
+    };
 
     struct Channel
     {
@@ -49,7 +54,7 @@ public:
 private:
     void removeIfEmpty(const QByteArray& caption);
 
-    QHash<QByteArray, Channel> m_channels;   // by exact caption
+    QHash<QByteArray, Channel> m_channels;     // by exact caption
     QHash<QByteArray, QByteArray> m_groupKeys; // group key -> caption
 };
 

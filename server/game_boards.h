@@ -28,15 +28,21 @@ public:
         qint16 number = 0;
         int kind = 0;
         quint8 variant = 0;
-        qint32 first = -1;  // moves first
+        qint32 first = -1; // moves first
         qint32 second = -1;
         bool moved = false;
-        quint64 order = 0;  // start order, newest highest
+        quint64 order = 0; // start order, newest highest
         qint32 opponentOf(qint32 member) const { return member == first ? second : first; }
         bool hasPlayer(qint32 member) const { return member == first || member == second; }
     };
 
-    enum class Outcome { Waiting, Started, Refused, Unchanged };
+    enum class Outcome
+    {
+        Waiting,
+        Started,
+        Refused,
+        Unchanged
+    };
     struct TakeResult
     {
         Outcome outcome = Outcome::Refused;

@@ -231,7 +231,8 @@ void LocalServer::handleRegist(ServerConnection* c, const Packet& p)
     if (update && p.member() != c->member())
         return;
     qint32 id = c->member();
-    const MemberStore::Outcome outcome = update ? m_members.updateMember(id, sent) : m_members.registerMember(sent, id);
+    const MemberStore::Outcome outcome =
+        update ? m_members.updateMember(id, sent) : m_members.registerMember(sent, id);
     switch (outcome) {
     case MemberStore::Outcome::Ok:
         break;
@@ -248,7 +249,8 @@ void LocalServer::handleRegist(ServerConnection* c, const Packet& p)
     case MemberStore::Outcome::Failed:
         c->send(Msg::Message, c->member(),
                 PayloadWriter()
-                    .WriteStr(slovak(QStringLiteral("Registráciu sa teraz nepodarilo uložiť. Skús to, prosím, neskôr.")))
+                    .WriteStr(slovak(
+                        QStringLiteral("Registráciu sa teraz nepodarilo uložiť. Skús to, prosím, neskôr.")))
                     .take());
         return;
     }
@@ -363,7 +365,8 @@ void LocalServer::handleChat(ServerConnection* c, const Packet& p)
     // A line speaks for its sender only, and never passes for a login or logout notice.
     if (!text.startsWith(c->nick() + ": "))
         return;
-    if (text.contains(slovak(QStringLiteral(": Prihlásenie"))) || text.contains(slovak(QStringLiteral(": Odhlásenie"))))
+    if (text.contains(slovak(QStringLiteral(": Prihlásenie"))) ||
+        text.contains(slovak(QStringLiteral(": Odhlásenie"))))
         return;
     const QByteArray payload = linePayload(line, QDateTime::currentDateTime(), c->picture());
     if (sep < 0) {
@@ -419,7 +422,8 @@ void LocalServer::handleChannel(ServerConnection* c, const Packet& p)
         const auto opened = m_channels.joinGroup(c->member(), name, ChatChannels::Kind(code));
         if (!opened)
             return;
-        c->send(Msg::ICQChannel, c->member(), PayloadWriter().WriteStr(char(opened->kind) + opened->caption).take());
+        c->send(Msg::ICQChannel, c->member(),
+                PayloadWriter().WriteStr(char(opened->kind) + opened->caption).take());
         // A public group is announced so others can join it by its name; a secret one is not.
         if (opened->created && opened->kind == ChatChannels::Public) {
             const QByteArray line = MemberStore::serverNick() + ": " +
@@ -432,10 +436,12 @@ void LocalServer::handleChannel(ServerConnection* c, const Packet& p)
         ServerConnection* partner = findByNick(name);
         if (!partner || partner == c)
             return;
-        const auto opened = m_channels.openPrivate(c->member(), c->nick(), partner->member(), partner->nick());
+        const auto opened =
+            m_channels.openPrivate(c->member(), c->nick(), partner->member(), partner->nick());
         if (!opened)
             return;
-        const QByteArray payload = PayloadWriter().WriteStr(char(ChatChannels::Private) + opened->caption).take();
+        const QByteArray payload =
+            PayloadWriter().WriteStr(char(ChatChannels::Private) + opened->caption).take();
         for (qint32 member : opened->added)
             if (ServerConnection* to = online(member))
                 to->send(Msg::ICQChannel, member, payload);
@@ -604,7 +610,8 @@ void LocalServer::handleEnd(ServerConnection* c, const Packet& p)
         const GameBoards::Match* newest = nullptr;
         const QList<GameBoards::Match> mine = m_boards.matchesOf(id);
         for (const GameBoards::Match& m : mine)
-            if (!m.moved && (m.kind == kind || (kind == 0 && m.kind == formule)) && (!newest || m.order > newest->order))
+            if (!m.moved && (m.kind == kind || (kind == 0 && m.kind == formule)) &&
+                (!newest || m.order > newest->order))
                 newest = &m;
         if (!newest)
             return;

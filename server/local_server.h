@@ -21,9 +21,9 @@ namespace zorvan::server {
 struct ServerOptions
 {
     int passwordIterations = PasswordHash::kDefaultIterations;
-    int historySize = 50;                 // lines kept for HistPrihlas
+    int historySize = 50; // lines kept for HistPrihlas
     qint64 maxBacklog = ServerConnection::kDefaultMaxBacklog;
-    std::function<bool()> coin;          // which side moves first; fair by default
+    std::function<bool()> coin; // which side moves first; fair by default
 };
 
 class LocalServer : public QObject

@@ -18,20 +18,26 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORVAN_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Local Zorvan game server for development and demonstration."));
+    parser.setApplicationDescription(
+        QStringLiteral("Local Zorvan game server for development and demonstration."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption address(QStringLiteral("address"), QStringLiteral("Address to listen on (default 127.0.0.1)."),
+    const QCommandLineOption address(QStringLiteral("address"),
+                                     QStringLiteral("Address to listen on (default 127.0.0.1)."),
                                      QStringLiteral("address"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on, 0 for any free one (default 1978)."),
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Port to listen on, 0 for any free one (default 1978)."),
                                   QStringLiteral("port"), QStringLiteral("1978"));
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Folder for the member database."),
-                                     QStringLiteral("dir"));
-    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("Member database file (default zorvan-localserver.db in the data folder)."),
-                                QStringLiteral("file"));
-    const QCommandLineOption moderator(QStringLiteral("moderator"),
-                                       QStringLiteral("Give the moderator right to the member with this login name (repeatable)."),
-                                       QStringLiteral("login"));
+    const QCommandLineOption dataDir(
+        QStringLiteral("data-dir"), QStringLiteral("Folder for the member database."), QStringLiteral("dir"));
+    const QCommandLineOption db(
+        QStringLiteral("db"),
+        QStringLiteral("Member database file (default zorvan-localserver.db in the data folder)."),
+        QStringLiteral("file"));
+    const QCommandLineOption moderator(
+        QStringLiteral("moderator"),
+        QStringLiteral("Give the moderator right to the member with this login name (repeatable)."),
+        QStringLiteral("login"));
     parser.addOptions({address, port, dataDir, db, moderator});
     parser.process(app);
 
@@ -51,7 +57,8 @@ int main(int argc, char* argv[])
 
     QString dbPath = parser.value(db);
     if (dbPath.isEmpty()) {
-        const QString dir = parser.isSet(dataDir) ? parser.value(dataDir) : zorvan::ProgramSettings::defaultDataDir();
+        const QString dir =
+            parser.isSet(dataDir) ? parser.value(dataDir) : zorvan::ProgramSettings::defaultDataDir();
         QDir().mkpath(dir);
         dbPath = QDir(dir).filePath(QStringLiteral("zorvan-localserver.db"));
     }
@@ -68,7 +75,8 @@ int main(int argc, char* argv[])
     }
     const quint16 bound = server.listen(host, quint16(portValue));
     if (bound == 0) {
-        err << "cannot listen on " << host.toString() << ':' << portValue << ": " << server.errorString() << Qt::endl;
+        err << "cannot listen on " << host.toString() << ':' << portValue << ": " << server.errorString()
+            << Qt::endl;
         return 1;
     }
     // Scripts that start the server with --port 0 read the port from this line.

@@ -55,8 +55,9 @@ MemberStore::~MemberStore()
 
 bool MemberStore::open(const QString& path, QString* error)
 {
-    QSqlDatabase db = QSqlDatabase::contains(m_connection) ? QSqlDatabase::database(m_connection, false)
-                                                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    QSqlDatabase db = QSqlDatabase::contains(m_connection)
+                          ? QSqlDatabase::database(m_connection, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(path);
     if (!db.open()) {
         if (error)
@@ -111,7 +112,8 @@ bool MemberStore::isValidNick(QByteArrayView nick)
     return true;
 }
 
-MemberStore::Outcome MemberStore::check(const QByteArray& loginKey, const QByteArray& nickKey, qint32 self) const
+MemberStore::Outcome MemberStore::check(const QByteArray& loginKey, const QByteArray& nickKey,
+                                        qint32 self) const
 {
     if (loginKey.isEmpty() || !printable(loginKey))
         return Outcome::NameTaken;
@@ -189,10 +191,12 @@ MemberStore::Outcome MemberStore::updateMember(qint32 id, const MemberRecord& re
     const PasswordHash hash = PasswordHash::make(password, m_iterations);
     if (!hash.isValid())
         return Outcome::Failed;
-    const MemberRecord stored = serverCopy(record, old->rights(), old->options(), old->text(MemberRecord::Team));
+    const MemberRecord stored =
+        serverCopy(record, old->rights(), old->options(), old->text(MemberRecord::Team));
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.prepare(QStringLiteral("UPDATE members SET login_key = ?, nick_key = ?, salt = ?, hash = ?, iterations = ?, "
-                             "record = ? WHERE id = ?"));
+    q.prepare(
+        QStringLiteral("UPDATE members SET login_key = ?, nick_key = ?, salt = ?, hash = ?, iterations = ?, "
+                       "record = ? WHERE id = ?"));
     q.addBindValue(loginKey);
     q.addBindValue(nickKey);
     q.addBindValue(hash.salt);

@@ -14,7 +14,14 @@ namespace zorvan::server {
 class MemberStore
 {
 public:
-    enum class Outcome { Ok, NameTaken, NickTaken, BadPassword, Failed };
+    enum class Outcome
+    {
+        Ok,
+        NameTaken,
+        NickTaken,
+        BadPassword,
+        Failed
+    };
 
     explicit MemberStore(int iterations = PasswordHash::kDefaultIterations);
     ~MemberStore();

@@ -37,7 +37,8 @@ bool PasswordHash::verify(const QByteArray& password) const
     if (!isValid())
         return false;
     const QByteArray candidate = derive(password, salt, iterations);
-    return candidate.size() == hash.size() && CRYPTO_memcmp(candidate.constData(), hash.constData(), size_t(hash.size())) == 0;
+    return candidate.size() == hash.size() &&
+           CRYPTO_memcmp(candidate.constData(), hash.constData(), size_t(hash.size())) == 0;
 }
 
 } // namespace zorvan::server

@@ -9,6 +9,8 @@ namespace zorvan::server {
 ServerConnection::ServerConnection(QTcpSocket* socket, QObject* parent) : QObject(parent), m_socket(socket)
 {
     socket->setParent(this);
+    // Small packets that players wait for: do not hold them back to coalesce.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(socket, &QTcpSocket::readyRead, this, &ServerConnection::onReadyRead);
     connect(socket, &QTcpSocket::disconnected, this, &ServerConnection::onDisconnected);
     // Bytes may already wait when the connection is handed over.
@@ -17,8 +19,10 @@ ServerConnection::ServerConnection(QTcpSocket* socket, QObject* parent) : QObjec
 
 ServerConnection::~ServerConnection()
 {
-    if (m_socket)
+    if (m_socket) {
+        m_socket->disconnect(this);
         m_socket->abort();
+    }
 }
 
 void ServerConnection::setMember(qint32 member, const MemberRecord& record)
@@ -73,11 +77,14 @@ void ServerConnection::drop()
     if (m_closing)
         return;
     m_closing = true;
-    QMetaObject::invokeMethod(this, [this] {
-        if (m_socket)
-            m_socket->abort();
-        onDisconnected();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_socket)
+                m_socket->abort();
+            onDisconnected();
+        },
+        Qt::QueuedConnection);
 }
 
 void ServerConnection::onReadyRead()

@@ -91,7 +91,9 @@ MemberRecord MemberClient::registration(const QByteArray& login, const QByteArra
 QByteArray MemberClient::loginPayload(const QByteArray& login, const QByteArray& password)
 {
     PayloadWriter w;
-    w.WriteFixedStr(upperCp1250(login), 10).WriteFixedStr(upperCp1250(password), 10).WriteFixedStr("1.1.0.0", 30);
+    w.WriteFixedStr(upperCp1250(login), 10)
+        .WriteFixedStr(upperCp1250(password), 10)
+        .WriteFixedStr("1.1.0.0", 30);
     return w.take();
 }
 

@@ -215,13 +215,20 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("nick");
         QTest::addColumn<QByteArray>("password");
         QTest::addColumn<int>("answer");
-        QTest::newRow("login name taken") << QByteArray("jano") << QByteArray("Iny") << QByteArray("heslo") << int(Msg::RegistFailName);
-        QTest::newRow("nick taken, other case") << QByteArray("fero") << QByteArray("JANO") << QByteArray("heslo") << int(Msg::RegistFailNick);
-        QTest::newRow("nick with colon") << QByteArray("fero") << QByteArray("Fe:ro") << QByteArray("heslo") << int(Msg::RegistFailNick);
-        QTest::newRow("nick of the server") << QByteArray("fero") << QByteArray("zorvan") << QByteArray("heslo") << int(Msg::RegistFailNick);
-        QTest::newRow("empty login name") << QByteArray() << QByteArray("Fero") << QByteArray("heslo") << int(Msg::RegistFailName);
-        QTest::newRow("short password") << QByteArray("fero") << QByteArray("Fero") << QByteArray("abc") << int(Msg::Message);
-        QTest::newRow("accepted") << QByteArray("fero") << QByteArray("Fero") << QByteArray("heslo") << int(Msg::RegistOK);
+        QTest::newRow("login name taken")
+            << QByteArray("jano") << QByteArray("Iny") << QByteArray("heslo") << int(Msg::RegistFailName);
+        QTest::newRow("nick taken, other case")
+            << QByteArray("fero") << QByteArray("JANO") << QByteArray("heslo") << int(Msg::RegistFailNick);
+        QTest::newRow("nick with colon")
+            << QByteArray("fero") << QByteArray("Fe:ro") << QByteArray("heslo") << int(Msg::RegistFailNick);
+        QTest::newRow("nick of the server")
+            << QByteArray("fero") << QByteArray("zorvan") << QByteArray("heslo") << int(Msg::RegistFailNick);
+        QTest::newRow("empty login name")
+            << QByteArray() << QByteArray("Fero") << QByteArray("heslo") << int(Msg::RegistFailName);
+        QTest::newRow("short password")
+            << QByteArray("fero") << QByteArray("Fero") << QByteArray("abc") << int(Msg::Message);
+        QTest::newRow("accepted") << QByteArray("fero") << QByteArray("Fero") << QByteArray("heslo")
+                                  << int(Msg::RegistOK);
     }
 
     void duplicatesAndBadNicksRefused()
@@ -288,8 +295,10 @@ private Q_SLOTS:
         MemberClient* fero = member("Fero");
         // Everyone on line gets the new list on every login.
         QVERIFY(jano->waitFor(Msg::Klienti, 2));
-        QCOMPARE(MemberClient::strings(jano->ofType(Msg::Klienti).last()), (QList<QByteArray>{"Fero", "Jano"}));
-        QCOMPARE(MemberClient::strings(fero->ofType(Msg::Klienti).last()), (QList<QByteArray>{"Fero", "Jano"}));
+        QCOMPARE(MemberClient::strings(jano->ofType(Msg::Klienti).last()),
+                 (QList<QByteArray>{"Fero", "Jano"}));
+        QCOMPARE(MemberClient::strings(fero->ofType(Msg::Klienti).last()),
+                 (QList<QByteArray>{"Fero", "Jano"}));
         QVERIFY(jano->lines(Msg::Chat).contains(sk("Fero: Prihlásenie")));
         // The history a new member gets already holds both logins, in order.
         QVERIFY(fero->waitFor(Msg::HistPrihlas));
@@ -297,7 +306,9 @@ private Q_SLOTS:
         QCOMPARE(history.size(), 2);
         QVERIFY(history[0].endsWith(sk("  Jano: Prihlásenie")));
         QVERIFY(history[1].endsWith(sk("  Fero: Prihlásenie")));
-        QVERIFY(QDateTime::fromString(QString::fromLatin1(history[0].left(19)), QStringLiteral("dd.MM.yyyy HH:mm:ss")).isValid());
+        QVERIFY(QDateTime::fromString(QString::fromLatin1(history[0].left(19)),
+                                      QStringLiteral("dd.MM.yyyy HH:mm:ss"))
+                    .isValid());
         // The HistPrihlas comes after the presence line, so the client's list is not doubled.
         const QList<Packet>& got = fero->received();
         int histAt = -1, lineAt = -1;
@@ -400,7 +411,9 @@ private Q_SLOTS:
         QVERIFY(jano->waitFor(Msg::ICQChannel));
         QCOMPARE(jano->lines(Msg::ICQChannel), QList<QByteArray>{"\x01Moja Skupina"});
         // A public group is announced in the main room.
-        QVERIFY(test::waitUntil([&] { return zuza->lines(Msg::Chat).contains("Zorvan: Vznikla verejn\xe1 skupina Moja Skupina"); }));
+        QVERIFY(test::waitUntil([&] {
+            return zuza->lines(Msg::Chat).contains("Zorvan: Vznikla verejn\xe1 skupina Moja Skupina");
+        }));
         // Joined by its name with other blanks and letter case: the tab gets the group's caption.
         fero->send(Msg::ICQChannel, str("\x01mojaskupina"));
         QVERIFY(fero->waitFor(Msg::ICQChannel));
@@ -408,7 +421,8 @@ private Q_SLOTS:
         // Joining twice opens no second tab.
         fero->send(Msg::ICQChannel, str("\x01Moja Skupina"));
 
-        const QByteArray groupLine = "Moja Skupina\x05" "Fero: v skupine";
+        const QByteArray groupLine = "Moja Skupina\x05"
+                                     "Fero: v skupine";
         fero->send(Msg::Chat, str(groupLine));
         QVERIFY(test::waitUntil([&] { return jano->lines(Msg::Chat).contains(groupLine); }));
         QVERIFY(test::waitUntil([&] { return fero->lines(Msg::Chat).contains(groupLine); }));
@@ -421,7 +435,8 @@ private Q_SLOTS:
         const QByteArray talk = "Zuza\x06Jano";
         QVERIFY(test::waitUntil([&] { return jano->lines(Msg::ICQChannel).contains("\x03" + talk); }));
         QVERIFY(test::waitUntil([&] { return zuza->lines(Msg::ICQChannel).contains("\x03" + talk); }));
-        const QByteArray talkLine = talk + "\x05" "Jano: len pre teba";
+        const QByteArray talkLine = talk + "\x05"
+                                           "Jano: len pre teba";
         jano->send(Msg::Chat, str(talkLine));
         QVERIFY(test::waitUntil([&] { return zuza->lines(Msg::Chat).contains(talkLine); }));
         QVERIFY(barrier(jano, fero));
@@ -430,7 +445,8 @@ private Q_SLOTS:
         // Switched off: no more lines of that group.
         fero->send(Msg::ICQChannel, str("\x04Moja Skupina"));
         QVERIFY(barrier(fero, jano));
-        const QByteArray after = "Moja Skupina\x05" "Jano: uz nie si tu";
+        const QByteArray after = "Moja Skupina\x05"
+                                 "Jano: uz nie si tu";
         jano->send(Msg::Chat, str(after));
         QVERIFY(test::waitUntil([&] { return jano->lines(Msg::Chat).contains(after); }));
         QVERIFY(barrier(jano, fero));
@@ -525,8 +541,12 @@ private Q_SLOTS:
 
         fero->sendWithMember(Msg::PiskvorIni, 4, str("Fero"));
         QVERIFY(fero->waitFor(Msg::PiskvorSel));
-        QCOMPARE(fero->ofType(Msg::PiskvorSel).last().payload,
-                 PayloadWriter().WriteStr("----------").WriteStr("Jano").WriteByte(3).WriteStr("----------").take());
+        QCOMPARE(fero->ofType(Msg::PiskvorSel).last().payload, PayloadWriter()
+                                                                   .WriteStr("----------")
+                                                                   .WriteStr("Jano")
+                                                                   .WriteByte(3)
+                                                                   .WriteStr("----------")
+                                                                   .take());
 
         fero->sendWithMember(Msg::PiskvorIni, 2, QByteArray(1, '\x03'));
         QVERIFY(jano->waitFor(Msg::PiskvorIni));
@@ -588,7 +608,8 @@ private Q_SLOTS:
             const Started s = startGomoku(jano, fero);
             QVERIFY(s.number > 0);
             janoFirst += s.first == jano ? 1 : 0;
-            s.first->send(Msg::KoniecMatboj, PayloadWriter().WriteInt32(s.number).WriteByte(0).WriteByte(0).take());
+            s.first->send(Msg::KoniecMatboj,
+                          PayloadWriter().WriteInt32(s.number).WriteByte(0).WriteByte(0).take());
             QVERIFY(s.second->waitFor(Msg::KoniecMatboj));
         }
         QVERIFY2(janoFirst > 5 && janoFirst < rounds - 5, qPrintable(QString::number(janoFirst)));
@@ -606,7 +627,8 @@ private Q_SLOTS:
         const QByteArray forged = QByteArray("Fero") + char(2) + char(2) + char(0) + "300";
         jano->sendWithMember(Msg::Matboj, s.number, str(forged));
         // A match that does not exist.
-        jano->sendWithMember(Msg::Matboj, s.number + 1, str(QByteArray("Jano") + char(3) + char(3) + char(0) + "300"));
+        jano->sendWithMember(Msg::Matboj, s.number + 1,
+                             str(QByteArray("Jano") + char(3) + char(3) + char(0) + "300"));
         zuza->send(Msg::KoniecMatboj, PayloadWriter().WriteInt32(s.number).WriteByte(0).WriteByte(0).take());
         zuza->send(Msg::Remiza, PayloadWriter().WriteInt32(s.number).take());
         zuza->send(Msg::MatbojStazuj, PayloadWriter().WriteInt32(s.number).WriteStr("x").take());
@@ -633,7 +655,8 @@ private Q_SLOTS:
         qToLittleEndian<qint16>(s.number, number16.data());
         QCOMPARE(fero->ofType(Msg::Remiza).last().payload, number16);
 
-        const QByteArray complaint = PayloadWriter().WriteInt32(s.number).WriteStr("%SJano").WriteStr("nehra").take();
+        const QByteArray complaint =
+            PayloadWriter().WriteInt32(s.number).WriteStr("%SJano").WriteStr("nehra").take();
         fero->send(Msg::MatbojStazuj, complaint);
         QVERIFY(jano->waitFor(Msg::MatbojStazuj));
         QVERIFY(fero->waitFor(Msg::MatbojStazuj));
@@ -765,13 +788,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("dropped");
-        QTest::newRow("length over 65000") << makePacket(Msg::Chat, 1, 2, {}).toBytes().replace(8, 4, QByteArray("\x00\x00\x01\x00", 4)) << true;
-        QTest::newRow("negative length") << QByteArray("\x07\x00\x00\x00\x01\x00\x00\x00\xff\xff\xff\xff\x02\x00", 14) << true;
+        QTest::newRow("length over 65000")
+            << makePacket(Msg::Chat, 1, 2, {}).toBytes().replace(8, 4, QByteArray("\x00\x00\x01\x00", 4))
+            << true;
+        QTest::newRow("negative length")
+            << QByteArray("\x07\x00\x00\x00\x01\x00\x00\x00\xff\xff\xff\xff\x02\x00", 14) << true;
         QTest::newRow("unknown type") << makePacket(500, 1, 2, "abc").toBytes() << false;
         QTest::newRow("negative type") << makePacket(-1, 1, 2, "abc").toBytes() << false;
-        QTest::newRow("short login") << makePacket(Msg::Prihlas, -1, 2, "\x03" "ab").toBytes() << false;
-        QTest::newRow("short registration") << makePacket(Msg::Regist, -1, 2, QByteArray(100, 'x')).toBytes() << false;
-        QTest::newRow("string past the end") << makePacket(Msg::Chat, -1, 2, "\xff" "abc").toBytes() << false;
+        QTest::newRow("short login") << makePacket(Msg::Prihlas, -1, 2,
+                                                   "\x03"
+                                                   "ab")
+                                            .toBytes()
+                                     << false;
+        QTest::newRow("short registration")
+            << makePacket(Msg::Regist, -1, 2, QByteArray(100, 'x')).toBytes() << false;
+        QTest::newRow("string past the end") << makePacket(Msg::Chat, -1, 2,
+                                                           "\xff"
+                                                           "abc")
+                                                    .toBytes()
+                                             << false;
         QTest::newRow("half a header") << QByteArray("\x07\x00\x00\x00\x01", 5) << false;
     }
 
@@ -808,7 +843,8 @@ private Q_SLOTS:
                 ch = char(rng.bounded(256));
             if (type == Msg::Odhlas || type == Msg::Prihlas || type == Msg::Regist)
                 continue; // keep the noisy member logged in
-            const qint32 field = rng.bounded(3) == 0 ? s.number : (rng.bounded(2) ? noisy->member : qint32(rng.bounded(8)));
+            const qint32 field =
+                rng.bounded(3) == 0 ? s.number : (rng.bounded(2) ? noisy->member : qint32(rng.bounded(8)));
             noisy->sendWithMember(type, field, payload);
         }
         QVERIFY(barrier(noisy, jano));
@@ -837,7 +873,9 @@ private Q_SLOTS:
         deaf.setReadBufferSize(1);
         deaf.connectToHost(QHostAddress::LocalHost, port);
         QVERIFY(deaf.waitForConnected(5000));
-        deaf.write(makePacket(Msg::Regist, -1, 2, MemberClient::registration("fero", "heslo", "Fero", 1).bytes()).toBytes());
+        deaf.write(
+            makePacket(Msg::Regist, -1, 2, MemberClient::registration("fero", "heslo", "Fero", 1).bytes())
+                .toBytes());
         QVERIFY(test::waitUntil([&] { return small.onlineCount() == 2; }));
         const QByteArray line = "Jano: " + QByteArray(240, 'x');
         for (int i = 0; i < 100000 && small.onlineCount() == 2; ++i) {

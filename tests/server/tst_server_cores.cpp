@@ -99,13 +99,17 @@ private Q_SLOTS:
         QCOMPARE(joined->kind, ChatChannels::Public);
         QVERIFY(!channels.joinGroup(2, "MOJA SKUPINA", ChatChannels::Public));
         QVERIFY(!channels.joinGroup(3, "   ", ChatChannels::Public));
-        QVERIFY(!channels.joinGroup(3, "a\x05" "b", ChatChannels::Public));
+        QVERIFY(!channels.joinGroup(3,
+                                    "a\x05"
+                                    "b",
+                                    ChatChannels::Public));
         QVERIFY(channels.leave(1, "Moja Skupina"));
         QVERIFY(!channels.leave(1, "Moja Skupina"));
         channels.leaveAll(2);
         QCOMPARE(channels.count(), 0);
         // The name is free again, under the new spelling.
-        QCOMPARE(channels.joinGroup(3, "MojaSkupina", ChatChannels::Secret)->caption, QByteArray("MojaSkupina"));
+        QCOMPARE(channels.joinGroup(3, "MojaSkupina", ChatChannels::Secret)->caption,
+                 QByteArray("MojaSkupina"));
     }
 
     void privateTalkSharesOneCaption()
@@ -113,18 +117,23 @@ private Q_SLOTS:
         ChatChannels channels;
         const auto opened = channels.openPrivate(1, "Jano", 2, "Fero");
         QVERIFY(opened);
-        QCOMPARE(opened->caption, QByteArray("Jano\x06" "Fero"));
+        QCOMPARE(opened->caption, QByteArray("Jano\x06"
+                                             "Fero"));
         QCOMPARE(opened->added, (QList<qint32>{1, 2}));
         QVERIFY(!channels.openPrivate(2, "Fero", 1, "Jano"));
         // The partner who left is brought back by either side, under the same caption.
-        QVERIFY(channels.leave(2, "Jano\x06" "Fero"));
+        QVERIFY(channels.leave(2, "Jano\x06"
+                                  "Fero"));
         const auto again = channels.openPrivate(2, "Fero", 1, "Jano");
         QVERIFY(again);
-        QCOMPARE(again->caption, QByteArray("Jano\x06" "Fero"));
+        QCOMPARE(again->caption, QByteArray("Jano\x06"
+                                            "Fero"));
         QCOMPARE(again->added, QList<qint32>{2});
         QVERIFY(!channels.openPrivate(1, "Jano", 1, "Jano"));
-        QVERIFY(channels.isMember(2, "Jano\x06" "Fero"));
-        QVERIFY(!channels.isMember(3, "Jano\x06" "Fero"));
+        QVERIFY(channels.isMember(2, "Jano\x06"
+                                     "Fero"));
+        QVERIFY(!channels.isMember(3, "Jano\x06"
+                                      "Fero"));
     }
 };
 
