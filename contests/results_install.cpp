@@ -1,0 +1,100 @@
+#include "results_install.h"
+
+#include "grand_prix.h"
+#include "protocol/messages.h"
+#include "results_state.h"
+#include "shell/activity_registry.h"
+#include "shell/client_context.h"
+#include "shell/dispatcher.h"
+#include "shell/main_form.h"
+#include "vysledky.h"
+
+#include <memory>
+
+namespace zorvan::results {
+
+namespace {
+
+struct Shared
+{
+    std::shared_ptr<ResultsState> state = std::make_shared<ResultsState>();
+    // Set while a table from the server opens its window: the table is the answer, so the
+    // window asks for nothing.
+    bool quietOpen = false;
+};
+
+// The window a table message goes to, created when missing (even before a login, when the
+// menu would not open it).
+template <class Window> Window* tableWindow(ClientContext& ctx, Shared& shared, int id)
+{
+    ActivityRegistry& a = ctx.activities();
+    if (auto* w = a.windowAs<Window>(id))
+        return w;
+    shared.quietOpen = true;
+    auto* w = qobject_cast<Window*>(a.open(id));
+    shared.quietOpen = false;
+    if (!w) {
+        w = new Window(ctx, shared.state);
+        a.adopt(id, w);
+    }
+    return w;
+}
+
+} // namespace
+
+void install(ClientContext& ctx)
+{
+    auto shared = std::make_shared<Shared>();
+
+    ActivityEntry zorboj;
+    zorboj.id = ActivityId::Zorboj;
+    zorboj.needsLogin = true;
+    zorboj.create = [shared](ClientContext& c) { return new TZorBoj(c, shared->state); };
+    zorboj.opened = [shared](TBasicChild* w, bool) {
+        if (auto* z = qobject_cast<TZorBoj*>(w); z && !shared->quietOpen)
+            z->RequestTable();
+    };
+    ctx.activities().add(zorboj);
+
+    ActivityEntry tables;
+    tables.id = ActivityId::Results;
+    tables.needsLogin = true;
+    tables.create = [shared](ClientContext& c) { return new TVysledky(c, shared->state); };
+    tables.opened = [shared](TBasicChild* w, bool) {
+        if (auto* v = qobject_cast<TVysledky*>(w); v && !shared->quietOpen)
+            v->RequestTable();
+    };
+    ctx.activities().add(tables);
+
+    ActivityEntry grandPrix;
+    grandPrix.id = ActivityId::GrandPrix;
+    // The request goes out just before a new board is made; an open board is only brought up.
+    grandPrix.create = [](ClientContext& c) {
+        c.QueuePacket(Msg::GrandPrixI);
+        return new TGrandPrix(c);
+    };
+    ctx.activities().add(grandPrix);
+
+    Dispatcher& d = ctx.dispatcher();
+    d.route(Msg::ZorBoj, [&ctx, shared](const Packet& p, PayloadReader&) {
+        if (TZorBoj* w = tableWindow<TZorBoj>(ctx, *shared, ActivityId::Zorboj))
+            w->ShowTable(p.payload);
+    });
+    d.route(Msg::Tabul, [&ctx, shared](const Packet& p, PayloadReader&) {
+        if (TVysledky* w = tableWindow<TVysledky>(ctx, *shared, ActivityId::Results))
+            w->ShowTable(p.payload);
+    });
+    d.route(Msg::GrandPrixI, [&ctx](const Packet& p, PayloadReader&) {
+        if (auto* w = ctx.activities().windowAs<TGrandPrix>(ActivityId::GrandPrix))
+            w->GrandPrixI(p.payload);
+    });
+    // Accepted while the board is open, and nothing more.
+    d.route(Msg::GrandPrix, [](const Packet&, PayloadReader&) {});
+}
+
+void install(TMainForm& form)
+{
+    install(form.context());
+}
+
+} // namespace zorvan::results
