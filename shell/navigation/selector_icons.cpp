@@ -1,7 +1,6 @@
 #include "selector_icons.h"
 
 #include <QApplication>
-#include <QImage>
 #include <QPixmap>
 #include <QStyle>
 
@@ -12,27 +11,16 @@
 
 namespace zorvan {
 
-namespace {
-
-[[maybe_unused]] QIcon iconOf(const QIcon& icon)
-{
-    return icon;
-}
-[[maybe_unused]] QIcon iconOf(const QPixmap& pixmap)
-{
-    return QIcon(pixmap);
-}
-[[maybe_unused]] QIcon iconOf(const QImage& image)
-{
-    return QIcon(QPixmap::fromImage(image));
-}
-
-} // namespace
-
 QIcon selectorIcon(const QString& caption)
 {
 #ifdef ZORVAN_SELECTOR_PICTURES
-    const QIcon icon = iconOf(activityPicture(caption));
+    // Large icons in the list, the small size wherever a style asks for one.
+    QIcon icon;
+    for (const int size : {64, 32}) {
+        const QPixmap picture = activityPicture(caption, size);
+        if (!picture.isNull())
+            icon.addPixmap(picture);
+    }
     if (!icon.isNull())
         return icon;
 #else
