@@ -92,6 +92,12 @@ void LocalServer::close()
     }
 }
 
+int LocalServer::awaitingAcks() const
+{
+    return int(std::count_if(m_connections.begin(), m_connections.end(),
+                             [](const ServerConnection* c) { return c->awaitsAck(); }));
+}
+
 void LocalServer::onNewConnection()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {

@@ -44,6 +44,8 @@ public:
     MemberStore& members() { return m_members; }
     int connectionCount() const { return int(m_connections.size()); }
     int onlineCount() const { return int(m_online.size()); }
+    // Connections whose client still owes the Ack the server asked for.
+    int awaitingAcks() const;
     const GameBoards& boards() const { return m_boards; }
     const ChatChannels& channels() const { return m_channels; }
 

@@ -52,6 +52,9 @@ void MemberClient::onReadyRead()
         Packet p;
         Packet::fromBytes(QByteArrayView(m_pending).first(size), p);
         m_pending.remove(0, size);
+        // As the client does: whatever asks for an acknowledgement gets one.
+        if (p.sequence() <= 0)
+            sendWithMember(Msg::Ack, member, {}, p.sequence());
         m_received.append(p);
         Q_EMIT packetArrived(p);
     }

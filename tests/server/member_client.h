@@ -1,6 +1,6 @@
 #pragma once
-// A member's connection for server tests and the load bench: plain QTcpSocket, real bytes,
-// every received packet kept in order.
+// A member's connection for server tests: plain QTcpSocket, real bytes, every received packet
+// kept in order, and an Ack for every packet that asks for one.
 
 #include "protocol/member_record.h"
 #include "protocol/wire.h"

@@ -6,6 +6,7 @@
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
+#include "protocol/session.h"
 #include "tests/support/test_peer.h"
 
 #include <QRandomGenerator>
@@ -771,7 +772,9 @@ private Q_SLOTS:
         MemberClient* jano = member("Jano");
         const Packet ok = jano->ofType(Msg::RegistOK).last();
         QVERIFY(ok.sequence() <= 0);
-        jano->sendWithMember(Msg::Ack, jano->member, {}, ok.sequence());
+        QTRY_COMPARE(m_server->awaitingAcks(), 0);
+        // A stray Ack changes nothing.
+        jano->sendWithMember(Msg::Ack, jano->member, {}, -77);
         // A packet from the client that asks for an Ack gets one with the same number.
         jano->sendWithMember(Msg::Chat, jano->member, str(sk("Jano: potvrď")), -3);
         QVERIFY(jano->waitFor(Msg::Ack));
@@ -782,6 +785,46 @@ private Q_SLOTS:
             if (p.type() != Msg::RegistOK && p.type() != Msg::Ack)
                 QVERIFY(p.sequence() > 0);
         QVERIFY(jano->isConnected());
+    }
+
+    void clientSessionLogsInAndAcknowledges()
+    {
+        QVERIFY(connectClient()->registerAs("jano", "heslo", "Jano"));
+        QTRY_COMPARE(m_server->awaitingAcks(), 0);
+        TSession session;
+        ServerEndpoint endpoint;
+        endpoint.port = m_port;
+        session.setEndpoint(endpoint);
+        QList<Packet> got;
+        qint32 memberNumber = -1;
+        connect(&session, &TSession::packetReceived, this, [&](const Packet& p) {
+            session.acknowledge(p, memberNumber);
+            if (p.type() == Msg::PrihlasOk)
+                memberNumber = p.member();
+            got.append(p);
+        });
+        session.activate();
+        QVERIFY(test::waitUntil([&] { return session.hasSession(); }));
+        session.QueuePacket(Msg::Prihlas, -1, 0, 2, MemberClient::loginPayload("jano", "heslo"));
+        // The window's timer drives the session; call its handler instead of waiting for it.
+        QVERIFY(test::waitUntil([&] {
+            session.tick();
+            return memberNumber > 0;
+        }));
+        QCOMPARE(m_server->awaitingAcks(), 1);
+        QVERIFY(test::waitUntil([&] {
+            session.tick();
+            return m_server->awaitingAcks() == 0;
+        }));
+        QCOMPARE(m_server->onlineCount(), 1);
+        session.QueuePacket(Msg::Chat, memberNumber, 0, 3, str("Jano: cez relaciu"));
+        QVERIFY(test::waitUntil([&] {
+            session.tick();
+            for (const Packet& p : got)
+                if (MemberClient::lineText(p) == "Jano: cez relaciu")
+                    return true;
+            return false;
+        }));
     }
 
     void badStreamsDropOnlyTheirConnection_data()
