@@ -1,0 +1,75 @@
+#pragma once
+// TChatD, "Klábosy": the main room and the member's groups and private talks, one tab each.
+// Lines are shown only when they come back from the server.
+
+#include "chat_model.h"
+#include "shell/basic_child.h"
+
+#include <QList>
+
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+class QTreeView;
+
+namespace zorvan {
+
+class PayloadReader;
+
+class TChatD : public TBasicChild
+{
+    Q_OBJECT
+public:
+    explicit TChatD(ClientContext& context, QWidget* parent = nullptr);
+
+    // A received line (Chat: isPrivate false, ICQ: true). Reads its three fields whether the
+    // line is shown or dropped.
+    virtual void DoChatu(PayloadReader& reader, bool isPrivate);
+    // ICQChannel from the server: codes 1..3 add a tab, 4 removes one.
+    void ICQChannel(int code, const QString& name);
+    void ZavriKanal(const QString& caption);
+    void VytvorSkupinu(const QString& name, int kind);
+    // Enter in the input line.
+    void Edit1KeyDown();
+    void PosliKlabos(const QByteArray& line);
+
+    // Menu items.
+    void AllSkupClick();
+    void Utajenskupina1Click();
+    void Skromnpokec1Click();
+    void VypniKanalClick();
+
+    int tabCount() const { return int(m_tabs.size()); }
+    QString tabCaption(int index) const { return m_tabs.at(index).caption; }
+    ChatModel* model(int index) const { return m_tabs.at(index).model; }
+    QTreeView* list(int index) const { return m_tabs.at(index).view; }
+    QTabWidget* PageControl1() const { return m_pages; }
+    QLineEdit* Edit1() const { return m_edit; }
+    QToolButton* AutoPosun() const { return m_autoPosun; }
+    QMenu* MenuKec() const { return m_menu; }
+    bool descending() const { return m_order.descending; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Tab
+    {
+        QString caption;
+        ChatModel* model = nullptr;
+        QTreeView* view = nullptr;
+    };
+    void addTab(const QString& caption);
+    void askGroup(int kind);
+
+    ChatOrder m_order;
+    QList<Tab> m_tabs;
+    QTabWidget* m_pages = nullptr;
+    QLineEdit* m_edit = nullptr;
+    QToolButton* m_autoPosun = nullptr;
+    QMenu* m_menu = nullptr;
+};
+
+} // namespace zorvan
