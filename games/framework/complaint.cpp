@@ -1,0 +1,50 @@
+#include "complaint.h"
+
+#include "protocol/cp1250.h"
+#include "protocol/payload.h"
+
+namespace zorvan {
+
+QByteArray Complaint::HeaderLine(const QByteArray& nick, const QByteArray& pictureText, const QDateTime& when)
+{
+    QByteArray line("%S");
+    line.append(nick.left(10).leftJustified(10, ' '));
+    line.append(pictureText);
+    line.append(when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toLatin1());
+    line.append("Matboj");
+    return line;
+}
+
+QList<QByteArray> Complaint::BodyLines(const QByteArray& caption, const QByteArray& nick,
+                                       const QList<QByteArray>& dump, const QByteArray& label1)
+{
+    QList<QByteArray> lines;
+    lines.append(QByteArrayLiteral("~FCourier CE"));
+    lines.append(caption + '-' + nick + ':');
+    lines.append(dump);
+    lines.append(label1);
+    return lines;
+}
+
+QStringList Complaint::ShownLines(const QList<QByteArray>& body)
+{
+    QStringList shown;
+    for (const QByteArray& line : body)
+        if (!line.startsWith('%') && !line.startsWith('~'))
+            shown.append(fromCp1250(line));
+    return shown;
+}
+
+QByteArray Complaint::Payload(qint32 gameNumber, const QByteArray& header, const QList<QByteArray>& body,
+                              const QByteArray& comment)
+{
+    PayloadWriter w;
+    w.WriteInt32(gameNumber);
+    w.WriteStr(header.left(255));
+    for (const QByteArray& line : body)
+        w.WriteStr(line.left(255));
+    w.WriteStr(comment.left(kCommentLength));
+    return w.take();
+}
+
+} // namespace zorvan

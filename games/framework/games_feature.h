@@ -1,0 +1,100 @@
+#pragma once
+// The board games inside one client: the kinds that have a window, the match messages and the
+// game offers of remote commands, the three shared dialogs (board list, rules, complaint), the
+// forced variant and GameWindows' bookkeeping. One per ClientContext.
+
+#include "games/framework/rules_table.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace zorvan {
+
+class ClientContext;
+class TBasicChild;
+class TPiskvor;
+class TPravidla;
+class TStazujF;
+class TVyberHraca;
+
+struct GameKindEntry
+{
+    // The kind's rules: captions of the board list and the rules window of its window class.
+    RulesTable rules;
+    // Creates the window of the kind. Its constructor chooses the variant (ChooseVariant).
+    std::function<TPiskvor*(ClientContext&)> create;
+};
+
+class GamesFeature : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qint32 kBoardListRequest = 4;
+
+    // Installs the routes on context the first time; later calls return the same feature.
+    static GamesFeature& install(ClientContext& context);
+    static GamesFeature* of(const ClientContext& context);
+    ~GamesFeature() override;
+
+    ClientContext& context() const { return m_context; }
+
+    void registerKind(int kind, GameKindEntry entry);
+    const GameKindEntry* kind(int kind) const;
+
+    // The menu item of a game: asks the server for the board list. Kinds without a window (and
+    // "Formule", which only the server offers) show the unfinished-feature message instead.
+    void requestBoardList(int kind);
+
+    // The board dialog; true when a board was taken (then board is 1..3 and the forced variant
+    // set to the board's variant).
+    bool ChooseBoard(int kind, QByteArrayView boardList, int& board);
+    // The rules dialog; the variant to play (1..5).
+    int ChooseVariant(const QString& startText, const RulesTable& rules);
+    // The complaint form; true when the member sent it.
+    bool SendComplaint(qint32 gameNumber, const QByteArray& header, const QList<QByteArray>& body);
+
+    // Creates the window of a kind, adds it to GameWindows and queues the kind's Ini with
+    // memberField (the board, or 280 on a remote command). Null when the kind has no window.
+    TPiskvor* CreateGameWindow(int kind, qint32 memberField);
+
+    // Swap-removes the window from GameWindows and updates the login menu items; false when it
+    // was not there.
+    bool RemoveGameWindow(TBasicChild* window);
+    // "Registrácia" and "Prihlásenie" are usable only while no board game is open.
+    void UpdateLoginItems();
+    // The open window playing match number, or null.
+    TPiskvor* windowOfMatch(qint32 number) const;
+
+    // Re-requests the Zorboj and results tables when their windows are open. Uses the hook when
+    // one is set, otherwise the registered follow-up request of activities 18 and 31.
+    void RefreshResultWindows();
+    std::function<void()> refreshResultWindows;
+
+    // Signed: positive allows only that variant in the next rules dialog, negative plays it
+    // without asking, 0 leaves the choice free.
+    qint8 forcedVariant = 0;
+    // The rules dialog's last choice.
+    quint8 rememberedVariant = 0;
+    // Tests drive the one-second ticks by hand: windows then keep Timer1 stopped.
+    bool manualClocks = false;
+
+    TVyberHraca& vyberHraca();
+    TPravidla& pravidla();
+    TStazujF& stazujF();
+
+private:
+    explicit GamesFeature(ClientContext& context);
+    void installRoutes();
+    void unfinished();
+
+    ClientContext& m_context;
+    QList<std::pair<int, GameKindEntry>> m_kinds;
+    std::unique_ptr<TVyberHraca> m_vyberHraca;
+    std::unique_ptr<TPravidla> m_pravidla;
+    std::unique_ptr<TStazujF> m_stazujF;
+};
+
+} // namespace zorvan

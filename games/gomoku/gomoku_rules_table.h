@@ -1,0 +1,12 @@
+#pragma once
+// The rules window's texts of gomoku and of "Formule" (whose board list uses its own captions
+// while its window plays gomoku).
+
+#include "games/framework/rules_table.h"
+
+namespace zorvan {
+
+const RulesTable& GomokuRulesTable();
+const RulesTable& FormuleRulesTable();
+
+} // namespace zorvan
