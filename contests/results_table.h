@@ -37,7 +37,7 @@ struct ResultsTable
     QList<ResultsColumn> resultColumns;
     QList<ResultsRow> resultRows;
 
-    int shownColumns() const { return qMin(columnCount, kMaxColumns); }
+    int shownColumns() const { return valid ? qMin(columnCount, kMaxColumns) : 0; }
 
     static ResultsTable readZorBoj(QByteArrayView payload);
     static ResultsTable readTabul(QByteArrayView payload);

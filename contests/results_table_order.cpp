@@ -20,6 +20,30 @@ struct Key
 
 } // namespace
 
+RowOrder ResultsTableOrder::zorbojOrder(int column)
+{
+    return RowOrder{column, column <= 4 ? CellOrder::Text : CellOrder::Number, false, true};
+}
+
+bool ResultsTableOrder::textColumn(int column, const QByteArray& typeBytes)
+{
+    return column < 0 || column >= typeBytes.size() || (quint8(typeBytes.at(column)) & 1) != 0;
+}
+
+RowOrder ResultsTableOrder::typedOrder(int column, const QByteArray& typeBytes)
+{
+    const bool text = column == 0 || textColumn(column, typeBytes);
+    return RowOrder{column, text ? CellOrder::Text : CellOrder::Number, false, true};
+}
+
+RowOrder ResultsTableOrder::resultListOrder(int column, const QByteArray& typeBytes, bool reverse)
+{
+    const CellOrder kind = column == 0                     ? CellOrder::Date
+                           : textColumn(column, typeBytes) ? CellOrder::Text
+                                                           : CellOrder::Number;
+    return RowOrder{column, kind, reverse, false};
+}
+
 std::optional<double> ResultsTableOrder::number(const QString& cell)
 {
     QString s = cell.trimmed();

@@ -36,6 +36,15 @@ public:
     // which keeps adding a batch to a long table linear in its length.
     static std::vector<int> order(const QList<ResultsRow>& rows, const RowOrder& order, int sortedCount = 0);
 
+    // The season table: the caption and columns 1 to 4 are names, columns from 5 on are points.
+    static RowOrder zorbojOrder(int column);
+    // The results table: the caption is a name, the type byte marks the other columns.
+    static RowOrder typedOrder(int column, const QByteArray& typeBytes);
+    // The match list: the first column is a date, the others by their type bytes.
+    static RowOrder resultListOrder(int column, const QByteArray& typeBytes, bool reverse);
+    // A column without a type byte counts as text.
+    static bool textColumn(int column, const QByteArray& typeBytes);
+
     // "12", "-3", "12,5", "12.5" with blanks around; nothing for anything else.
     static std::optional<double> number(const QString& cell);
     // "dd.MM.yyyy" with an optional time; 0 when the cell is not a date.

@@ -73,23 +73,14 @@ int TVysledky::radioItem() const
     return m_radio->checkedId();
 }
 
-bool TVysledky::textColumn(int column) const
-{
-    return column < 0 || column >= m_typeBytes.size() || (quint8(m_typeBytes.at(column)) & 1) != 0;
-}
-
 RowOrder TVysledky::tabOrder(int column) const
 {
-    const bool text = column == 0 || textColumn(column);
-    return RowOrder{column, text ? CellOrder::Text : CellOrder::Number, false, true};
+    return ResultsTableOrder::typedOrder(column, m_typeBytes);
 }
 
 RowOrder TVysledky::vyslOrder(int column) const
 {
-    const CellOrder kind = column == 0          ? CellOrder::Date
-                           : textColumn(column) ? CellOrder::Text
-                                                : CellOrder::Number;
-    return RowOrder{column, kind, m_reverse, false};
+    return ResultsTableOrder::resultListOrder(column, m_typeBytes, m_reverse);
 }
 
 void TVysledky::ShowTable(QByteArrayView payload)

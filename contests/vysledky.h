@@ -35,7 +35,6 @@ protected:
     RowOrder tabOrder(int column) const override;
 
 private:
-    bool textColumn(int column) const;
     RowOrder vyslOrder(int column) const;
 
     QSplitter* m_splitter = nullptr;

@@ -101,8 +101,7 @@ QAbstractButton* TZorBoj::groupButton(int group) const
 
 RowOrder TZorBoj::tabOrder(int column) const
 {
-    // The caption and columns 1 to 4 are names; from column 5 on the cells are points.
-    return RowOrder{column, column <= 4 ? CellOrder::Text : CellOrder::Number, false, true};
+    return ResultsTableOrder::zorbojOrder(column);
 }
 
 void TZorBoj::applyWidths(QTableView* view, const QList<ResultsColumn>& columns)
