@@ -154,7 +154,6 @@ void LocalServer::dispatch(ServerConnection* c, const Packet& p)
         return;
     if (type == Msg::Ack) {
         c->ackReceived(p.sequence());
-        Q_EMIT packetHandled(type);
         return;
     }
     // The acknowledgement rule holds both ways, though a conforming client never asks.
@@ -202,7 +201,6 @@ void LocalServer::dispatch(ServerConnection* c, const Packet& p)
             }
         }
     }
-    Q_EMIT packetHandled(type);
 }
 
 // --- members -------------------------------------------------------------------------------------

@@ -13,8 +13,8 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
-#include <QStringList>
 #include <QTcpServer>
+#include <functional>
 
 namespace zorvan::server {
 
@@ -48,10 +48,6 @@ public:
     int awaitingAcks() const;
     const GameBoards& boards() const { return m_boards; }
     const ChatChannels& channels() const { return m_channels; }
-
-Q_SIGNALS:
-    // After a packet from a client has been handled (tests and the bench wait on it).
-    void packetHandled(qint16 type);
 
 private:
     void onNewConnection();
