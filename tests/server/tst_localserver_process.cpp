@@ -1,0 +1,94 @@
+// zorvan-localserver started as a program: options, the port line, a member database that survives
+// a restart.
+
+#include "member_client.h"
+
+#include "protocol/messages.h"
+#include "tests/support/test_peer.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zorvan;
+using zorvan::test::MemberClient;
+
+class TestLocalServerProcess : public QObject
+{
+    Q_OBJECT
+
+    // Starts the program and reads the port from its first line; 0 when it did not come up.
+    static quint16 start(QProcess& process, const QStringList& arguments)
+    {
+        process.start(QStringLiteral(LOCALSERVER_PROGRAM), arguments);
+        if (!process.waitForStarted(10000))
+            return 0;
+        if (!test::waitUntil([&] { return process.canReadLine() || process.state() != QProcess::Running; },
+                             60000))
+            return 0;
+        const QString line = QString::fromLocal8Bit(process.readLine()).trimmed();
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^listening on 127\\.0\\.0\\.1:(\\d+)$")).match(line);
+        return m.hasMatch() ? quint16(m.captured(1).toUInt()) : 0;
+    }
+
+    static void stop(QProcess& process)
+    {
+        process.terminate();
+        if (!process.waitForFinished(10000))
+            process.kill();
+        process.waitForFinished(10000);
+    }
+
+private Q_SLOTS:
+    void membersSurviveARestart()
+    {
+        QTemporaryDir dir;
+        const QStringList arguments = {QStringLiteral("--port"), QStringLiteral("0"),
+                                       QStringLiteral("--data-dir"), dir.path()};
+        QProcess first;
+        const quint16 port = start(first, arguments);
+        QVERIFY(port != 0);
+        {
+            MemberClient jano;
+            QVERIFY(jano.connectTo(port));
+            QVERIFY(jano.registerAs("jano", "heslo", "Jano"));
+        }
+        stop(first);
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("zorvan-localserver.db"))));
+
+        // Restarted with the moderator right for the member registered before.
+        QProcess second;
+        const quint16 again =
+            start(second, arguments + QStringList{QStringLiteral("--moderator"), QStringLiteral("jano")});
+        QVERIFY(again != 0);
+        MemberClient jano;
+        QVERIFY(jano.connectTo(again));
+        QVERIFY(jano.loginAs("jano", "heslo"));
+        QVERIFY(jano.record.canModerate());
+        stop(second);
+    }
+
+    void badOptionsAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("port out of range") << QStringList{QStringLiteral("--port"), QStringLiteral("70000")};
+        QTest::newRow("port not a number") << QStringList{QStringLiteral("--port"), QStringLiteral("abc")};
+        QTest::newRow("address not an address")
+            << QStringList{QStringLiteral("--address"), QStringLiteral("no where")};
+    }
+
+    void badOptionsAreRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QProcess process;
+        process.start(QStringLiteral(LOCALSERVER_PROGRAM),
+                      arguments + QStringList{QStringLiteral("--db"), QStringLiteral(":memory:")});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLocalServerProcess)
+#include "tst_localserver_process.moc"
