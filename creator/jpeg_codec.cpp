@@ -98,7 +98,8 @@ struct Encoder
     bool created = false;
 };
 
-bool compress(Encoder* e, const unsigned char* bits, qsizetype bytesPerLine, int width, int height, int quality)
+bool compress(Encoder* e, const unsigned char* bits, qsizetype bytesPerLine, int width, int height,
+              int quality)
 {
     e->info.err = &e->err.base;
     if (setjmp(e->err.jump))
@@ -130,15 +131,17 @@ QImage decodeJpeg(QByteArrayView data)
     Decoder d;
     installErrors(d.err);
     QImage image;
-    if (readHeader(&d, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()))) {
+    if (readHeader(&d, reinterpret_cast<const unsigned char*>(data.data()),
+                   static_cast<unsigned long>(data.size()))) {
         const qint64 w = d.info.output_width;
         const qint64 h = d.info.output_height;
         if (w > 0 && h > 0 && w <= 65535 && h <= 65535 && w * h <= kMaxJpegPixels) {
             const bool gray = d.info.out_color_space == JCS_GRAYSCALE;
             image = QImage(int(w), int(h), gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
-            QByteArray rowBuffer(d.info.out_color_space == JCS_CMYK ? qsizetype(w) * 4 : 0, Qt::Uninitialized);
-            if (image.isNull() ||
-                !readPixels(&d, image.bits(), image.bytesPerLine(), reinterpret_cast<unsigned char*>(rowBuffer.data())))
+            QByteArray rowBuffer(d.info.out_color_space == JCS_CMYK ? qsizetype(w) * 4 : 0,
+                                 Qt::Uninitialized);
+            if (image.isNull() || !readPixels(&d, image.bits(), image.bytesPerLine(),
+                                              reinterpret_cast<unsigned char*>(rowBuffer.data())))
                 image = QImage();
         }
     }

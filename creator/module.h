@@ -12,12 +12,12 @@ namespace zorvan::creator {
 struct ModuleHeader
 {
     quint8 format = 0;
-    QString author;          // the saving member's nick; at most kAuthorLength characters are kept
-    qint16 authorNumber = 0; // low 16 bits of the saving member's number
-    QString name;            // "Názov modulu"
-    QString section;         // "Rubrika"
-    QString advertisement;   // "Reklama"
-    double archiveDate = 0;  // days since 1899-12-30, local time; 0 when never saved
+    QString author;            // the saving member's nick; at most kAuthorLength characters are kept
+    qint16 authorNumber = 0;   // low 16 bits of the saving member's number
+    QString name;              // "Názov modulu"
+    QString section;           // "Rubrika"
+    QString advertisement;     // "Reklama"
+    double archiveDate = 0;    // days since 1899-12-30, local time; 0 when never saved
     quint8 codeProtection = 0; // 0 "Utajiť", 1 "Zverejniť", 2 "Pre zborovňu"
 
     static constexpr int kAuthorLength = 10;

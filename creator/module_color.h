@@ -13,7 +13,10 @@ public:
     constexpr ModuleColor() = default;
     constexpr explicit ModuleColor(qint32 raw) : m_raw(raw) {}
 
-    static constexpr ModuleColor system(int index) { return ModuleColor(qint32(0xFF000000u | quint32(index))); }
+    static constexpr ModuleColor system(int index)
+    {
+        return ModuleColor(qint32(0xFF000000u | quint32(index)));
+    }
     static ModuleColor fromQColor(const QColor& color);
 
     constexpr qint32 raw() const { return m_raw; }

@@ -41,7 +41,8 @@ QJsonValue valueJson(const ModuleObject& obj, const ModuleProperty& p)
         [&](auto member) -> QJsonValue {
             const auto& v = obj.*member;
             using T = std::remove_cvref_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, qint32> || std::is_same_v<T, quint8> || std::is_same_v<T, quint16>)
+            if constexpr (std::is_same_v<T, qint32> || std::is_same_v<T, quint8> ||
+                          std::is_same_v<T, quint16>)
                 return qint64(v);
             else if constexpr (std::is_same_v<T, bool>)
                 return v;
@@ -52,8 +53,10 @@ QJsonValue valueJson(const ModuleObject& obj, const ModuleProperty& p)
             else if constexpr (std::is_same_v<T, ModuleColor>)
                 return hexColor(v);
             else if constexpr (std::is_same_v<T, ModuleFont>)
-                return QJsonObject{{QStringLiteral("charset"), v.charset}, {QStringLiteral("name"), v.name},
-                                   {QStringLiteral("color"), hexColor(v.color)}, {QStringLiteral("style"), v.style},
+                return QJsonObject{{QStringLiteral("charset"), v.charset},
+                                   {QStringLiteral("name"), v.name},
+                                   {QStringLiteral("color"), hexColor(v.color)},
+                                   {QStringLiteral("style"), v.style},
                                    {QStringLiteral("size"), v.size}};
             else if constexpr (std::is_same_v<T, ModuleImage>)
                 return imageJson(v);
@@ -63,7 +66,8 @@ QJsonValue valueJson(const ModuleObject& obj, const ModuleProperty& p)
                 return QJsonObject{{QStringLiteral("file"), bareFileName(v.fileName)},
                                    {QStringLiteral("size"), v.storedSize}};
             else if constexpr (std::is_same_v<T, ModuleBrush>)
-                return QJsonObject{{QStringLiteral("color"), hexColor(v.color)}, {QStringLiteral("style"), v.style}};
+                return QJsonObject{{QStringLiteral("color"), hexColor(v.color)},
+                                   {QStringLiteral("style"), v.style}};
             else
                 return QJsonObject{{QStringLiteral("color"), hexColor(v.color)},
                                    {QStringLiteral("style"), v.style},
@@ -100,15 +104,16 @@ QJsonObject dumpObject(const ModuleObject& obj)
 QJsonObject dumpModule(const Module& module)
 {
     const ModuleHeader& h = module.header;
-    QJsonObject header{{QStringLiteral("format"), h.format},
-                       {QStringLiteral("author"), h.author},
-                       {QStringLiteral("authorNumber"), h.authorNumber},
-                       {QStringLiteral("name"), h.name},
-                       {QStringLiteral("section"), h.section},
-                       {QStringLiteral("advertisement"), h.advertisement},
-                       {QStringLiteral("archiveDate"), h.archiveDate},
-                       {QStringLiteral("archiveDateText"), h.archiveDate == 0 ? QString() : dateTimeText(h.archiveDate)},
-                       {QStringLiteral("codeProtection"), h.codeProtection}};
+    QJsonObject header{
+        {QStringLiteral("format"), h.format},
+        {QStringLiteral("author"), h.author},
+        {QStringLiteral("authorNumber"), h.authorNumber},
+        {QStringLiteral("name"), h.name},
+        {QStringLiteral("section"), h.section},
+        {QStringLiteral("advertisement"), h.advertisement},
+        {QStringLiteral("archiveDate"), h.archiveDate},
+        {QStringLiteral("archiveDateText"), h.archiveDate == 0 ? QString() : dateTimeText(h.archiveDate)},
+        {QStringLiteral("codeProtection"), h.codeProtection}};
     QJsonArray objects{dumpObject(module.page)};
     for (const ModuleObject& obj : module.objects)
         objects.append(dumpObject(obj));

@@ -11,7 +11,13 @@ namespace zorvan::creator {
 
 struct ModuleFont
 {
-    enum Style : quint8 { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
+    enum Style : quint8
+    {
+        Bold = 1,
+        Italic = 2,
+        Underline = 4,
+        StrikeOut = 8
+    };
 
     quint8 charset = 1; // the platform's "default character set"
     QString name = QStringLiteral("MS Sans Serif");

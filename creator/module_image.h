@@ -12,7 +12,14 @@ class ModuleImage
 {
 public:
     // The kind byte of a picture; 0 means no picture.
-    enum Kind : quint8 { None = 0, Bitmap = 1, Icon = 2, Metafile = 3, Jpeg = 4 };
+    enum Kind : quint8
+    {
+        None = 0,
+        Bitmap = 1,
+        Icon = 2,
+        Metafile = 3,
+        Jpeg = 4
+    };
 
     ModuleImage() = default;
     // As found in a file. The kind is taken from the data when the data says what it is, because

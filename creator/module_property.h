@@ -13,10 +13,11 @@
 namespace zorvan::creator {
 
 using PropertyField =
-    std::variant<qint32 ModuleObject::*, quint8 ModuleObject::*, bool ModuleObject::*, quint16 ModuleObject::*,
-                 QString ModuleObject::*, QStringList ModuleObject::*, ModuleColor ModuleObject::*,
-                 ModuleFont ModuleObject::*, ModuleImage ModuleObject::*, TableSizes ModuleObject::*,
-                 ModuleVideo ModuleObject::*, ModuleBrush ModuleObject::*, ModulePen ModuleObject::*>;
+    std::variant<qint32 ModuleObject::*, quint8 ModuleObject::*, bool ModuleObject::*,
+                 quint16 ModuleObject::*, QString ModuleObject::*, QStringList ModuleObject::*,
+                 ModuleColor ModuleObject::*, ModuleFont ModuleObject::*, ModuleImage ModuleObject::*,
+                 TableSizes ModuleObject::*, ModuleVideo ModuleObject::*, ModuleBrush ModuleObject::*,
+                 ModulePen ModuleObject::*>;
 
 struct ModuleProperty
 {

@@ -249,7 +249,8 @@ ModuleImage Reader::readPicture()
     const qint64 start = pos();
     if (end < start || end > m_size)
         throw Damaged{};
-    ModuleImage image = kind == ModuleImage::None ? ModuleImage() : ModuleImage::fromStored(kind, bytes(end - start));
+    ModuleImage image =
+        kind == ModuleImage::None ? ModuleImage() : ModuleImage::fromStored(kind, bytes(end - start));
     seek(end);
     return image;
 }
@@ -334,8 +335,8 @@ ModuleVideo Reader::readVideo()
         out = std::make_unique<QSaveFile>(target);
     else
         out = std::make_unique<QFile>(target);
-    bool written = !target.isEmpty() && QDir().mkpath(modulesDir(m_options.baseDir)) &&
-                   out->open(QIODevice::WriteOnly);
+    bool written =
+        !target.isEmpty() && QDir().mkpath(modulesDir(m_options.baseDir)) && out->open(QIODevice::WriteOnly);
     const bool opened = written;
     for (qint64 left = size; left > 0;) {
         const QByteArray block = bytes(qMin(left, kVideoBlockSize));

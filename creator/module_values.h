@@ -34,7 +34,10 @@ struct TableSizes
     qint32 defaultSize = 64;
     QList<qint16> sizes;
 
-    qint32 sizeAt(qint64 index) const { return index >= 0 && index < sizes.size() ? sizes[index] : defaultSize; }
+    qint32 sizeAt(qint64 index) const
+    {
+        return index >= 0 && index < sizes.size() ? sizes[index] : defaultSize;
+    }
     // True when one of the first count entries differs from the default (the file then lists them).
     bool differs(qint64 count) const
     {

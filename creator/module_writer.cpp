@@ -133,8 +133,8 @@ void Writer::property(const ModuleObject& obj, int code)
     }
     case 42:
     case 92: {
-        const ModuleImage image =
-            (code == 42 ? obj.glyph : obj.icon).convertedTo(code == 42 ? ModuleImage::Bitmap : ModuleImage::Icon);
+        const ModuleImage image = (code == 42 ? obj.glyph : obj.icon)
+                                      .convertedTo(code == 42 ? ModuleImage::Bitmap : ModuleImage::Icon);
         const qint64 at = placeholder();
         flag(!image.isNull());
         bytes(image.data());
@@ -253,7 +253,8 @@ void Writer::cellSupplement(const Module& module)
         QList<std::pair<std::pair<qint32, qint32>, QString>> extra;
         for (auto it = obj.cells().begin(); it != obj.cells().end(); ++it) {
             const auto [column, row] = it.key();
-            if ((column >= obj.rowCount || row >= obj.colCount) && column < obj.colCount && row < obj.rowCount)
+            if ((column >= obj.rowCount || row >= obj.colCount) && column < obj.colCount &&
+                row < obj.rowCount)
                 extra.append({it.key(), it.value()});
         }
         if (extra.isEmpty())

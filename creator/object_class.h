@@ -7,7 +7,8 @@
 
 namespace zorvan::creator {
 
-enum class ObjectClass : quint8 {
+enum class ObjectClass : quint8
+{
     Label = 0,
     Memo = 2,
     Picture = 4,

@@ -36,7 +36,8 @@ int dump(const QString& path)
     QJsonObject json = dumpModule(module);
     if (!result.ok)
         json.insert(QStringLiteral("error"), result.error);
-    std::fwrite(QJsonDocument(json).toJson().constData(), 1, size_t(QJsonDocument(json).toJson().size()), stdout);
+    std::fwrite(QJsonDocument(json).toJson().constData(), 1, size_t(QJsonDocument(json).toJson().size()),
+                stdout);
     for (const QString& w : result.warnings)
         printError(w);
     if (!result.ok) {

@@ -16,9 +16,9 @@ QImage sampleImage(int width, int height)
 
 QList<ObjectClass> allClasses()
 {
-    return {ObjectClass::Label,  ObjectClass::Memo,     ObjectClass::Picture,      ObjectClass::Video,
-            ObjectClass::Table,  ObjectClass::Button,   ObjectClass::TestQuestion, ObjectClass::Panel,
-            ObjectClass::TextLine, ObjectClass::Shape, ObjectClass::Page};
+    return {ObjectClass::Label,    ObjectClass::Memo,   ObjectClass::Picture,      ObjectClass::Video,
+            ObjectClass::Table,    ObjectClass::Button, ObjectClass::TestQuestion, ObjectClass::Panel,
+            ObjectClass::TextLine, ObjectClass::Shape,  ObjectClass::Page};
 }
 
 ModuleObject sampleObject(ObjectClass cls, const QString& videoDir, qint64 videoBytes)

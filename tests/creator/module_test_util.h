@@ -39,11 +39,31 @@ inline ModuleReadResult readBytes(const QByteArray& bytes, Module& module, const
 class Bytes
 {
 public:
-    Bytes& str(const QString& s) { m_w.WriteStr(toCp1250(s)); return *this; }
-    Bytes& i32(qint32 v) { m_w.WriteInt32(v); return *this; }
-    Bytes& i16(qint16 v) { m_w.WriteInt16(v); return *this; }
-    Bytes& u8(quint8 v) { m_w.WriteByte(v); return *this; }
-    Bytes& dbl(double v) { m_w.WriteDouble(v); return *this; }
+    Bytes& str(const QString& s)
+    {
+        m_w.WriteStr(toCp1250(s));
+        return *this;
+    }
+    Bytes& i32(qint32 v)
+    {
+        m_w.WriteInt32(v);
+        return *this;
+    }
+    Bytes& i16(qint16 v)
+    {
+        m_w.WriteInt16(v);
+        return *this;
+    }
+    Bytes& u8(quint8 v)
+    {
+        m_w.WriteByte(v);
+        return *this;
+    }
+    Bytes& dbl(double v)
+    {
+        m_w.WriteDouble(v);
+        return *this;
+    }
     Bytes& i64(qint64 v)
     {
         char raw[8];
@@ -51,20 +71,37 @@ public:
         m_w.WriteBytes(QByteArrayView(raw, 8));
         return *this;
     }
-    Bytes& raw(QByteArrayView b) { m_w.WriteBytes(b); return *this; }
+    Bytes& raw(QByteArrayView b)
+    {
+        m_w.WriteBytes(b);
+        return *this;
+    }
     qint64 size() const { return m_w.cursor(); }
     QByteArray bytes() const { return m_w.bytes(); }
 
     Bytes& header(const ModuleHeader& h)
     {
-        return u8(h.format).str(h.author).i16(h.authorNumber).str(h.name).str(h.section).str(h.advertisement)
-            .dbl(h.archiveDate).u8(h.codeProtection);
+        return u8(h.format)
+            .str(h.author)
+            .i16(h.authorNumber)
+            .str(h.name)
+            .str(h.section)
+            .str(h.advertisement)
+            .dbl(h.archiveDate)
+            .u8(h.codeProtection);
     }
     // Class byte and codes 27, 33, 29, 30, 31, 32, 45, 46.
     Bytes& common(const ModuleObject& o)
     {
-        return u8(quint8(o.objectClass)).str(o.name).i32(o.parameter).i32(o.left).i32(o.top).i32(o.width)
-            .i32(o.height).str(o.hint).u8(o.showHint ? 1 : 0);
+        return u8(quint8(o.objectClass))
+            .str(o.name)
+            .i32(o.parameter)
+            .i32(o.left)
+            .i32(o.top)
+            .i32(o.width)
+            .i32(o.height)
+            .str(o.hint)
+            .u8(o.showHint ? 1 : 0);
     }
     Bytes& font(const ModuleFont& f)
     {

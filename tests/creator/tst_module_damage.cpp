@@ -20,7 +20,7 @@ class TestModuleDamage : public QObject
 
 private:
     QTemporaryDir m_dir;
-    QByteArray m_valid;  // a small module holding every class
+    QByteArray m_valid; // a small module holding every class
     qint64 m_headerSize = 0;
     qint64 m_supplementAt = 0; // where the cell supplement starts
     qint64 m_videoStart = 0;   // the video object's record
@@ -148,24 +148,47 @@ private slots:
         const auto common = [&](ObjectClass cls) {
             return Bytes().raw(head).common(ModuleObject::create(cls, QStringLiteral("X1")));
         };
-        QTest::newRow("memo lines") << common(ObjectClass::Memo).i32(0x7FFFFFFE).str(QStringLiteral("a")).bytes();
+        QTest::newRow("memo lines")
+            << common(ObjectClass::Memo).i32(0x7FFFFFFE).str(QStringLiteral("a")).bytes();
         QTest::newRow("test answers") << common(ObjectClass::TestQuestion).str({}).i32(0x7FFFFFF0).bytes();
-        QTest::newRow("picture end past file") << common(ObjectClass::Picture).i64(1LL << 40).u8(4).raw("\xFF\xD8").bytes();
-        QTest::newRow("picture end before data") << common(ObjectClass::Picture).i64(3).u8(4).raw("\xFF\xD8").bytes();
+        QTest::newRow("picture end past file")
+            << common(ObjectClass::Picture).i64(1LL << 40).u8(4).raw("\xFF\xD8").bytes();
+        QTest::newRow("picture end before data")
+            << common(ObjectClass::Picture).i64(3).u8(4).raw("\xFF\xD8").bytes();
         QTest::newRow("negative end") << common(ObjectClass::Picture).i64(-1).u8(0).bytes();
-        QTest::newRow("video size") << common(ObjectClass::Video).str(QStringLiteral("v.avi")).i64(1LL << 50).raw("abc").bytes();
-        QTest::newRow("negative video size") << common(ObjectClass::Video).str(QStringLiteral("v.avi")).i64(-5).bytes();
+        QTest::newRow("video size")
+            << common(ObjectClass::Video).str(QStringLiteral("v.avi")).i64(1LL << 50).raw("abc").bytes();
+        QTest::newRow("negative video size")
+            << common(ObjectClass::Video).str(QStringLiteral("v.avi")).i64(-5).bytes();
         Bytes table = common(ObjectClass::Table);
         table.i32(0x40000000).i32(0x40000000).i32(0).u8(0).u8(0).u8(0).i32(64).u8(1);
         QTest::newRow("column widths") << table.bytes();
         Bytes cells = common(ObjectClass::Table);
         const ModuleObject t = ModuleObject::create(ObjectClass::Table);
-        cells.i32(0x10000).i32(0x10000).i32(0).u8(0).u8(0).u8(0).i32(64).u8(0).i32(24).u8(0).i32(1).i32(1)
-            .i32(0).i32(1).i16(31).u8(0).font(t.font).str(QStringLiteral("x"));
+        cells.i32(0x10000)
+            .i32(0x10000)
+            .i32(0)
+            .u8(0)
+            .u8(0)
+            .u8(0)
+            .i32(64)
+            .u8(0)
+            .i32(24)
+            .u8(0)
+            .i32(1)
+            .i32(1)
+            .i32(0)
+            .i32(1)
+            .i16(31)
+            .u8(0)
+            .font(t.font)
+            .str(QStringLiteral("x"));
         QTest::newRow("cell block") << cells.bytes();
         QTest::newRow("string past end") << Bytes().raw(head).u8(0).u8(200).raw("kratke").bytes();
-        QTest::newRow("supplement count") << Bytes().raw(head).u8(kCellSupplementMarker).i32(0).i32(0x7FFFFFFF).bytes();
-        QTest::newRow("supplement not a table") << Bytes().raw(head).u8(kCellSupplementMarker).i32(0).i32(0).bytes();
+        QTest::newRow("supplement count")
+            << Bytes().raw(head).u8(kCellSupplementMarker).i32(0).i32(0x7FFFFFFF).bytes();
+        QTest::newRow("supplement not a table")
+            << Bytes().raw(head).u8(kCellSupplementMarker).i32(0).i32(0).bytes();
     }
     void oversizedFieldsAreDamage()
     {

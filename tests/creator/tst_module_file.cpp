@@ -143,8 +143,17 @@ private slots:
         expected.common(memo).i32(storedCount);
         for (const QString& line : lines)
             expected.str(line);
-        expected.u8(memo.alignment).i32(memo.color.raw()).u8(memo.align).u8(memo.border).u8(memo.bevelKind)
-            .u8(memo.bevelInner).u8(memo.bevelOuter).u8(memo.bevelEdges).u8(1).u8(memo.scrollBars).u8(0)
+        expected.u8(memo.alignment)
+            .i32(memo.color.raw())
+            .u8(memo.align)
+            .u8(memo.border)
+            .u8(memo.bevelKind)
+            .u8(memo.bevelInner)
+            .u8(memo.bevelOuter)
+            .u8(memo.bevelEdges)
+            .u8(1)
+            .u8(memo.scrollBars)
+            .u8(0)
             .font(memo.font);
         QVERIFY(writeBytes(m).endsWith(expected.bytes()));
 
@@ -157,10 +166,24 @@ private slots:
     static Bytes tableRecord(const ModuleObject& t)
     {
         Bytes b;
-        b.common(t).i32(t.colCount).i32(t.rowCount).i32(t.color.raw()).u8(t.align).u8(t.border).u8(1)
-            .i32(t.colWidths.defaultSize).u8(0).i32(t.rowHeights.defaultSize).u8(0).i32(t.fixedCols)
-            .i32(t.fixedRows).i32(t.fixedColor.raw()).i32(t.gridLineWidth).i16(qint16(t.options))
-            .u8(t.scrollBars).font(t.font);
+        b.common(t)
+            .i32(t.colCount)
+            .i32(t.rowCount)
+            .i32(t.color.raw())
+            .u8(t.align)
+            .u8(t.border)
+            .u8(1)
+            .i32(t.colWidths.defaultSize)
+            .u8(0)
+            .i32(t.rowHeights.defaultSize)
+            .u8(0)
+            .i32(t.fixedCols)
+            .i32(t.fixedRows)
+            .i32(t.fixedColor.raw())
+            .i32(t.gridLineWidth)
+            .i16(qint16(t.options))
+            .u8(t.scrollBars)
+            .font(t.font);
         return b;
     }
 
@@ -174,7 +197,10 @@ private slots:
         t.setCell(1, 0, QStringLiteral("c"));
         t.setCell(1, 1, QStringLiteral("d"));
         Bytes expected = tableRecord(t);
-        expected.str(QStringLiteral("a")).str(QStringLiteral("b")).str(QStringLiteral("c")).str(QStringLiteral("d"));
+        expected.str(QStringLiteral("a"))
+            .str(QStringLiteral("b"))
+            .str(QStringLiteral("c"))
+            .str(QStringLiteral("d"));
         const QByteArray bytes = writeBytes(withObject(t));
         QVERIFY(bytes.endsWith(expected.bytes()));
 
@@ -194,12 +220,23 @@ private slots:
 
         // The cell block: (0,0) (0,1) (0,2) (1,0) (1,1) (1,2) as (column, row); row 2 does not exist.
         Bytes block = tableRecord(t);
-        block.str(QStringLiteral("c0r0")).str(QStringLiteral("c0r1")).str(QString())
-            .str(QStringLiteral("c1r0")).str(QStringLiteral("c1r1")).str(QString());
+        block.str(QStringLiteral("c0r0"))
+            .str(QStringLiteral("c0r1"))
+            .str(QString())
+            .str(QStringLiteral("c1r0"))
+            .str(QStringLiteral("c1r1"))
+            .str(QString());
         // Column 2 lies beyond the row count: it follows the last object, for record 1.
         Bytes supplement;
-        supplement.u8(kCellSupplementMarker).i32(1).i32(2).i32(2).i32(0).str(QStringLiteral("c2r0"))
-            .i32(2).i32(1).str(QStringLiteral("c2r1"));
+        supplement.u8(kCellSupplementMarker)
+            .i32(1)
+            .i32(2)
+            .i32(2)
+            .i32(0)
+            .str(QStringLiteral("c2r0"))
+            .i32(2)
+            .i32(1)
+            .str(QStringLiteral("c2r1"));
         const QByteArray bytes = writeBytes(withObject(t));
         QVERIFY(bytes.endsWith(block.bytes() + supplement.bytes()));
 
@@ -269,7 +306,9 @@ private slots:
         ModuleObject pic = ModuleObject::create(ObjectClass::Picture, QStringLiteral("Obrazok1"));
         pic.picture = ModuleImage::fromImage(sampleImage(8, 8), ModuleImage::Bitmap);
         QByteArray bytes = writeBytes(withObject(pic));
-        const qsizetype kindAt = bytes.indexOf(QByteArray("\x01" "BM", 3));
+        const qsizetype kindAt = bytes.indexOf(QByteArray("\x01"
+                                                          "BM",
+                                                          3));
         QVERIFY(kindAt > 0);
         bytes[kindAt] = 4;
         Module read;
@@ -277,7 +316,9 @@ private slots:
         QCOMPARE(read.objects.value(0).picture.kind(), quint8(ModuleImage::Bitmap));
         QCOMPARE(read.objects.value(0).picture.toImage().size(), QSize(8, 8));
         // Written back under the kind that says what it is.
-        QVERIFY(writeBytes(read).contains(QByteArray("\x01" "BM", 3)));
+        QVERIFY(writeBytes(read).contains(QByteArray("\x01"
+                                                     "BM",
+                                                     3)));
     }
 
     void brokenJpegIsANullImage()
@@ -291,7 +332,8 @@ private slots:
         Module read;
         QVERIFY(readBytes(writeBytes(withObject(pic)), read, m_dir.path()).ok);
         (void)read.objects.value(0).picture.toImage(); // must simply not abort
-        QCOMPARE(ModuleImage::fromStored(ModuleImage::Jpeg, QByteArray("\xFF\xD8\xFF garbage")).toImage(), QImage());
+        QCOMPARE(ModuleImage::fromStored(ModuleImage::Jpeg, QByteArray("\xFF\xD8\xFF garbage")).toImage(),
+                 QImage());
     }
     static QByteArray encodeJpegSample() { return ModuleImage::fromImage(sampleImage(32, 32)).data(); }
 
@@ -332,8 +374,19 @@ private slots:
         Bytes b;
         b.raw(writeBytes(Module()));
         const ModuleObject v = ModuleObject::create(ObjectClass::Video, QStringLiteral("Video1"));
-        b.common(v).str(storedName).i64(content.size()).raw(content).u8(0).i32(0).i32(1).i32(0).u8(0).u8(0)
-            .i32(v.color.raw()).i32(0).u8(0);
+        b.common(v)
+            .str(storedName)
+            .i64(content.size())
+            .raw(content)
+            .u8(0)
+            .i32(0)
+            .i32(1)
+            .i32(0)
+            .u8(0)
+            .u8(0)
+            .i32(v.color.raw())
+            .i32(0)
+            .u8(0);
         Module read;
         const ModuleReadResult result = readBytes(b.bytes(), read, base.path());
         QVERIFY2(result.ok, qPrintable(result.error));
@@ -355,8 +408,19 @@ private slots:
         Bytes b;
         b.raw(writeBytes(Module()));
         const ModuleObject v = ModuleObject::create(ObjectClass::Video, QStringLiteral("Video1"));
-        b.common(v).str(QStringLiteral("iny.zmx")).i64(3).raw("abc").u8(0).i32(0).i32(1).i32(0).u8(0).u8(0)
-            .i32(0).i32(0).u8(1);
+        b.common(v)
+            .str(QStringLiteral("iny.zmx"))
+            .i64(3)
+            .raw("abc")
+            .u8(0)
+            .i32(0)
+            .i32(1)
+            .i32(0)
+            .u8(0)
+            .u8(0)
+            .i32(0)
+            .i32(0)
+            .u8(1);
         Module read;
         const ModuleReadResult result = readBytes(b.bytes(), read, base.path());
         QVERIFY(result.ok);
@@ -409,10 +473,13 @@ private slots:
         QTest::addColumn<QString>("author");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("file");
-        QTest::newRow("plain") << QStringLiteral("Jano") << QStringLiteral("Fyzika 1") << QStringLiteral("JanoFyzika 1.zmx");
+        QTest::newRow("plain") << QStringLiteral("Jano") << QStringLiteral("Fyzika 1")
+                               << QStringLiteral("JanoFyzika 1.zmx");
         QTest::newRow("never opened") << QString() << QStringLiteral("Modul") << QStringLiteral("Modul.zmx");
-        QTest::newRow("separators") << QStringLiteral("..") << QStringLiteral("\\..\\x/y") << QStringLiteral(".._.._x_y.zmx");
-        QTest::newRow("reserved") << QString() << QStringLiteral("a:b*c?\"<>|") << QStringLiteral("a_b_c_____.zmx");
+        QTest::newRow("separators") << QStringLiteral("..") << QStringLiteral("\\..\\x/y")
+                                    << QStringLiteral(".._.._x_y.zmx");
+        QTest::newRow("reserved") << QString() << QStringLiteral("a:b*c?\"<>|")
+                                  << QStringLiteral("a_b_c_____.zmx");
     }
     void saveFileNameStaysInModuly()
     {
@@ -435,7 +502,8 @@ private slots:
         QVERIFY(ModuleReader::readFile(path, read, {base.path(), true}).ok);
         QCOMPARE(read.header.name, QStringLiteral("Novy"));
 
-        const ModuleReadResult missing = ModuleReader::readFile(base.filePath(QStringLiteral("nie.zmx")), read, {});
+        const ModuleReadResult missing =
+            ModuleReader::readFile(base.filePath(QStringLiteral("nie.zmx")), read, {});
         QVERIFY(!missing.ok);
         QCOMPARE(missing.error, QStringLiteral("Modul nie je možné otvoriť"));
     }

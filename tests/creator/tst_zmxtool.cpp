@@ -55,7 +55,8 @@ private slots:
         const Run r = run({QStringLiteral("dump"), m_sample});
         QCOMPARE(r.code, 0);
         const QJsonObject json = QJsonDocument::fromJson(r.out).object();
-        QCOMPARE(json[QStringLiteral("header")][QStringLiteral("name")].toString(), QStringLiteral("Môj modul"));
+        QCOMPARE(json[QStringLiteral("header")][QStringLiteral("name")].toString(),
+                 QStringLiteral("Môj modul"));
         const QJsonArray objects = json[QStringLiteral("objects")].toArray();
         QCOMPARE(objects.size(), 11);
         QCOMPARE(objects[0][QStringLiteral("class")].toInt(), 255);
