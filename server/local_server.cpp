@@ -378,7 +378,9 @@ void LocalServer::handleChat(ServerConnection* c, const Packet& p)
         return;
     }
     const ChatChannels::Channel* channel = m_channels.find(caption);
-    if (!channel || (!channel->members.contains(c->member()) && !c->isModerator()))
+    // A moderator may speak into a group without joining it; a private talk stays private.
+    const bool member = channel && channel->members.contains(c->member());
+    if (!channel || (!member && !(c->isModerator() && channel->kind != ChatChannels::Private)))
         return;
     for (qint32 member : channel->members)
         if (ServerConnection* to = online(member))

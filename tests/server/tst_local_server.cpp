@@ -479,6 +479,13 @@ private Q_SLOTS:
         QVERIFY(fero->waitFor(Msg::ICQChannel));
         moderator->send(Msg::Chat, str("Kruzok\x05Jano: oznam"));
         QVERIFY(test::waitUntil([&] { return fero->lines(Msg::Chat).contains("Kruzok\x05Jano: oznam"); }));
+        // ... but not into a private talk of others.
+        MemberClient* zuza = member("Zuza");
+        fero->send(Msg::ICQChannel, str("\x03Zuza"));
+        QVERIFY(zuza->waitFor(Msg::ICQChannel));
+        moderator->send(Msg::Chat, str("Fero\x06Zuza\x05Jano: pocuvam"));
+        QVERIFY(barrier(moderator, zuza));
+        QVERIFY(!zuza->lines(Msg::Chat).contains("Fero\x06Zuza\x05Jano: pocuvam"));
     }
 
     void secondLoginEndsTheFirst()
