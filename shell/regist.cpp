@@ -181,6 +181,7 @@ void TRegist::loadFrom(const MemberRecord& record)
     m_ulica->setText(text(record, MemberRecord::Street));
     m_mesto->setText(text(record, MemberRecord::Town));
     m_psc->setText(text(record, MemberRecord::Postcode));
+    m_psc->setCursorPosition(0);
     m_skola->setText(text(record, MemberRecord::School));
     m_email->setText(text(record, MemberRecord::Email));
     m_login->setText(text(record, MemberRecord::LoginName));

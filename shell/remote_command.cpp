@@ -2,6 +2,9 @@
 
 #include "protocol/payload.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace zorvan {
 
 bool RemoteCommand::read(PayloadReader& reader, RemoteCommand& out)
@@ -27,7 +30,10 @@ bool RemoteCommand::read(PayloadReader& reader, RemoteCommand& out)
 QRect RemoteCommand::toPixels(QSize area) const
 {
     // 64-bit products: the percentages come from the wire and may be anything.
-    auto scale = [](qint32 pct, int size) { return int(qint64(pct) * size / 100); };
+    auto scale = [](qint32 pct, int size) {
+        return int(std::clamp<qint64>(qint64(pct) * size / 100, std::numeric_limits<int>::min(),
+                                      std::numeric_limits<int>::max()));
+    };
     const int l = scale(left, area.width());
     const int t = scale(top, area.height());
     const int r = scale(right, area.width());

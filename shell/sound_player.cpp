@@ -16,9 +16,14 @@ struct SoundPlayer::Backend
 #endif
 };
 
-SoundPlayer::SoundPlayer(QObject* parent) : QObject(parent)
+SoundPlayer::SoundPlayer(QObject* parent) : QObject(parent) {}
+
+// The audio backend is started on the first sound only: most runs never play one.
+void SoundPlayer::ensureBackend()
 {
 #ifdef ZORVAN_HAVE_MULTIMEDIA
+    if (m_backend)
+        return;
     m_backend = new Backend;
     m_backend->player.setAudioOutput(&m_backend->output);
     connect(&m_backend->player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
@@ -36,6 +41,7 @@ SoundPlayer::~SoundPlayer()
 void SoundPlayer::play(const QString& path)
 {
     m_file = path;
+    ensureBackend();
 #ifdef ZORVAN_HAVE_MULTIMEDIA
     m_backend->player.setSource(QUrl::fromLocalFile(path));
     m_backend->player.play();
@@ -46,6 +52,8 @@ void SoundPlayer::stop()
 {
     m_file.clear();
 #ifdef ZORVAN_HAVE_MULTIMEDIA
+    if (!m_backend)
+        return;
     m_backend->player.stop();
     m_backend->player.setSource(QUrl());
 #endif
@@ -58,6 +66,8 @@ void SoundPlayer::finished()
         return;
     }
 #ifdef ZORVAN_HAVE_MULTIMEDIA
+    if (!m_backend)
+        return;
     m_backend->player.setPosition(0);
     m_backend->player.play();
 #endif

@@ -24,6 +24,8 @@ public:
     void finished();
 
 private:
+    void ensureBackend();
+
     struct Backend;
     Backend* m_backend = nullptr;
     QString m_file;

@@ -33,8 +33,11 @@ int ScriptedPrompts::exec(QDialog& dialog)
         return defaultDialogResult;
     const DialogPlan plan = plans.dequeue();
     dialog.setResult(0);
+    // Shown as a real run would show it, so default buttons and focus behave.
+    dialog.show();
     if (plan.fill)
         plan.fill(dialog);
+    dialog.hide();
     return plan.result ? *plan.result : dialog.result();
 }
 
