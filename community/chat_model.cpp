@@ -1,10 +1,9 @@
 #include "chat_model.h"
 
 #include "protocol/cp1250.h"
+#include "time_key.h"
 
-#include <QDateTime>
 #include <algorithm>
-#include <limits>
 
 namespace zorvan {
 
@@ -24,12 +23,7 @@ QByteArray ChatModel::textKey(const QString& text)
 
 qint64 ChatModel::timeKey(const QString& time)
 {
-    QDateTime dt = QDateTime::fromString(time, QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    if (!dt.isValid())
-        dt = QDateTime::fromString(time, QStringLiteral("dd.MM.yyyy")); // midnight has no time part
-    // A line without a usable time must still have one fixed place, or the binary search that
-    // places new lines would see an inconsistent order; it goes before all real times.
-    return dt.isValid() ? dt.toSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    return TimeTextKey(time);
 }
 
 int ChatModel::ChatikCompare(const ChatLine& a, const ChatLine& b, SortType type)

@@ -2,13 +2,12 @@
 
 #include "protocol/cp1250.h"
 #include "protocol/text_helpers.h"
+#include "time_key.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <filesystem>
-#include <limits>
 
 namespace zorvan {
 
@@ -30,13 +29,6 @@ int faceNumber(QByteArray field)
     bool ok = false;
     const int value = field.toInt(&ok);
     return ok && value >= 0 && !field.startsWith('+') ? value : -1;
-}
-
-qint64 timeKey(const QByteArray& time)
-{
-    const QDateTime dt =
-        QDateTime::fromString(QString::fromLatin1(time), QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    return dt.isValid() ? dt.toSecsSinceEpoch() : std::numeric_limits<qint64>::min();
 }
 
 QByteArray upperAscii(const QByteArray& text)
@@ -141,6 +133,7 @@ void MailStore::SpracujRiadok(const QByteArray& line)
     item.sender = mark >= 0 ? text.left(mark) : text.left(10);
     item.subject = text.mid(34);
     item.time = text.mid(15, 19);
+    item.timeKey = TimeTextKey(item.time);
     item.face = faceNumber(text.mid(10, 5));
     item.first = int(f.lines.size());
     item.last = -1;
@@ -357,9 +350,7 @@ int MailStore::PostaCompare(const MailItem& a, const MailItem& b, SortType type)
 {
     switch (type) {
     case SortType::Data: {
-        const qint64 ka = timeKey(a.time);
-        const qint64 kb = timeKey(b.time);
-        return ka < kb ? -1 : (ka > kb ? 1 : 0);
+        return a.timeKey < b.timeKey ? -1 : (a.timeKey > b.timeKey ? 1 : 0);
     }
     case SortType::Text:
         return sign(upperAscii(a.sender).compare(upperAscii(b.sender)));

@@ -16,6 +16,7 @@ struct MailItem
     QByteArray sender;  // caption, column "Od koho :"
     QByteArray subject; // column "Predmet správy :"
     QByteArray time;    // column "Čas odoslania :"
+    qint64 timeKey = 0; // time as a sort key
     int face = -1;      // face icon, -1 when the header's field is not a number
     int first = 0;      // first body line in the folder's line store
     int last = -1;      // last body line; -1 while the message is still open

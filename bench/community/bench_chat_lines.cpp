@@ -8,13 +8,18 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cstdio>
 
 using namespace zorvan;
 
 namespace {
 
-void run(const char* name, int column, bool descending)
+constexpr int kTotal = 10000;
+constexpr int kBlock = 1000;
+
+// One pass over 10 000 lines; the cost per line of each 1 000-line block goes to perLine.
+void pass(int column, bool descending, QList<double>& perLine)
 {
     ChatOrder order;
     ChatModel model(order);
@@ -23,21 +28,30 @@ void run(const char* name, int column, bool descending)
     order.descending = descending;
     QRandomGenerator rng(7);
     const QDateTime start(QDate(2024, 3, 5), QTime(9, 0));
-    const int total = 10000, block = 1000;
-    std::printf("%-22s", name);
-    for (int b = 0; b < total / block; ++b) {
+    for (int b = 0; b < kTotal / kBlock; ++b) {
         QStringList texts, times;
-        for (int i = 0; i < block; ++i) {
-            const int n = b * block + i;
+        for (int i = 0; i < kBlock; ++i) {
+            const int n = b * kBlock + i;
             texts << QStringLiteral("člen%1: riadok číslo %2").arg(rng.bounded(300)).arg(n);
             times << start.addSecs(n / 3).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
         }
         QElapsedTimer t;
         t.start();
-        for (int i = 0; i < block; ++i)
+        for (int i = 0; i < kBlock; ++i)
             model.addLine(texts.at(i), times.at(i), i % 152, false);
-        std::printf(" %6.2f", double(t.nsecsElapsed()) / block / 1000.0);
+        perLine[b] = std::min(perLine[b], double(t.nsecsElapsed()) / kBlock / 1000.0);
     }
+}
+
+// The best of five passes per block, so that other work on the machine does not show as growth.
+void run(const char* name, int column, bool descending)
+{
+    QList<double> perLine(kTotal / kBlock, 1e9);
+    for (int rep = 0; rep < 5; ++rep)
+        pass(column, descending, perLine);
+    std::printf("%-22s", name);
+    for (double v : perLine)
+        std::printf(" %6.2f", v);
     std::printf("  us/line per 1000-line block\n");
 }
 
