@@ -1,6 +1,7 @@
 // ZorvanKlient: the main window, the features plugged into it, the message loop.
 
 #include "protocol/program_settings.h"
+#include "community/community_install.h"
 #include "shell/conventions.h"
 #include "shell/main_form.h"
 #include "shell/shell_pictures.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
     prompts.setParentWidget(&form);
 
     // Features: one install() line each, in the order their windows may depend on.
+    zorvan::community::install(form);
 
     form.show();
     form.start();
