@@ -888,6 +888,10 @@ void TestShellClient::screenshot()
     };
     c.ctx().activities().add(voting);
     c.ctx().activities().open(ActivityId::Voting)->move(60, 60);
+    c.form->setWindowState(Qt::WindowNoState);
+    c.form->resize(1280, 1024);
+    c.form->PageControl1()->setCurrentIndex(1);
+    c.form->PageControl1()->setCurrentIndex(0);
     QTest::qWait(50);
     QVERIFY(c.form->grab().save(target));
 }
