@@ -46,6 +46,8 @@ void TSession::deactivate()
 
 void TSession::onConnected()
 {
+    // Packets are small and paced by the timer; waiting to coalesce them only adds latency.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_hasSession = true;
     m_ring.reset();
     m_queue.clear();
