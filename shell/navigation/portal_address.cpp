@@ -13,6 +13,8 @@ QUrl PortalAddress::base(const QString& setting)
 QUrl PortalAddress::resolve(const QUrl& base, const QString& address)
 {
     const QString text = address.trimmed();
+    if (text.isEmpty())
+        return base;
     const QUrl given(text);
     if (!given.isValid())
         return {};
@@ -34,9 +36,11 @@ QString PortalAddress::siteCaption(const QString& setting)
     const QUrl url = base(setting);
     if (url.isEmpty())
         return setting;
-    QString caption = url.toString(QUrl::RemoveScheme | QUrl::RemoveUserInfo | QUrl::StripTrailingSlash);
+    QString caption = url.toString(QUrl::RemoveScheme | QUrl::RemoveUserInfo);
     while (caption.startsWith(QLatin1Char('/')))
         caption.remove(0, 1);
+    while (caption.endsWith(QLatin1Char('/')))
+        caption.chop(1);
     return caption;
 }
 
