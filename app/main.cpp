@@ -4,6 +4,7 @@
 #include "community/community_install.h"
 #include "shell/conventions.h"
 #include "shell/main_form.h"
+#include "shell/navigation/navigation.h"
 #include "shell/shell_pictures.h"
 #include "shell/widget_prompts.h"
 
@@ -12,6 +13,8 @@
 
 int main(int argc, char* argv[])
 {
+    // The portal's browser engine shares GL contexts with the widgets; this must precede the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvan"));
     QApplication::setApplicationVersion(QStringLiteral(ZORVAN_VERSION));
@@ -26,6 +29,7 @@ int main(int argc, char* argv[])
     prompts.setParentWidget(&form);
 
     // Features: one install() line each, in the order their windows may depend on.
+    zorvan::Navigation::install(form);
     zorvan::community::install(form);
 
     form.show();
