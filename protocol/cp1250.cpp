@@ -28,7 +28,21 @@ QByteArray toCp1250(QStringView text)
 
 QByteArray upperCp1250(QByteArrayView bytes)
 {
-    return toCp1250(fromCp1250(bytes).toUpper());
+    // Byte for byte, so the length never changes (ß has no upper case letter in the code page).
+    static const QByteArray table = [] {
+        QByteArray t(256, '\0');
+        for (int b = 0; b < 256; ++b) {
+            const char in = char(b);
+            const QString upper = fromCp1250(QByteArrayView(&in, 1)).toUpper();
+            const QByteArray back = upper.size() == 1 ? toCp1250(upper) : QByteArray();
+            t[b] = (back.size() == 1 && back != "?") || in == '?' ? back.at(0) : in;
+        }
+        return t;
+    }();
+    QByteArray out(bytes.data(), bytes.size());
+    for (char& ch : out)
+        ch = table[quint8(ch)];
+    return out;
 }
 
 } // namespace zorvan

@@ -317,6 +317,8 @@ void TestCodec::cp1250RoundTripAndUpperCase()
     QCOMPARE(fromCp1250(bytes), text);
     QCOMPARE(fromCp1250(upperCp1250(bytes)), text.toUpper());
     QCOMPARE(toCp1250(QStringLiteral("a€\u4e2d")), QByteArray("a\x80?"));
+    // Upper-casing keeps one byte per character: ß stays, ä/ô/ľ get their capitals.
+    QCOMPARE(upperCp1250(toCp1250(QStringLiteral("ßäôľx"))), toCp1250(QStringLiteral("ßÄÔĽX")));
 }
 
 void TestCodec::catalogue()
