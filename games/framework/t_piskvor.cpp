@@ -17,10 +17,13 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QVBoxLayout>
 
 namespace zorvan {
@@ -53,34 +56,34 @@ TPiskvor::TPiskvor(ClientContext& context, int gameKind, QWidget* parent)
     m_boards->setSpacing(6);
     outer->addLayout(m_boards);
 
-    auto* side = new QVBoxLayout;
-    side->setSpacing(2);
-    auto player = [&](QLabel*& image, QLabel*& label, const char* imageName, const char* labelName) {
-        auto* row = new QHBoxLayout;
+    // Each side on one row: picture, label, clock. Compact enough for the cube's low window.
+    auto* side = new QGridLayout;
+    side->setHorizontalSpacing(6);
+    side->setVerticalSpacing(4);
+    auto player = [&](int row, QLabel*& image, QLabel*& label, QLabel*& clock, const char* imageName,
+                      const char* labelName, const char* clockName) {
         image = new QLabel(m_body);
         image->setObjectName(QString::fromLatin1(imageName));
         image->setFixedSize(32, 32);
         label = new QLabel(m_body);
         label->setObjectName(QString::fromLatin1(labelName));
-        label->setMinimumWidth(110);
-        row->addWidget(image);
-        row->addWidget(label, 1);
-        side->addLayout(row);
+        label->setMinimumWidth(100);
+        clock = new QLabel(m_body);
+        clock->setObjectName(QString::fromLatin1(clockName));
+        clock->setMinimumWidth(44);
+        clock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        side->addWidget(image, row, 0);
+        side->addWidget(label, row, 1);
+        side->addWidget(clock, row, 2);
     };
-    player(m_image1, m_label1, "Image1", "Label1");
-    m_label3 = new QLabel(m_body);
-    m_label3->setObjectName(QStringLiteral("Label3"));
-    side->addWidget(m_label3);
-    player(m_image3, m_label5, "Image3", "Label5");
-    m_label4 = new QLabel(m_body);
-    m_label4->setObjectName(QStringLiteral("Label4"));
-    side->addWidget(m_label4);
-    side->addStretch();
+    player(0, m_image1, m_label1, m_label3, "Image1", "Label1", "Label3");
+    player(1, m_image3, m_label5, m_label4, "Image3", "Label5", "Label4");
+    side->setRowStretch(2, 1);
     m_stazuj = new QPushButton(QStringLiteral("Sťažnosť"), m_body);
     m_stazuj->setObjectName(QStringLiteral("StazujBtn"));
     m_stazuj->setVisible(context.MemberRecord.options() & 1);
     connect(m_stazuj, &QPushButton::clicked, this, &TPiskvor::StazujBtnClick);
-    side->addWidget(m_stazuj);
+    side->addWidget(m_stazuj, 3, 0, 1, 3);
     outer->addLayout(side);
     setWidget(m_body);
 
@@ -126,9 +129,13 @@ BoardView* TPiskvor::addPlane(int tag, int cellSize)
 
 void TPiskvor::finishLayout(int maxHeight)
 {
-    m_body->adjustSize();
-    adjustSize();
-    QSize size = sizeHint();
+    m_body->setFixedSize(m_body->sizeHint());
+    // The frame around the body: the title bar and the borders of a sub-window.
+    QStyleOptionTitleBar option;
+    option.initFrom(this);
+    const int frame = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this);
+    QSize size = m_body->size() + QSize(2 * frame, title + frame);
     if (maxHeight > 0)
         size.setHeight(qMin(size.height(), maxHeight));
     setFixedSize(size);
