@@ -122,7 +122,8 @@ class TestGomokuMatch : public QObject
     TPiskvorky* window(int i = 0)
     {
         ctx().pruneGameWindows();
-        return i < ctx().GameWindows.size() ? qobject_cast<TPiskvorky*>(ctx().GameWindows[i].data()) : nullptr;
+        return i < ctx().GameWindows.size() ? qobject_cast<TPiskvorky*>(ctx().GameWindows[i].data())
+                                            : nullptr;
     }
 
     // Board list -> board dialog -> rules dialog -> Ini; returns the waiting window.
@@ -173,7 +174,8 @@ private slots:
         m_form->start();
         QVERIFY(m_peer->waitForClients(1));
         // The login dialog runs on connect; cancelled, then the member is logged in by hand.
-        QVERIFY(zorvan::test::waitUntil([&] { return m_prompts->dialogs().contains(QStringLiteral("TPrihlasDlg")); }));
+        QVERIFY(zorvan::test::waitUntil(
+            [&] { return m_prompts->dialogs().contains(QStringLiteral("TPrihlasDlg")); }));
         MemberRecord record;
         record.setText(MemberRecord::Nick, "Jano");
         record.setPicture(12);
@@ -210,7 +212,8 @@ private slots:
         m_prompts->planDialog(QStringLiteral("TPravidla"), QDialog::Accepted, [&](QDialog& d) {
             auto* p = qobject_cast<TPravidla*>(&d);
             onlyBlesk = !p->variantButton(1)->isVisibleTo(p) && p->variantButton(2)->isVisibleTo(p) &&
-                        !p->variantButton(3)->isVisibleTo(p) && p->Button1()->text() == QStringLiteral("Spojiť so súperom");
+                        !p->variantButton(3)->isVisibleTo(p) &&
+                        p->Button1()->text() == QStringLiteral("Spojiť so súperom");
         });
         serverSends(Msg::PiskvorSel, boardList({{"Fero", 2}, {"----------", 0}, {"----------", 0}}));
         QVERIFY(onlyBlesk);
@@ -456,11 +459,15 @@ private slots:
         QCOMPARE(number, kMatch);
         QByteArray line;
         QVERIFY(r.ReadStr(line));
-        QVERIFY2(line.startsWith("%SJano         12") && line.endsWith("Matboj") && line.size() == 2 + 10 + 5 + 19 + 6,
+        QVERIFY2(line.startsWith("%SJano         12") && line.endsWith("Matboj") &&
+                     line.size() == 2 + 10 + 5 + 19 + 6,
                  line.constData());
         const QByteArray row10 = QByteArray(3, '-') + 'x' + QByteArray(28, '-');
         const QByteArray row11 = QByteArray(4, '-') + 'o' + QByteArray(27, '-');
-        const QList<QByteArray> expected = {"~FCourier CE", toCp1250(w->windowTitle()) + "-Jano:", row10, row11,
+        const QList<QByteArray> expected = {"~FCourier CE",
+                                            toCp1250(w->windowTitle()) + "-Jano:",
+                                            row10,
+                                            row11,
                                             toCp1250(QStringLiteral("x:Jano")),
                                             toCp1250(QStringLiteral("Súper ťahá dvakrát"))};
         for (const QByteArray& e : expected) {
@@ -549,7 +556,8 @@ private slots:
         games::requestBoardList(ctx(), 4);
         serverSends(Msg::SachSel, boardList({{"----------", 0}, {"----------", 0}, {"----------", 0}}));
         drain();
-        QCOMPARE(m_prompts->shown().count(QStringLiteral("Táto funkcia programu je momentálne rozpracovaná")), 3);
+        QCOMPARE(m_prompts->shown().count(QStringLiteral("Táto funkcia programu je momentálne rozpracovaná")),
+                 3);
         QVERIFY(m_peer->packetsOfType(Msg::SachIni).isEmpty());
         QVERIFY(m_peer->packetsOfType(Msg::FormulIni).isEmpty());
     }
@@ -588,7 +596,8 @@ private slots:
         serverSends(Msg::PiskvorSel, boardList({{"----------", 0}, {"Zuza", 2}, {"----------", 0}}));
         TPiskvorky* cube = window();
         serverSends(Msg::PiskvorIni, iniText(3, kMatch + 1, 40, false, "Fero"));
-        const QList<std::array<int, 3>> moves = {{1, 0, 0}, {2, 1, 1}, {2, 2, 1}, {3, 1, 2}, {4, 3, 3}, {1, 2, 2}};
+        const QList<std::array<int, 3>> moves = {{1, 0, 0}, {2, 1, 1}, {2, 2, 1},
+                                                 {3, 1, 2}, {4, 3, 3}, {1, 2, 2}};
         for (int i = 0; i < moves.size(); i += 2) {
             const auto& a = moves[i];
             serverSends(Msg::Matboj, matbojIn(kMatch + 1, "Fero", a[0] * 32 + a[1], a[2], "280"));
