@@ -1,0 +1,303 @@
+#include "t_sach.h"
+
+#include "chess_square.h"
+#include "games/framework/column_byte.h"
+#include "games/framework/game_kinds.h"
+#include "games/framework/games_feature.h"
+#include "protocol/messages.h"
+#include "protocol/payload.h"
+#include "shell/client_context.h"
+#include "shell/prompts.h"
+#include "t_premena.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace zorvan {
+
+TSach::TSach(ClientContext& context, QWidget* parent) : TPiskvor(context, GameKind::Sach, parent)
+{
+    setObjectName(QStringLiteral("TSach"));
+    match().Variant = quint8(feature().ChooseVariant(QStringLiteral("Spojiť so súperom"), Rules()));
+    SetupClock();
+
+    addPlane(0, kCellSize);
+
+    // The two chess buttons join the window as a column of their own beside the players.
+    auto* buttons = new QVBoxLayout;
+    m_btnRemizy = new QPushButton(QStringLiteral("Remíza ?"), widget());
+    m_btnRemizy->setObjectName(QStringLiteral("BtnRemizy"));
+    m_btnRemizy->setEnabled(false);
+    connect(m_btnRemizy, &QPushButton::clicked, this, &TSach::BtnRemizyClick);
+    m_btnOtoc = new QPushButton(QStringLiteral("Otoč"), widget());
+    m_btnOtoc->setObjectName(QStringLiteral("BtnOtoc"));
+    connect(m_btnOtoc, &QPushButton::clicked, this, &TSach::BtnOtocClick);
+    buttons->addWidget(m_btnRemizy);
+    buttons->addWidget(m_btnOtoc);
+    buttons->addStretch();
+    if (auto* outer = qobject_cast<QBoxLayout*>(widget()->layout()))
+        outer->addLayout(buttons);
+    // The clocks carry the last move after them ("14:30 Dxd5"): keep room for it.
+    for (QLabel* clock : {Label3(), Label4()})
+        clock->setMinimumWidth(clock->fontMetrics().horizontalAdvance(QStringLiteral("99:99 Dxd5")) + 4);
+    finishLayout();
+}
+
+TSach::~TSach() = default;
+
+const CellGrid* TSach::plane(int index) const
+{
+    return index == 0 ? &m_rules.board() : nullptr;
+}
+
+void TSach::HraciPlanDrawCell(QPainter& painter, int plane, int column, int row, const QRect& rect)
+{
+    if (plane != 0)
+        return;
+    // The cell rectangle leaves the ruling line free; a chess board has none.
+    DrawChessSquare(painter, m_rules.board(), column, row, rect.adjusted(-1, -1, 0, 0), m_rules.selected());
+}
+
+bool TSach::SetupClock()
+{
+    switch (match().Variant) {
+    case 1:
+        match().Allowance = 900;
+        return true;
+    case 2:
+        match().Allowance = 300;
+        return false;
+    case 3:
+        match().Allowance = 60;
+        return true;
+    case 4:
+        match().Allowance = 600;
+        return false;
+    default:
+        return true;
+    }
+}
+
+int TSach::ChoosePromotion(int side)
+{
+    if (!m_premena)
+        m_premena = std::make_unique<TPremena>(this);
+    return m_premena->ChoosePromotion(context().prompts(), side);
+}
+
+bool TSach::CanMove(quint8 columnByte, quint8 row, quint8& piece)
+{
+    if (PlaneOfColumnByte(columnByte) != 0)
+        return false;
+    const int column = ColumnOfColumnByte(columnByte);
+    const ChessMoveResult result = m_rules.TryChessMove(column, row, match().ownSide(), false,
+                                                        [this](int side) { return ChoosePromotion(side); });
+    refreshBoards();
+    if (result.refusal != ChessRefusal::None)
+        context().prompts().message(ChessRules::RefusalText(result.refusal));
+    if (!result.moved)
+        return false;
+    piece = result.wirePiece();
+    return true;
+}
+
+bool TSach::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side)
+{
+    if (side != match().ownSide()) {
+        const int column = ColumnOfColumnByte(columnByte);
+        const bool capture = !m_rules.board().isEmpty(column, row);
+        const ChessMoveResult result = m_rules.ApplyWireMove(columnByte, row, piece, match().ownSide());
+        if (!result.moved) {
+            // The board stays as it was; the member sees why the move did not fit.
+            if (result.refusal != ChessRefusal::None)
+                context().prompts().message(ChessRules::RefusalText(result.refusal));
+            refreshBoards();
+            return false;
+        }
+        if (++m_opponentMoves >= kDrawOfferMoves)
+            m_btnRemizy->setEnabled(true);
+        match().ClockNote[match().opponentSide()] = m_rules.MoveNote(column, row, capture);
+    }
+    match().MoveMade = true;
+    MarkCell(columnByte, row);
+    return true;
+}
+
+void TSach::MarkCell(quint8 columnByte, quint8 row)
+{
+    m_rules.board().setSelected(ColumnOfColumnByte(columnByte), row);
+    TPiskvor::MarkCell(columnByte, row);
+    showDrawOffer();
+
+    MatchState& m = match();
+    const int next = m.MyTurn != m.IAmFirst ? 1 : 0;
+    switch (m_rules.Status(next)) {
+    case ChessStatus::Normal:
+        break;
+    case ChessStatus::Check:
+        context().prompts().message(ChessRules::CheckText());
+        break;
+    case ChessStatus::Checkmate:
+        // The mated side reports; the winner only ends its window.
+        if (m.MyTurn)
+            EndMatch(ownNick(), QStringLiteral("vyhral"), ownPicture());
+        else
+            ReportEnd();
+        break;
+    case ChessStatus::Stalemate:
+        if (m.MyTurn) {
+            m.DrawAgreed = true;
+            ReportEnd();
+        }
+        break;
+    }
+}
+
+QList<QByteArray> TSach::DumpBoard() const
+{
+    return m_rules.DumpBoard();
+}
+
+void TSach::Timer1Timer()
+{
+    TPiskvor::Timer1Timer();
+    showDrawOffer();
+}
+
+void TSach::DrawOffered()
+{
+    showDrawOffer();
+}
+
+void TSach::showDrawOffer()
+{
+    QFont f = m_btnRemizy->font();
+    const MatchState& m = match();
+    if (m.DrawOffer != 0) {
+        f.setBold(true);
+        const bool odd = m.Clock[m.sideToMove()] % 2 != 0;
+        m_btnRemizy->setText(odd ? QStringLiteral("Remíza ?") : QString());
+    } else {
+        f.setBold(false);
+        m_btnRemizy->setText(QStringLiteral("Remíza ?"));
+    }
+    m_btnRemizy->setFont(f);
+}
+
+void TSach::BtnRemizyClick()
+{
+    MatchState& m = match();
+    if (!m.MoveMade || !m.playing())
+        return;
+    if (m.DrawOffer == 0) {
+        m.DrawOffer = 1;
+        PayloadWriter w;
+        w.WriteInt32(m.GameNumber);
+        context().QueuePacket(Msg::Remiza, w.take());
+        showDrawOffer();
+    } else if (m.DrawOffer == 2) {
+        m.DrawAgreed = true;
+        ReportEnd();
+    }
+}
+
+void TSach::BtnOtocClick()
+{
+    setPlaneFlipped(!match().Flipped);
+    refreshBoards();
+}
+
+RulesTable TSach::Rules()
+{
+    RulesTable r;
+    r.setLine(1, 1, QStringLiteral("Klasik Klasický Šach"));
+    r.setLine(
+        1, 2,
+        QStringLiteral(
+            "Hrá sa na šachovnici 8x8 polí. Každý z hráčov má na svojom okraji šachovnice v rade 8 pešiakov "
+            "a za nimi kráľa, dámu, dvoch strelcov, dvoch jazdcov a dve veže v rozostavení zľava VJSDKSJD."));
+    r.setLine(1, 3,
+              QStringLiteral("Hráči striedavo ťahajú svojimi figúrkami. Pravidlá pre pohyb figúriek: Žiadna "
+                             "figúrka sa nesmie postaviť na pole obsadené vlastnou figúrkou,ak sa postaví na "
+                             "pole obsadené súperovou figúrkou, je súperova figúrka vyradená z hry."));
+    r.setLine(1, 4,
+              QStringLiteral("Iba jazdec smie preskakovať obsadené políčka. Dáma sa smie pohybovať "
+                             "priamočiaro (vodorovne,zvislo aj šikmo) o ľubovoľný počet polí."));
+    r.setLine(
+        1, 5,
+        QStringLiteral(
+            "Aj kráľ sa môže pohybovať ktorýmkoľvek smerom, ale vždy len o jedno pole. Nikdy však nesmie "
+            "prísť na pole, ktoré je ohrozované (v priamom dosahu) akoukoľvek súperovou figúrkou."));
+    r.setLine(
+        1, 6,
+        QStringLiteral("Veža sa pohybuje priamočiaro, ale len vodorovne alebo zvislo o ľubovoľný počet polí. "
+                       "Strelec sa pohybuje priamočiaro, ale len šikmo, taktiež o ľubovoľný počet polí."));
+    r.setLine(
+        1, 7,
+        QStringLiteral(
+            "Pohyb jazdca sa názorne označuje písmenom L. Jazdec urobí posun o dve polia vodorovne alebo "
+            "zvislo a v tom istom ťahu sa ešte otočí vpravo alebo vľavo a posunie sa o jedno pole"));
+    r.setLine(
+        1, 8,
+        QStringLiteral("Pešiak postupuje vždy len vpred smerom k strane pôvodne súperovej. Z východzieho "
+                       "postavenia sa môže posunúť o jedno alebo dve polia, potom už len vždy o jedno pole "
+                       "vpred. Pešiak smie vyhodiť figúrku súpera, len ak stojí šikmo pred ním."));
+    r.setLine(
+        1, 9,
+        QStringLiteral("Ak dosiahne koniec šachovnice, hráč ho podľa vlastnej potreby zamení za dámu, vežu, "
+                       "jazdca alebo strelca.\r\nExistujú ešte dve špeciálne pravidlá: 1.Ak pešiak vo svojom "
+                       "prvom ťahu postúpil o dve polia a minul tak pole ohrozované súperovým pešiakom,"));
+    r.setLine(1, 10,
+              QStringLiteral(
+                  "ten súperov pešiak v bezprostredne následujúcom ťahu ho môže vziať ťahom na to preskočené "
+                  "pole.\r\n2.Každý kráľ môže raz v hre urobiť s vlastnou vežou takzvanú rošádu. Podmienkou "
+                  "je, že pre kráľa aj vežu je to 1.ťah v hre, medzi kráľom a vežou nie sú"));
+    r.setLine(
+        1, 11,
+        QStringLiteral("žiadne figúrky, kráľ ani polia, ktorými v rošáde prechádza,nie sú ohrozené súperom. "
+                       "V rošáde sa kráľ posunie o dve polia k veži a veža sa premiestni na pole, ktoré kráľ "
+                       "preskočil.\r\nCieľom hry je ohroziť kráľa súpera(dať mu šach)tak,"));
+    r.setLine(1, 12,
+              QStringLiteral(
+                  "aby súper žiadnym prípustným ťahom nedokázal kráľa dostať z ohrozenia(mat).Súboj sa môže "
+                  "skončiť aj remízou buď po dohode súperov(obaja stlačia tlačidlo \"Remíza\"),alebo ak "
+                  "hráč,ktorý je na ťahu,sa nemôže pohnúť,pritom ale nedostal šach."));
+    r.setLine(1, 14,
+              QStringLiteral("V základnej verzii hry na Zorvane máš k dispozícii 15 minút na každý ťah."));
+    r.setLine(1, 15, QStringLiteral("ZorZdar!!!"));
+    r.setLine(2, 1, QStringLiteral("5min/hru Bleskový Šach 1"));
+    r.setLine(2, 3, QStringLiteral("Pravidlá sú rovnaké ako u klasického Šachu."));
+    r.setLine(2, 4, QStringLiteral("Navyše ale musíš byť rýchly !!!"));
+    r.setLine(2, 5, QStringLiteral("Na všetky svoje ťahy máš spolu len 5 minút."));
+    r.setLine(2, 6, QStringLiteral("Ak sa nepodarí ukončiť hru podľa klasických pravidiel,"));
+    r.setLine(2, 7, QStringLiteral("prehráva ten, komu skôr vyprší časový limit 5 minút na hru."));
+    r.setLine(2, 9, QStringLiteral("ZorZdar!!!"));
+    r.setLine(3, 1, QStringLiteral("1min/ťah Bleskový Šach 2"));
+    r.setLine(3, 3, QStringLiteral("Pravidlá sú rovnaké ako u klasického Šachu."));
+    r.setLine(3, 4, QStringLiteral("Navyše ale musíš byť rýchly !!!"));
+    r.setLine(3, 5, QStringLiteral("Na ktorýkoľvek svoj ťah máš len jednu minútu."));
+    r.setLine(3, 6, QStringLiteral("Ak tento limit prekročíš, prehral si."));
+    r.setLine(3, 8, QStringLiteral("ZorZdar!!!"));
+    r.setLine(4, 1, QStringLiteral("10min/hru Bleskový Šach 3"));
+    r.setLine(4, 3, QStringLiteral("Pravidlá sú rovnaké ako u klasického Šachu."));
+    r.setLine(4, 4, QStringLiteral("Navyše ale musíš byť rýchly !!!"));
+    r.setLine(4, 5, QStringLiteral("Na všetky svoje ťahy máš spolu len 10 minút."));
+    r.setLine(4, 6, QStringLiteral("Ak sa nepodarí ukončiť hru podľa klasických pravidiel,"));
+    r.setLine(4, 7, QStringLiteral("prehráva ten, komu skôr vyprší časový limit 10 minút na hru."));
+    r.setLine(4, 9, QStringLiteral("ZorZdar!!!"));
+    return r;
+}
+
+void TSach::showEvent(QShowEvent* event)
+{
+    TPiskvor::showEvent(event);
+    // The frame's title bar is known only inside the MDI area: size the window again there.
+    if (!m_sized) {
+        m_sized = true;
+        finishLayout();
+    }
+}
+
+} // namespace zorvan

@@ -1,0 +1,66 @@
+#pragma once
+// "Šach": the chess match window. The board is the rules' own grid of cell texts; the window
+// draws it, turns clicks into moves and answers the end of the match.
+
+#include "games/chess/chess_rules.h"
+#include "games/framework/rules_table.h"
+#include "games/framework/t_piskvor.h"
+
+#include <memory>
+
+class QPushButton;
+
+namespace zorvan {
+
+class TPremena;
+
+class TSach : public TPiskvor
+{
+    Q_OBJECT
+public:
+    static constexpr int kCellSize = 32;
+    // Opponent moves after which a draw may be offered.
+    static constexpr int kDrawOfferMoves = 20;
+
+    explicit TSach(ClientContext& context, QWidget* parent = nullptr);
+    ~TSach() override;
+
+    static RulesTable Rules();
+
+    ChessRules& rules() { return m_rules; }
+    const ChessRules& rules() const { return m_rules; }
+    int Selected() const { return m_rules.selected(); }
+    QPushButton* BtnRemizy() const { return m_btnRemizy; }
+    QPushButton* BtnOtoc() const { return m_btnOtoc; }
+    // The opponent's accepted moves in this window (the button's Tag).
+    int opponentMoves() const { return m_opponentMoves; }
+
+    const CellGrid* plane(int index) const override;
+    void HraciPlanDrawCell(QPainter& painter, int plane, int column, int row, const QRect& rect) override;
+    bool SetupClock() override;
+    bool ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side) override;
+    QList<QByteArray> DumpBoard() const override;
+    bool CanMove(quint8 columnByte, quint8 row, quint8& piece) override;
+    void MarkCell(quint8 columnByte, quint8 row) override;
+    void Timer1Timer() override;
+    void DrawOffered() override;
+
+    void BtnRemizyClick();
+    void BtnOtocClick();
+    int ChoosePromotion(int side);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_sized = false;
+    void showDrawOffer();
+
+    ChessRules m_rules;
+    QPushButton* m_btnRemizy = nullptr;
+    QPushButton* m_btnOtoc = nullptr;
+    std::unique_ptr<TPremena> m_premena;
+    int m_opponentMoves = 0;
+};
+
+} // namespace zorvan

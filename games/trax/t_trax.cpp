@@ -1,0 +1,331 @@
+#include "t_trax.h"
+
+#include "games/framework/board_view.h"
+#include "games/framework/column_byte.h"
+#include "games/framework/game_kinds.h"
+#include "games/framework/games_feature.h"
+#include "shell/client_context.h"
+
+#ifdef ZORVAN_HAVE_ASSETS
+#include "assets/pictures.h"
+#endif
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace zorvan {
+
+namespace {
+
+constexpr int kFirstTilePicture = 58;
+// The pointer sits this far inside the floating chooser.
+constexpr QPoint kFloatOffset{17, 17};
+constexpr QPoint kFollowOffset{16, 16};
+
+QPixmap tilePicture(int tile)
+{
+#ifdef ZORVAN_HAVE_ASSETS
+    return memberPicture(kFirstTilePicture + tile, 32);
+#else
+    Q_UNUSED(tile);
+    return {};
+#endif
+}
+
+} // namespace
+
+TTrax::TTrax(ClientContext& context, QWidget* parent) : TPiskvor(context, GameKind::Trax, parent)
+{
+    setObjectName(QStringLiteral("TTrax"));
+    match().Variant = quint8(feature().ChooseVariant(QStringLiteral("Spojiť so súperom"), Rules()));
+    SetupClock();
+
+    BoardView* board = addPlane(0, kCellSize);
+    board->setMouseTracking(true);
+    board->installEventFilter(this);
+
+    // The chooser's home: a column of its own beside the players.
+    m_home = new QWidget(widget());
+    m_home->setObjectName(QStringLiteral("ChooserHome"));
+    auto* home = new QVBoxLayout(m_home);
+    home->setContentsMargins(0, 0, 0, 0);
+    m_label2 = new QLabel(QStringLiteral("Vyber si kameň"), m_home);
+    m_label2->setObjectName(QStringLiteral("Label2"));
+    home->addWidget(m_label2);
+    m_slot = new QWidget(m_home);
+    m_slot->setFixedSize(36, 36);
+    home->addWidget(m_slot);
+    home->addStretch();
+    m_panel6 = new QFrame(m_slot);
+    m_panel6->setObjectName(QStringLiteral("Panel6"));
+    m_panel6->setFrameShape(QFrame::Box);
+    m_panel6->setFixedSize(34, 34);
+    m_panel6->move(1, 1);
+    m_image2 = new QLabel(m_panel6);
+    m_image2->setObjectName(QStringLiteral("Image2"));
+    m_image2->setGeometry(1, 1, 32, 32);
+    m_image2->setMouseTracking(true);
+    m_image2->installEventFilter(this);
+    m_image2->setCursor(Qt::PointingHandCursor);
+    if (auto* outer = qobject_cast<QBoxLayout*>(widget()->layout()))
+        outer->addWidget(m_home);
+    widget()->setMouseTracking(true);
+    widget()->installEventFilter(this);
+    showStone();
+    finishLayout();
+}
+
+TTrax::~TTrax() = default;
+
+const CellGrid* TTrax::plane(int index) const
+{
+    return index == 0 ? &m_rules.board() : nullptr;
+}
+
+void TTrax::HraciPlanDrawCell(QPainter& painter, int plane, int column, int row, const QRect& rect)
+{
+    if (plane != 0 || !m_rules.isShown(column, row))
+        return;
+    // Tiles join without the ruling lines between them.
+    const QRect area = rect.adjusted(-1, -1, 0, 0);
+    const QPixmap picture = tilePicture(m_rules.tileAt(column, row));
+    if (!picture.isNull())
+        painter.drawPixmap(area, picture);
+    else
+        painter.drawText(area, Qt::AlignCenter, QString::number(m_rules.tileAt(column, row)));
+    if (m_rules.board().isSelected(column, row)) {
+        painter.setPen(QPen(QColor(255, 214, 0), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(area.adjusted(1, 1, -1, -1));
+    }
+}
+
+bool TTrax::CanMove(quint8 columnByte, quint8 row, quint8& piece)
+{
+    if (PlaneOfColumnByte(columnByte) != 0 || piece >= TraxRules::kTileCount)
+        return false;
+    return m_rules.CanMove(ColumnOfColumnByte(columnByte), row, piece);
+}
+
+void TTrax::flushPending()
+{
+    while (const std::optional<GridCell> cell = match().takePending()) {
+        MarkCell(quint8(cell->column), quint8(cell->row));
+        if (match().PendingCells.isEmpty() && !match().GameOver)
+            SwitchTurn();
+    }
+}
+
+bool TTrax::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side)
+{
+    // A move of the opponent may arrive while the forced tiles of the last one are still being
+    // shown here: they are all shown first, as the opponent saw them.
+    if (side != match().ownSide())
+        flushPending();
+    if (match().GameOver || PlaneOfColumnByte(columnByte) != 0 || piece >= TraxRules::kTileCount)
+        return false;
+    const int columns = m_rules.board().columnCount();
+    const int rows = m_rules.board().rowCount();
+    const TraxRules::MoveResult result = m_rules.ApplyMove(ColumnOfColumnByte(columnByte), row, piece);
+    if (!result.applied)
+        return false;
+    match().MoveMade = true;
+    if (columns != m_rules.board().columnCount() || rows != m_rules.board().rowCount())
+        if (BoardView* view = planeView(0))
+            view->updateGeometry();
+
+    match().PendingCells.clear();
+    for (const GridCell& cell : result.forced)
+        match().addPending(quint8(cell.column), quint8(cell.row));
+    m_placedWinner = result.winner;
+    MarkCell(quint8(result.placed.column), quint8(result.placed.row));
+    if (!result.forced.isEmpty())
+        Timer1().setInterval(1000 + 9 * result.placed.column + result.placed.row);
+    if (!chooserMayFloat())
+        returnChooserHome();
+    return true;
+}
+
+void TTrax::MarkCell(quint8 columnByte, quint8 row)
+{
+    TPiskvor::MarkCell(columnByte, row);
+    const GridCell cell{ColumnOfColumnByte(columnByte), row};
+    int winner = TraxRules::kNoWinner;
+    const QList<GridCell>& waiting = m_rules.pendingCells();
+    if (!waiting.isEmpty() && waiting.first() == cell) {
+        winner = m_rules.MarkNextPending();
+    } else {
+        winner = m_placedWinner;
+        m_placedWinner = TraxRules::kNoWinner;
+    }
+    refreshBoards();
+    CheckPaths(winner);
+}
+
+void TTrax::CheckPaths(int winner)
+{
+    if (winner == TraxRules::kNoWinner || match().GameOver)
+        return;
+    // The side whose path is complete ends its own window; the other side reports the loss.
+    if (winner == match().ownSide())
+        EndMatch(ownNick(), QStringLiteral("vyhral"), ownPicture());
+    else
+        ReportEnd();
+}
+
+QList<QByteArray> TTrax::DumpBoard() const
+{
+    return m_rules.DumpBoard();
+}
+
+void TTrax::RotateStone(bool backwards)
+{
+    quint8& tile = match().MovePiece;
+    tile = quint8((tile + (backwards ? 5 : 1)) % TraxRules::kTileCount);
+    showStone();
+}
+
+void TTrax::showStone()
+{
+    const QPixmap picture = tilePicture(match().MovePiece % TraxRules::kTileCount);
+    if (picture.isNull())
+        m_image2->setText(QString::number(match().MovePiece));
+    else
+        m_image2->setPixmap(picture);
+}
+
+bool TTrax::chooserMayFloat() const
+{
+    return match().playing() && match().MyTurn && match().PendingCount() == 0;
+}
+
+bool TTrax::chooserOnBoard() const
+{
+    return m_panel6->parentWidget() == planeView(0);
+}
+
+void TTrax::returnChooserHome()
+{
+    if (!chooserOnBoard())
+        return;
+    m_panel6->setParent(m_slot);
+    m_panel6->move(1, 1);
+    m_panel6->show();
+}
+
+void TTrax::HraciPlanMouseMove(QPoint boardPos)
+{
+    if (!chooserMayFloat())
+        return;
+    BoardView* board = planeView(0);
+    if (!chooserOnBoard()) {
+        m_panel6->setParent(board);
+        m_panel6->show();
+    }
+    m_panel6->move(boardPos - kFloatOffset);
+    m_panel6->raise();
+}
+
+void TTrax::FormMouseMove()
+{
+    returnChooserHome();
+}
+
+void TTrax::Image2MouseDown(Qt::MouseButton button, QPoint boardPos)
+{
+    if (button != Qt::LeftButton || !chooserOnBoard()) {
+        RotateStone(button == Qt::RightButton);
+        return;
+    }
+    HraciPlanMouseDown(0, Qt::LeftButton, boardPos);
+    if (!match().MyTurn || match().PendingCount() > 0)
+        returnChooserHome();
+}
+
+void TTrax::FormMouseWheel(int angleDelta)
+{
+    if (angleDelta != 0)
+        RotateStone(angleDelta > 0);
+}
+
+void TTrax::wheelEvent(QWheelEvent* event)
+{
+    FormMouseWheel(event->angleDelta().y());
+    event->accept();
+}
+
+bool TTrax::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        auto* move = static_cast<QMouseEvent*>(event);
+        const QPoint pos = move->position().toPoint();
+        if (watched == planeView(0)) {
+            HraciPlanMouseMove(pos);
+            return true;
+        }
+        if (watched == m_image2) {
+            if (chooserOnBoard() && chooserMayFloat())
+                m_panel6->move(m_image2->mapTo(planeView(0), pos) - kFollowOffset);
+            return true;
+        }
+        if (watched == widget()) {
+            FormMouseMove();
+            return false;
+        }
+    } else if (event->type() == QEvent::Wheel && (watched == planeView(0) || watched == widget())) {
+        FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
+    } else if (event->type() == QEvent::MouseButtonPress && watched == m_image2) {
+        auto* press = static_cast<QMouseEvent*>(event);
+        const QPoint boardPos =
+            chooserOnBoard() ? m_image2->mapTo(planeView(0), press->position().toPoint()) : QPoint();
+        Image2MouseDown(press->button(), boardPos);
+        return true;
+    }
+    return TPiskvor::eventFilter(watched, event);
+}
+
+RulesTable TTrax::Rules()
+{
+    RulesTable r;
+    r.setLine(1, 1, QStringLiteral("Klasik Klasický Trax"));
+    r.setLine(1, 2, QStringLiteral("Tvoja úloha je postaviť cestu svojej farby :"));
+    r.setLine(1, 3, QStringLiteral("- buď uzavretý okruh"));
+    r.setLine(1, 4, QStringLiteral("- alebo čiaru od kraja do protiľahlého kraja"));
+    r.setLine(1, 5, QStringLiteral("Môže byť hocijako kľukatá"));
+    r.setLine(1, 6, QStringLiteral("Kamene kladiete striedavo, začína biely"));
+    r.setLine(1, 7, QStringLiteral("K dispozícii máš pohyblivé pole veľké najviac 8x8 políčok"));
+    r.setLine(1, 8, QStringLiteral("Klikaním myšou si vyber vhodný kameň a prilož ho"));
+    r.setLine(1, 9, QStringLiteral("k existujúcej ceste tak, aby sa nespájala čierna cesta s bielou"));
+    r.setLine(1, 10, QStringLiteral("(prvý kameň sa môže položiť na ľubovolné miesto)"));
+    r.setLine(1, 11,
+              QStringLiteral("POZOR! Ak existujú políčka,ktoré sa môžu vyplniť len jediným spôsobom,"));
+    r.setLine(1, 12, QStringLiteral("počítač tam podokladá kamene skôr, ako bude na ťahu druhý hráč."));
+    r.setLine(1, 13, QStringLiteral("POZOR! POZOR! Pri svojom mene máš napísanú farbu tvojej cesty."));
+    r.setLine(1, 14, QStringLiteral("Nepomáhaj súperovi stavať jeho cestu, tvoja musí byť hotová skôr !"));
+    r.setLine(1, 15, QStringLiteral("ZorZdar!!!"));
+    r.setLine(2, 1, QStringLiteral("Blesk Bleskový Trax"));
+    r.setLine(2, 3, QStringLiteral("Pravidlá sú rovnaké ako u klasického Traxu."));
+    r.setLine(2, 4, QStringLiteral("Navyše ale musíš byť rýchly !!!"));
+    r.setLine(2, 5, QStringLiteral("Na všetky svoje ťahy máš spolu len minútu"));
+    r.setLine(2, 6, QStringLiteral("Ak sa nikomu nepodarí urobiť okruh alebo cestu,"));
+    r.setLine(2, 7, QStringLiteral("prehráva ten, komu skôr vyprší časový limit 1 minúty na hru."));
+    r.setLine(2, 9, QStringLiteral("ZorZdar!!!"));
+    return r;
+}
+
+void TTrax::showEvent(QShowEvent* event)
+{
+    TPiskvor::showEvent(event);
+    // The frame's title bar is known only inside the MDI area: size the window again there.
+    if (!m_sized) {
+        m_sized = true;
+        finishLayout();
+    }
+}
+
+} // namespace zorvan
