@@ -2,6 +2,8 @@
 
 #include "protocol/program_settings.h"
 #include "community/community_install.h"
+#include "games/chess/chess_install.h"
+#include "games/trax/trax_install.h"
 #include "shell/conventions.h"
 #include "shell/main_form.h"
 #include "shell/navigation/navigation.h"
@@ -31,6 +33,8 @@ int main(int argc, char* argv[])
     // Features: one install() line each, in the order their windows may depend on.
     zorvan::Navigation::install(form);
     zorvan::community::install(form);
+    zorvan::trax::install(form);
+    zorvan::chess::install(form);
 
     form.show();
     form.start();
