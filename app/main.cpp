@@ -2,6 +2,9 @@
 
 #include "protocol/program_settings.h"
 #include "community/community_install.h"
+#include "contests/results_install.h"
+#include "games/framework/games_install.h"
+#include "games/gomoku/gomoku_install.h"
 #include "games/chess/chess_install.h"
 #include "games/trax/trax_install.h"
 #include "shell/conventions.h"
@@ -33,6 +36,8 @@ int main(int argc, char* argv[])
     // Features: one install() line each, in the order their windows may depend on.
     zorvan::Navigation::install(form);
     zorvan::community::install(form);
+    zorvan::games::install(form);
+    zorvan::gomoku::install(form);
     zorvan::trax::install(form);
     zorvan::chess::install(form);
 
