@@ -1,0 +1,364 @@
+// Two members meet in the land: the local server in this process and two real clients, each with
+// its own data directory, talking over loopback. The clients are driven as a member drives them:
+// the login gate and registration form are filled and clicked, lines are typed into the chat's
+// input line, stones are placed by clicking the gomoku board. The slots run in order and build on
+// each other, like one visit.
+
+#include "community/chat_model.h"
+#include "community/chat_window.h"
+#include "community/community_install.h"
+#include "games/framework/board_view.h"
+#include "games/framework/games_feature.h"
+#include "games/framework/games_install.h"
+#include "games/framework/t_pravidla.h"
+#include "games/framework/t_vyber_hraca.h"
+#include "games/gomoku/gomoku_install.h"
+#include "games/gomoku/t_piskvorky.h"
+#include "protocol/program_settings.h"
+#include "server/local_server.h"
+#include "shell/activity_registry.h"
+#include "shell/main_form.h"
+#include "shell/prihlas_dlg.h"
+#include "shell/regist.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/test_peer.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+using namespace zorvan;
+using zorvan::test::ScriptedPrompts;
+
+namespace {
+
+QStringList listLines(QTreeWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out << list->topLevelItem(i)->text(0);
+    return out;
+}
+
+QPushButton* buttonWithText(QWidget& parent, const QString& text)
+{
+    for (QPushButton* b : parent.findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+// One member's client: its own data directory and prompts, the features the program installs.
+struct Member
+{
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    std::unique_ptr<TMainForm> form;
+    QString login;
+    QString nick;
+    QString password;
+
+    Member(quint16 port, const QString& loginName, const QString& nickName)
+        : login(loginName), nick(nickName), password(QStringLiteral("heslo-") + loginName)
+    {
+        ProgramSettings settings;
+        settings.dataDir = dir.path();
+        settings.server.address = QStringLiteral("127.0.0.1");
+        settings.server.hostName = QStringLiteral("127.0.0.1");
+        settings.server.port = port;
+        form = std::make_unique<TMainForm>(settings, prompts);
+        // The tests call Timer1 themselves; the games' clocks are ticked by hand.
+        form->stopTimers();
+        community::install(*form);
+        games::install(*form);
+        gomoku::install(*form);
+        GamesFeature::install(form->context()).manualClocks = true;
+        form->resize(1280, 1024);
+        form->show();
+    }
+
+    ClientContext& ctx() { return form->context(); }
+    TChatD* chat() { return ctx().activities().windowAs<TChatD>(ActivityId::Chat); }
+
+    // The gate's "Registrácia", the form filled in and sent, the rules agreed to.
+    void planRegistration()
+    {
+        prompts.planDialogFill(QStringLiteral("TPrihlasDlg"), [](QDialog& d) {
+            QTest::mouseClick(static_cast<TPrihlasDlg&>(d).RegistBtn(), Qt::LeftButton);
+        });
+        prompts.planDialogFill(QStringLiteral("TRegist"), [this](QDialog& d) {
+            auto& f = static_cast<TRegist&>(d);
+            QTest::keyClicks(f.EdiLogin(), login);
+            QTest::keyClicks(f.EdiHeslo(), password);
+            QTest::keyClicks(f.EdiCheckHeslo(), password);
+            QTest::keyClicks(f.EdiNick(), nick);
+            f.CmbRocnik()->setCurrentIndex(6);
+            QTest::mouseClick(f.BtnOdosli(), Qt::LeftButton);
+        });
+        prompts.planDialogFill(QStringLiteral("TPravidlaF"), [](QDialog& d) {
+            QPushButton* yes = buttonWithText(d, QStringLiteral("Súhlasím"));
+            QVERIFY(yes);
+            QTest::mouseClick(yes, Qt::LeftButton);
+        });
+    }
+
+    // Types a line into the chat's input line on the main room and presses Enter.
+    void say(const QString& line)
+    {
+        TChatD* w = chat();
+        QVERIFY(w);
+        w->PageControl1()->setCurrentIndex(0);
+        // Over the invitation text (or the previous line), as a member would: select all, type.
+        QTest::keyClick(w->Edit1(), Qt::Key_A, Qt::ControlModifier);
+        // Typed key by key; keyClicks takes only ASCII, and the lines are Slovak.
+        for (const QChar c : line) {
+            QTest::sendKeyEvent(QTest::Press, w->Edit1(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w->Edit1(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QCOMPARE(w->Edit1()->text(), line);
+        QTest::keyClick(w->Edit1(), Qt::Key_Return);
+        QVERIFY(w->Edit1()->text().isEmpty());
+    }
+
+    // The main room's line with this text, or null.
+    const ChatLine* chatLine(const QString& text)
+    {
+        TChatD* w = chat();
+        if (!w || w->tabCount() == 0)
+            return nullptr;
+        ChatModel* m = w->model(0);
+        for (int i = 0; i < m->lineCount(); ++i)
+            if (m->line(i).text == text)
+                return &m->line(i);
+        return nullptr;
+    }
+
+    TPiskvorky* game()
+    {
+        ctx().pruneGameWindows();
+        return ctx().GameWindows.isEmpty() ? nullptr
+                                           : qobject_cast<TPiskvorky*>(ctx().GameWindows.first().data());
+    }
+
+    // "Piš&kvorky" from the menu: the board list comes back, the board is taken, the rules agreed.
+    void takeBoard(int boardIndex, std::function<void(TVyberHraca&)> check = {})
+    {
+        prompts.planDialogFill(QStringLiteral("TVyberHraca"), [boardIndex, check](QDialog& d) {
+            auto& v = static_cast<TVyberHraca&>(d);
+            if (check)
+                check(v);
+            QTest::mouseClick(v.item(boardIndex), Qt::LeftButton);
+            QCOMPARE(v.selectedIndex(), boardIndex);
+            QPushButton* ok = v.findChild<QPushButton*>(QStringLiteral("OKBtn"));
+            QVERIFY(ok);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        prompts.planDialogFill(QStringLiteral("TPravidla"), [](QDialog& d) {
+            QTest::mouseClick(static_cast<TPravidla&>(d).Button1(), Qt::LeftButton);
+        });
+        games::requestBoardList(ctx(), 0);
+    }
+};
+
+} // namespace
+
+class TestE2eTwoClients : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<server::LocalServer> m_server;
+    std::unique_ptr<Member> m_anka;
+    std::unique_ptr<Member> m_boris;
+    qint32 m_match = 0;
+
+    // Lets both clients dispatch what arrived and send what they queued until pred holds.
+    bool pump(const std::function<bool()>& pred, int timeoutMs = 10000)
+    {
+        return zorvan::test::waitUntil(
+            [&] {
+                for (Member* m : {m_anka.get(), m_boris.get()})
+                    if (m && m->form && !m->form->hasEnded())
+                        m->form->Timer1Timer();
+                return pred();
+            },
+            timeoutMs);
+    }
+
+    void click(Member& m, int column, int row)
+    {
+        TPiskvorky* w = m.game();
+        QVERIFY(w);
+        BoardView* view = w->planeView(0);
+        QVERIFY(view);
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->cellRect(column, row).center());
+    }
+
+    bool registerMember(Member& m)
+    {
+        m.planRegistration();
+        m.form->start();
+        return pump([&] { return m.ctx().MemberNumber > 0; });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        server::ServerOptions options;
+        options.passwordIterations = 1000;
+        options.coin = [] { return true; }; // the member who waited moves first
+        m_server = std::make_unique<server::LocalServer>(options);
+        QVERIFY(m_server->openDatabase(QStringLiteral(":memory:")));
+        const quint16 port = m_server->listen(QHostAddress::LocalHost, 0);
+        QVERIFY(port != 0);
+        m_anka = std::make_unique<Member>(port, QStringLiteral("anka"), QStringLiteral("Anka"));
+        m_boris = std::make_unique<Member>(port, QStringLiteral("boris"), QStringLiteral("Boris"));
+    }
+
+    void cleanupTestCase()
+    {
+        m_boris.reset();
+        m_anka.reset();
+        m_server.reset();
+    }
+
+    void bothRegisterAndSeeEachOther()
+    {
+        QVERIFY(registerMember(*m_anka));
+        QVERIFY(registerMember(*m_boris));
+        for (Member* m : {m_anka.get(), m_boris.get()}) {
+            QCOMPARE(m->prompts.dialogs(), (QStringList{"TPrihlasDlg", "TRegist", "TPravidlaF"}));
+            QCOMPARE(m->form->windowTitle(), QStringLiteral("Zorvan - Vitaj ") + m->nick);
+            QVERIFY(m->chat());
+        }
+        QVERIFY(m_anka->ctx().MemberNumber != m_boris->ctx().MemberNumber);
+        QCOMPARE(m_server->onlineCount(), 2);
+        // Anka was on line first: Boris's login reaches her list too.
+        QVERIFY(pump([&] {
+            return listLines(m_anka->form->ListView1()) == QStringList{"Anka", "Boris"} &&
+                   listLines(m_boris->form->ListView1()) == QStringList{"Anka", "Boris"};
+        }));
+        QVERIFY(pump([&] { return m_anka->chatLine(QStringLiteral("Boris: Prihlásenie")) != nullptr; }));
+        // Both are stored with their passwords as the client sends them (upper-cased, cut to 10).
+        QCOMPARE(m_server->members().login("ANKA", "HESLO-ANKA"),
+                 std::optional<qint32>(m_anka->ctx().MemberNumber));
+        QCOMPARE(m_server->members().login("BORIS", "HESLO-BORI"),
+                 std::optional<qint32>(m_boris->ctx().MemberNumber));
+    }
+
+    void publicAndPrivateLines()
+    {
+        m_anka->say(QStringLiteral("Ahoj, kto si dá piškvorky?"));
+        const QString publicLine = QStringLiteral("Anka: Ahoj, kto si dá piškvorky?");
+        // The sender sees her own line only when it comes back from the server.
+        QVERIFY(pump([&] { return m_anka->chatLine(publicLine) && m_boris->chatLine(publicLine); }));
+        QVERIFY(!m_boris->chatLine(publicLine)->isPrivate);
+
+        m_boris->say(QStringLiteral("\"Anka\" ja, ale len s tebou"));
+        const QString privateLine = QStringLiteral("Boris->Anka:  ja, ale len s tebou");
+        QVERIFY(pump([&] { return m_anka->chatLine(privateLine) && m_boris->chatLine(privateLine); }));
+        QVERIFY(m_anka->chatLine(privateLine)->isPrivate);
+        QVERIFY(m_boris->chatLine(privateLine)->isPrivate);
+
+        // A private line to someone not on line comes back as the server's notice.
+        m_boris->say(QStringLiteral("\"Cyril\" si tu?"));
+        const QString notice =
+            QStringLiteral("Zorvan->Boris: Cyril teraz nie je prihlásený, správa nebola doručená.");
+        QVERIFY(pump([&] { return m_boris->chatLine(notice) != nullptr; }));
+        QVERIFY(!m_anka->chatLine(notice));
+    }
+
+    void gomokuToFiveInARow()
+    {
+        // Anka sits down at the first board and waits.
+        m_anka->takeBoard(0, [](TVyberHraca& v) {
+            QCOMPARE(v.windowTitle(), QStringLiteral("Piškvorky"));
+            QCOMPARE(v.item(0)->text(), QStringLiteral("----------"));
+        });
+        QVERIFY(pump([&] { return m_anka->game() != nullptr; }));
+        const QString waiting = QStringLiteral("Piškvorky(Klasik): Anka čaká na súpera");
+        QVERIFY(pump([&] { return listLines(m_boris->form->ListView3()) == QStringList{waiting}; }));
+        QCOMPARE(m_anka->game()->GameNumber(), 0);
+
+        // Boris sees her board in the list and joins it.
+        QString offered;
+        m_boris->takeBoard(0, [&](TVyberHraca& v) { offered = v.item(0)->text(); });
+        QVERIFY(pump([&] {
+            return m_anka->game() && m_boris->game() && m_anka->game()->GameNumber() != 0 &&
+                   m_boris->game()->GameNumber() != 0;
+        }));
+        QCOMPARE(offered, QStringLiteral("Anka - Klasik "));
+        TPiskvorky* anka = m_anka->game();
+        TPiskvorky* boris = m_boris->game();
+        m_match = anka->GameNumber();
+        QCOMPARE(boris->GameNumber(), m_match);
+        QVERIFY(anka->match().IAmFirst && anka->match().MyTurn);
+        QVERIFY(!boris->match().IAmFirst && !boris->match().MyTurn);
+        QCOMPARE(anka->windowTitle(), QStringLiteral("Piškvorky-Klasik (x-Anka:Boris-o)"));
+        QCOMPARE(boris->windowTitle(), anka->windowTitle());
+        const QString playing = QStringLiteral("Piškvorky(Klasik): Anka-Boris");
+        QVERIFY(pump([&] {
+            return listLines(m_anka->form->ListView3()) == QStringList{playing} &&
+                   listLines(m_boris->form->ListView3()) == QStringList{playing};
+        }));
+
+        // Anka builds row 10, Boris row 12; each stone reaches the other board before the next.
+        for (int i = 0; i < 4; ++i) {
+            click(*m_anka, i, 10);
+            QVERIFY(
+                pump([&] { return boris->rules().plane(0).cell(i, 10) == "x" && boris->match().MyTurn; }));
+            boris->Timer1Timer(); // Boris thinks for a second; his move carries his clock
+            click(*m_boris, i, 12);
+            QVERIFY(pump([&] { return anka->rules().plane(0).cell(i, 12) == "o" && anka->match().MyTurn; }));
+            QCOMPARE(anka->match().Clock[0], 299);
+            // Out of turn a click does nothing.
+            click(*m_boris, 20, 20);
+            QCOMPARE(boris->rules().plane(0).cell(20, 20), QByteArray());
+        }
+
+        click(*m_anka, 4, 10);
+        QVERIFY(anka->match().GameOver);
+        QVERIFY(m_anka->prompts.wasShown(QStringLiteral("Tento súboj si vyhral")));
+        // Boris's client sees the fifth stone, loses, and reports it; the server ends the match.
+        QVERIFY(pump([&] { return boris->match().GameOver; }));
+        QVERIFY(m_boris->prompts.wasShown(QStringLiteral("Tento súboj si prehral")));
+        QVERIFY(pump([&] {
+            return m_server->boards().matches().empty() && listLines(m_anka->form->ListView3()).isEmpty() &&
+                   listLines(m_boris->form->ListView3()).isEmpty();
+        }));
+        for (TPiskvorky* w : {anka, boris}) {
+            QCOMPARE(w->Label1()->text(), QStringLiteral("Víťazom je Anka"));
+            QCOMPARE(w->rules().plane(0).cell(4, 10), QByteArray("x"));
+        }
+        // The result the server passes on to Anka finds her finished window: no second message.
+        QCOMPARE(m_anka->prompts.shown().count(QStringLiteral("Tento súboj si vyhral")), 1);
+        QVERIFY(!m_anka->prompts.wasShown(QStringLiteral("Tento súboj si prehral")));
+        QVERIFY(m_anka->ctx().GameWindows.isEmpty());
+        QVERIFY(m_boris->ctx().GameWindows.isEmpty());
+
+        // Both can close their finished windows without being asked to give up.
+        QVERIFY(anka->close());
+        QVERIFY(boris->close());
+        QVERIFY(!m_anka->prompts.wasShown(QStringLiteral("Vzdávaš sa ?")));
+        QVERIFY(!m_boris->prompts.wasShown(QStringLiteral("Vzdávaš sa ?")));
+    }
+
+    void closingTheClientLogsOut()
+    {
+        m_boris->form->close();
+        QVERIFY(pump([&] { return m_boris->form->hasEnded(); }));
+        QVERIFY(pump([&] { return m_server->onlineCount() == 1; }));
+        QVERIFY(pump([&] { return listLines(m_anka->form->ListView1()) == QStringList{"Anka"}; }));
+        QVERIFY(pump([&] { return m_anka->chatLine(QStringLiteral("Boris: Odhlásenie")) != nullptr; }));
+    }
+};
+
+QTEST_MAIN(TestE2eTwoClients)
+#include "tst_e2e_two_clients.moc"
