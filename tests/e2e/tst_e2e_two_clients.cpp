@@ -18,11 +18,13 @@
 #include "server/local_server.h"
 #include "shell/activity_registry.h"
 #include "shell/main_form.h"
+#include "shell/navigation/navigation.h"
 #include "shell/prihlas_dlg.h"
 #include "shell/regist.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_peer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -76,6 +78,8 @@ struct Member
         form = std::make_unique<TMainForm>(settings, prompts);
         // The tests call Timer1 themselves; the games' clocks are ticked by hand.
         form->stopTimers();
+        // As the program installs them (the navigation first: the games hook its menu items).
+        Navigation::install(*form);
         community::install(*form);
         games::install(*form);
         gomoku::install(*form);
@@ -163,7 +167,9 @@ struct Member
         prompts.planDialogFill(QStringLiteral("TPravidla"), [](QDialog& d) {
             QTest::mouseClick(static_cast<TPravidla&>(d).Button1(), Qt::LeftButton);
         });
-        games::requestBoardList(ctx(), 0);
+        QAction* piskvorky = Navigation::of(*form)->menu().action(MainMenu::Piskvorky);
+        QVERIFY(piskvorky && piskvorky->isEnabled());
+        piskvorky->trigger();
     }
 };
 
