@@ -349,6 +349,11 @@ private slots:
         QVERIFY(m_anka->ctx().GameWindows.isEmpty());
         QVERIFY(m_boris->ctx().GameWindows.isEmpty());
 
+        const QString shots = qEnvironmentVariable("ZORVAN_SCREENSHOTS");
+        if (!shots.isEmpty()) {
+            QVERIFY(m_anka->form->grab().save(shots + QStringLiteral("/e2e-anka.png")));
+            QVERIFY(m_boris->form->grab().save(shots + QStringLiteral("/e2e-boris.png")));
+        }
         // Both can close their finished windows without being asked to give up.
         QVERIFY(anka->close());
         QVERIFY(boris->close());
