@@ -3,6 +3,7 @@
 #include "protocol/program_settings.h"
 #include "community/community_install.h"
 #include "contests/results_install.h"
+#include "contests/results_refresh.h"
 #include "games/framework/games_install.h"
 #include "games/gomoku/gomoku_install.h"
 #include "games/chess/chess_install.h"
@@ -36,7 +37,10 @@ int main(int argc, char* argv[])
     // Features: one install() line each, in the order their windows may depend on.
     zorvan::Navigation::install(form);
     zorvan::community::install(form);
+    zorvan::results::install(form);
     zorvan::games::install(form);
+    zorvan::games::setRefreshResultWindows(form.context(),
+                                           [&form] { zorvan::RefreshResultWindows(form.context()); });
     zorvan::gomoku::install(form);
     zorvan::trax::install(form);
     zorvan::chess::install(form);

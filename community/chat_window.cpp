@@ -53,8 +53,9 @@ TChatD::TChatD(ClientContext& context, QWidget* parent) : TBasicChild(context, p
         QStringLiteral("Tlačidlom sa zapína/vypína automatické zobrazenie čerstvo prijatého príspevku"));
     m_edit = new QLineEdit(panel);
     m_edit->setObjectName(QStringLiteral("Edit1"));
-    m_edit->setText(QStringLiteral("Sem napíš, čo máš na srdci a stlač ENTER"));
-    m_edit->selectAll();
+    // A placeholder rather than selected text: a click into the line would drop the selection
+    // and the member's first words would land behind the invitation.
+    m_edit->setPlaceholderText(QStringLiteral("Sem napíš, čo máš na srdci a stlač ENTER"));
     m_edit->installEventFilter(this);
     bar->addWidget(m_autoPosun);
     bar->addWidget(m_edit, 1);
