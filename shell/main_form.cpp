@@ -1,5 +1,7 @@
 #include "main_form.h"
 
+#include <QScreen>
+
 #include "about_box.h"
 #include "activity_registry.h"
 #include "basic_child.h"
@@ -448,6 +450,9 @@ void TMainForm::firstActivation()
 {
     m_activated = true;
     setWindowTitle(QStringLiteral("Hľadám server Zorvanu ..."));
+    // Without a window manager (kiosk displays) the maximise request alone does nothing.
+    if (QScreen* s = screen())
+        setGeometry(s->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     applyPanelWidth(m_panelWidth);
     if (m_context->activities().isRegistered(ActivityId::Chat))
