@@ -290,14 +290,4 @@ RulesTable TSach::Rules()
     return r;
 }
 
-void TSach::showEvent(QShowEvent* event)
-{
-    TPiskvor::showEvent(event);
-    // The frame's title bar is known only inside the MDI area: size the window again there.
-    if (!m_sized) {
-        m_sized = true;
-        finishLayout();
-    }
-}
-
 } // namespace zorvan

@@ -50,10 +50,8 @@ public:
     int ChoosePromotion(int side);
 
 protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
-    bool m_sized = false;
     void showDrawOffer();
 
     ChessRules m_rules;

@@ -127,8 +127,19 @@ BoardView* TPiskvor::addPlane(int tag, int cellSize)
     return view;
 }
 
+void TPiskvor::showEvent(QShowEvent* event)
+{
+    TBasicChild::showEvent(event);
+    // The frame's title bar is known only once the window sits in the MDI area: size it again there.
+    if (!m_sizedInArea) {
+        m_sizedInArea = true;
+        finishLayout(m_layoutMaxHeight);
+    }
+}
+
 void TPiskvor::finishLayout(int maxHeight)
 {
+    m_layoutMaxHeight = maxHeight;
     m_body->setFixedSize(m_body->sizeHint());
     // The frame around the body: the title bar and the borders of a sub-window.
     QStyleOptionTitleBar option;

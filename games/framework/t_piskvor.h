@@ -99,6 +99,7 @@ protected:
     // Fixes the window's size once the boards are in.
     void finishLayout(int maxHeight = 0);
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void setPlaneFlipped(bool flipped);
 
 private:
@@ -108,6 +109,8 @@ private:
 
     MatchState m_match;
     QPointer<GamesFeature> m_feature;
+    int m_layoutMaxHeight = 0;
+    bool m_sizedInArea = false;
     QWidget* m_body = nullptr;
     QHBoxLayout* m_boards = nullptr;
     BoardView* m_planes[kPlanes] = {};

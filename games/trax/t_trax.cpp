@@ -318,14 +318,4 @@ RulesTable TTrax::Rules()
     return r;
 }
 
-void TTrax::showEvent(QShowEvent* event)
-{
-    TPiskvor::showEvent(event);
-    // The frame's title bar is known only inside the MDI area: size the window again there.
-    if (!m_sized) {
-        m_sized = true;
-        finishLayout();
-    }
-}
-
 } // namespace zorvan

@@ -48,12 +48,10 @@ public:
     void FormMouseWheel(int angleDelta);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    bool m_sized = false;
     bool chooserMayFloat() const;
     void showStone();
     void returnChooserHome();
