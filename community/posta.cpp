@@ -274,9 +274,10 @@ void TPosta::mailSeen()
 {
     if (!context().NewMail)
         return;
-    context().NewMail = false;
     if (TMainForm* form = context().mainForm())
-        form->Panel2()->hide();
+        form->hideMailIndicator();
+    else
+        context().NewMail = false;
 }
 
 bool TPosta::event(QEvent* event)

@@ -381,6 +381,11 @@ void TMainForm::stopTimers()
 void TMainForm::SpeedPostClick()
 {
     m_context->activities().open(ActivityId::Mail);
+    hideMailIndicator();
+}
+
+void TMainForm::hideMailIndicator()
+{
     m_panel2->hide();
     m_speedPost->setEnabled(true);
     m_speedPost->setChecked(false);

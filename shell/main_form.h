@@ -95,6 +95,8 @@ public:
     void stopTimers();
     void PageControl1Change(int index);
     void SpeedPostClick();
+    // The member has seen the new mail: stop the blinking button and hide it.
+    void hideMailIndicator();
     int sidePanelWidth() const;
     QTabWidget* PageControl1() const { return m_pages; }
     QWidget* Panel2() const { return m_panel2; }
