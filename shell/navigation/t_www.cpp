@@ -58,13 +58,13 @@ Twww::Twww(ClientContext& context, const QString& portalBase, QWidget* parent)
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(2);
 
-    struct ButtonSpec
+    struct ButtonDef
     {
         QStyle::StandardPixmap icon;
         const char* text;
         const char* hint;
     };
-    const ButtonSpec specs[kButtonCount] = {
+    const ButtonDef buttonDefs[kButtonCount] = {
         {QStyle::SP_BrowserStop, nullptr, "Prerušiť otváranie dokumentu"},
         {QStyle::SP_ArrowBack, nullptr, "Predošlá stránka"},
         {QStyle::SP_ArrowForward, nullptr, "Nasledujúca stránka"},
@@ -81,12 +81,12 @@ Twww::Twww(ClientContext& context, const QString& portalBase, QWidget* parent)
         auto* button = new QToolButton(panel);
         button->setProperty("tag", tag);
         button->setAutoRaise(true);
-        if (specs[tag].text) {
-            button->setText(u(specs[tag].text));
+        if (buttonDefs[tag].text) {
+            button->setText(u(buttonDefs[tag].text));
         } else {
-            button->setIcon(style()->standardIcon(specs[tag].icon));
-            button->setToolTip(u(specs[tag].hint));
-            button->setStatusTip(u(specs[tag].hint));
+            button->setIcon(style()->standardIcon(buttonDefs[tag].icon));
+            button->setToolTip(u(buttonDefs[tag].hint));
+            button->setStatusTip(u(buttonDefs[tag].hint));
         }
         connect(button, &QToolButton::clicked, this, [this, tag] { ButtonClick(tag); });
         row->addWidget(button);
