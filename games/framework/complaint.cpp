@@ -1,5 +1,7 @@
 #include "complaint.h"
 
+#include "community/zobraz_riadok.h"
+
 #include "protocol/cp1250.h"
 #include "protocol/payload.h"
 
@@ -29,9 +31,10 @@ QList<QByteArray> Complaint::BodyLines(const QByteArray& caption, const QByteArr
 QStringList Complaint::ShownLines(const QList<QByteArray>& body)
 {
     QStringList shown;
+    int version = 0;
     for (const QByteArray& line : body)
-        if (!line.startsWith('%') && !line.startsWith('~'))
-            shown.append(fromCp1250(line));
+        if (const std::optional<QString> text = ZobrazRiadok(line, version))
+            shown.append(*text);
     return shown;
 }
 
