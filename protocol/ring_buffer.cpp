@@ -109,16 +109,26 @@ RingBuffer::Cut RingBuffer::takePacket(QByteArray& packet)
 
 RingBuffer::Cut RingBuffer::takePacket(Packet& packet)
 {
-    int size = 0;
-    const Cut cut = peekLength(size);
-    if (cut != Cut::Packet)
-        return cut;
-    char header[kHeaderSize];
-    copyOut(m_readPos, kHeaderSize, header);
-    packet.header = PacketHeader::readFrom(header);
-    packet.payload.resize(size - kHeaderSize);
-    if (size > kHeaderSize)
-        copyOut((m_readPos + kHeaderSize) % kSize, size - kHeaderSize, packet.payload.data());
+    const int a = available();
+    if (a < kHeaderSize)
+        return Cut::Incomplete;
+    // Most headers lie in one piece: read them in place instead of copying them out first.
+    char split[kHeaderSize];
+    const char* raw = m_ring.data() + m_readPos;
+    if (m_readPos + kHeaderSize > kSize) {
+        copyOut(m_readPos, kHeaderSize, split);
+        raw = split;
+    }
+    const PacketHeader header = PacketHeader::readFrom(raw);
+    if (header.PayloadLength < 0 || header.PayloadLength > kMaxPayload)
+        return Cut::BadLength;
+    const int size = header.PayloadLength + kHeaderSize;
+    if (size > a)
+        return Cut::Incomplete;
+    packet.header = header;
+    packet.payload.resize(header.PayloadLength);
+    if (header.PayloadLength > 0)
+        copyOut((m_readPos + kHeaderSize) % kSize, header.PayloadLength, packet.payload.data());
     advance(size);
     return Cut::Packet;
 }
