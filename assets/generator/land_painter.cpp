@@ -1,5 +1,7 @@
 #include "land_painter.h"
 
+#include "shell/navigation/image_map.h"
+
 #include "paint_kit.h"
 
 #include <QFont>
@@ -16,11 +18,6 @@
 namespace zorvan::art {
 
 namespace {
-
-// The image map's rectangles in its 708 × 460 reference picture.
-constexpr int kMap[11][4] = {{220, 148, 61, 37}, {136, 192, 81, 53}, {452, 76, 89, 61},  {412, 204, 53, 49},
-                             {508, 164, 61, 53}, {320, 124, 57, 45}, {332, 248, 77, 69}, {488, 236, 93, 53},
-                             {184, 308, 81, 45}, {248, 364, 65, 49}, {252, 204, 77, 49}};
 
 enum Place
 {
@@ -764,14 +761,10 @@ QPainterPath pathFrom(std::initializer_list<QPointF> pts)
 
 std::array<QRect, 11> landPlaces()
 {
+    // The same rectangles the client lays its clickable places on, over the picture at (0, 0).
     std::array<QRect, 11> out;
-    for (int i = 0; i < 11; ++i) {
-        const double sx = double(kLandWidth) / 708;
-        const double sy = double(kLandHeight) / 460;
-        out[static_cast<size_t>(i)] =
-            QRect(int(std::nearbyint(sx * kMap[i][0])), int(std::nearbyint(sy * kMap[i][1])),
-                  int(std::nearbyint(sx * kMap[i][2])), int(std::nearbyint(sy * kMap[i][3])));
-    }
+    for (int i = 0; i < ImageMap::kPlaceCount; ++i)
+        out[static_cast<size_t>(i)] = ImageMap::placeRect(i, ImageMap::kPictureSize);
     return out;
 }
 
