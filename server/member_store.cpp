@@ -135,10 +135,9 @@ MemberStore::Outcome MemberStore::check(const QByteArray& loginKey, const QByteA
     return Outcome::Ok;
 }
 
-MemberStore::Outcome MemberStore::registerMember(const MemberRecord& record, qint32& id)
+MemberStore::Outcome MemberStore::prepare(const MemberRecord& record, qint32 self, QByteArray& loginKey,
+                                          QByteArray& nickKey, PasswordHash& hash) const
 {
-    if (!isOpen())
-        return Outcome::Failed;
     const QByteArray nick = record.text(MemberRecord::Nick);
     if (nameKey(record.text(MemberRecord::LoginName)).isEmpty())
         return Outcome::NameTaken;
@@ -147,13 +146,22 @@ MemberStore::Outcome MemberStore::registerMember(const MemberRecord& record, qin
     const QByteArray password = normalizedPassword(record.text(MemberRecord::Password));
     if (password.size() < 4)
         return Outcome::BadPassword;
-    const QByteArray loginKey = nameKey(record.text(MemberRecord::LoginName));
-    const QByteArray nickKey = nameKey(nick);
-    if (const Outcome o = check(loginKey, nickKey, -1); o != Outcome::Ok)
+    loginKey = nameKey(record.text(MemberRecord::LoginName));
+    nickKey = nameKey(nick);
+    if (const Outcome o = check(loginKey, nickKey, self); o != Outcome::Ok)
         return o;
-    const PasswordHash hash = PasswordHash::make(password, m_iterations);
-    if (!hash.isValid())
+    hash = PasswordHash::make(password, m_iterations);
+    return hash.isValid() ? Outcome::Ok : Outcome::Failed;
+}
+
+MemberStore::Outcome MemberStore::registerMember(const MemberRecord& record, qint32& id)
+{
+    if (!isOpen())
         return Outcome::Failed;
+    QByteArray loginKey, nickKey;
+    PasswordHash hash;
+    if (const Outcome o = prepare(record, -1, loginKey, nickKey, hash); o != Outcome::Ok)
+        return o;
     const MemberRecord stored = serverCopy(record, 0, kNewMemberOptions, {});
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral("INSERT INTO members (login_key, nick_key, salt, hash, iterations, record) "
@@ -175,22 +183,11 @@ MemberStore::Outcome MemberStore::updateMember(qint32 id, const MemberRecord& re
     const std::optional<MemberRecord> old = this->record(id);
     if (!old)
         return Outcome::Failed;
-    const QByteArray nick = record.text(MemberRecord::Nick);
-    if (nameKey(record.text(MemberRecord::LoginName)).isEmpty())
-        return Outcome::NameTaken;
-    if (!isValidNick(nick))
-        return Outcome::NickTaken;
     // The record sent back at login has a blank password, so the form always brings a new one.
-    const QByteArray password = normalizedPassword(record.text(MemberRecord::Password));
-    if (password.size() < 4)
-        return Outcome::BadPassword;
-    const QByteArray loginKey = nameKey(record.text(MemberRecord::LoginName));
-    const QByteArray nickKey = nameKey(nick);
-    if (const Outcome o = check(loginKey, nickKey, id); o != Outcome::Ok)
+    QByteArray loginKey, nickKey;
+    PasswordHash hash;
+    if (const Outcome o = prepare(record, id, loginKey, nickKey, hash); o != Outcome::Ok)
         return o;
-    const PasswordHash hash = PasswordHash::make(password, m_iterations);
-    if (!hash.isValid())
-        return Outcome::Failed;
     const MemberRecord stored =
         serverCopy(record, old->rights(), old->options(), old->text(MemberRecord::Team));
     QSqlQuery q(QSqlDatabase::database(m_connection, false));

@@ -55,6 +55,9 @@ public:
     static QByteArray serverNick() { return QByteArrayLiteral("Zorvan"); }
 
 private:
+    // The checks and keys registration and re-registration share; hashes the new password.
+    Outcome prepare(const MemberRecord& record, qint32 self, QByteArray& loginKey, QByteArray& nickKey,
+                    PasswordHash& hash) const;
     Outcome check(const QByteArray& loginKey, const QByteArray& nickKey, qint32 self) const;
     QString m_connection;
     int m_iterations;
