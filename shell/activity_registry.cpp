@@ -110,6 +110,16 @@ TBasicChild* ActivityRegistry::open(int id)
     return guard && !guard->isClosing() ? guard.data() : nullptr;
 }
 
+void ActivityRegistry::request(int id)
+{
+    const Slot* s = slot(id);
+    TBasicChild* w = window(id);
+    if (!s || !w || !s->entry.menuRequest)
+        return;
+    const auto hook = s->entry.menuRequest; // the hook may re-enter the registry
+    hook(w);
+}
+
 void ActivityRegistry::adopt(int id, TBasicChild* window)
 {
     if (!window)

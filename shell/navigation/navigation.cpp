@@ -104,7 +104,10 @@ void Navigation::activate(MainMenu::Item item)
         m_form.RegistrationFromMenu();
         break;
     case MainMenu::Posta:
+        // Only the menu item and the post office ask the server for news; the mail button and
+        // remote commands just open the window.
         m_form.SpeedPostClick();
+        activities.request(ActivityId::Mail);
         break;
     case MainMenu::Creator:
         activities.open(ActivityId::Creator);
