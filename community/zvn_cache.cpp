@@ -56,6 +56,7 @@ bool ZvnCache::writeAll(QFileDevice& file, const QByteArray& data)
 bool ZvnCache::appendLines(const QString& path, const QList<QByteArray>& plainLines)
 {
     QFile file(path);
+    const bool existed = file.exists();
     if (!file.open(QIODevice::ReadWrite))
         return false;
     const qint64 before = file.size();
@@ -78,6 +79,8 @@ bool ZvnCache::appendLines(const QString& path, const QList<QByteArray>& plainLi
         // Cut back whatever part of the lines reached the file.
         file.resize(before);
         file.close();
+        if (!existed)
+            file.remove();
         return false;
     }
     file.close();
