@@ -493,6 +493,18 @@ private Q_SLOTS:
         QVERIFY(c.pump([&] { return mail->list(3)->topLevelItemCount() == 2; }));
         QVERIFY(c.prompts.wasShown(TPosta::saveFailedText()));
         QCOMPARE(readAll(priv()), before);
+
+        // Public news that cannot be stored is not shown either: the next request asks for it again.
+        const int messages = int(c.prompts.shown().size());
+        mail->store().setDiskRoom(0);
+        PayloadWriter news;
+        news.WriteInt32(0).WriteStr(header('F', "Eva", "    4", kT2, "Nove")).WriteStr("novy");
+        c.send(Msg::Posta, news.take());
+        QVERIFY(c.pump([&] { return c.prompts.shown().size() > messages; }));
+        QCOMPARE(c.prompts.shown().last(), TPosta::saveFailedText());
+        QCOMPARE(mail->list(2)->topLevelItemCount(), 0);
+        QVERIFY(!QFileInfo::exists(pub()));
+        QCOMPARE(mail->sizeWord() & 0xFFFFFF, 0);
     }
 
     // With AutoPosun up a new line is selected but the list stays where the member reads;
