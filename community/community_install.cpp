@@ -9,6 +9,8 @@
 #include "shell/client_context.h"
 #include "shell/dispatcher.h"
 #include "shell/main_form.h"
+#include "shell/menu_items.h"
+#include "shell/shell_registry.h"
 
 #include <memory>
 
@@ -24,9 +26,10 @@ TChatD* chatWindow(ClientContext& c, bool create)
     return create ? qobject_cast<TChatD*>(a.open(ActivityId::Chat)) : nullptr;
 }
 
+// The message the mail window is opened for is its answer: it asks for nothing.
 TPosta* mailWindow(ClientContext& c)
 {
-    return qobject_cast<TPosta*>(c.activities().open(ActivityId::Mail));
+    return qobject_cast<TPosta*>(c.activities().openQuietly(ActivityId::Mail));
 }
 
 } // namespace
@@ -43,11 +46,17 @@ void install(ClientContext& ctx)
     ActivityEntry mail;
     mail.id = ActivityId::Mail;
     mail.create = [](ClientContext& c) { return new TPosta(c); };
-    mail.menuRequest = [&ctx](TBasicChild* w) {
-        if (auto* posta = qobject_cast<TPosta*>(w))
-            ctx.QueueIntPair(Msg::Posta, posta->sizeWord(), posta->checksum());
-    };
     ctx.activities().add(mail);
+    // Only the menu item and the post office (a press on it chooses this item) ask the server
+    // for news; the mail button, remote commands and messages just open the window.
+    ctx.registry().setMenuHandler(MenuItems::Posta, [&ctx] {
+        if (TMainForm* form = ctx.mainForm())
+            form->SpeedPostClick();
+        else
+            ctx.activities().open(ActivityId::Mail);
+        if (auto* w = ctx.activities().windowAs<TPosta>(ActivityId::Mail))
+            ctx.QueueIntPair(Msg::Posta, w->sizeWord(), w->checksum());
+    });
 
     Dispatcher& d = ctx.dispatcher();
     d.route(Msg::Chat, [&ctx](const Packet&, PayloadReader& r) {

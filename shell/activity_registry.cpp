@@ -80,6 +80,16 @@ void ActivityRegistry::show(TBasicChild* window)
 
 TBasicChild* ActivityRegistry::open(int id)
 {
+    return open(id, true);
+}
+
+TBasicChild* ActivityRegistry::openQuietly(int id)
+{
+    return open(id, false);
+}
+
+TBasicChild* ActivityRegistry::open(int id, bool followUp)
+{
     Slot* s = slot(id);
     if (!s || !s->entry.create) {
         m_context.prompts().message(unfinishedText());
@@ -105,19 +115,9 @@ TBasicChild* ActivityRegistry::open(int id)
         Q_EMIT windowOpened(id, w);
     }
     QPointer<TBasicChild> guard(w);
-    if (entry.opened)
+    if (followUp && entry.opened)
         entry.opened(w, created);
     return guard && !guard->isClosing() ? guard.data() : nullptr;
-}
-
-void ActivityRegistry::request(int id)
-{
-    const Slot* s = slot(id);
-    TBasicChild* w = window(id);
-    if (!s || !w || !s->entry.menuRequest)
-        return;
-    const auto hook = s->entry.menuRequest; // the hook may re-enter the registry
-    hook(w);
 }
 
 void ActivityRegistry::adopt(int id, TBasicChild* window)

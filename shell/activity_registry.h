@@ -64,9 +64,6 @@ struct ActivityEntry
     // Runs after every open() that found or created the window (the menu's follow-up request,
     // e.g. the results table asking for its data). created tells the two apart.
     std::function<void(TBasicChild* window, bool created)> opened;
-    // The request only the menu item and the land's place send after opening (mail's Posta);
-    // run by request(), never by open().
-    std::function<void(TBasicChild* window)> menuRequest;
     // Remote command with seconds >= 0, when the plain open() is not enough (hangman and quiz
     // read the bytes behind the command, the portal shows the address, the picture loads a file).
     // Returns the window, or null when it did not open (then no placing and no auto-close).
@@ -94,8 +91,9 @@ public:
     // Open or bring up. Unregistered activity: "Táto funkcia programu je momentálne rozpracovaná"
     // and null. needsLogin while logged out: null, silently.
     TBasicChild* open(int id);
-    // Runs the entry's menuRequest on the live window; nothing when there is none.
-    void request(int id);
+    // Same as open() without the entry's opened() follow-up: a message from the server opens the
+    // window it is the answer for, so the window asks for nothing.
+    TBasicChild* openQuietly(int id);
     // Records a window created elsewhere (e.g. by a feature's own message route) under id.
     void adopt(int id, TBasicChild* window);
 
@@ -124,6 +122,7 @@ private:
     };
     Slot* slot(int id);
     const Slot* slot(int id) const;
+    TBasicChild* open(int id, bool followUp);
     void show(TBasicChild* window);
 
     ClientContext& m_context;

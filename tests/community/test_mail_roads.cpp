@@ -1,31 +1,25 @@
 // Which roads open the mail window and which of them ask the server for news, logged in or not.
-// The real menu and land places are installed, the server is the test peer over loopback.
+// The real menu and land places are installed; the server is the test peer over loopback.
 
+#include "assets/image_map.h"
 #include "community/community_install.h"
 #include "community/posta.h"
 #include "protocol/messages.h"
-#include "protocol/member_record.h"
 #include "protocol/payload.h"
 #include "protocol/text_helpers.h"
 #include "shell/activity_registry.h"
 #include "shell/main_form.h"
-#include "shell/navigation/image_map.h"
 #include "shell/navigation/main_menu.h"
 #include "shell/navigation/navigation.h"
-#include "tests/support/scripted_prompts.h"
-#include "tests/support/test_peer.h"
+#include "tests/support/client_fixture.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
 using namespace zorvan;
-using zorvan::test::ScriptedPrompts;
-using zorvan::test::TestPeer;
 
 namespace {
 
@@ -37,90 +31,63 @@ QByteArray remotePayload(qint16 command, qint16 seconds)
     return w.take();
 }
 
-QByteArray mailUpdate(const QByteArray& subject)
+// A header: folder letter, sender padded to 10, face in 5, time, subject.
+QByteArray header(char letter, const QByteArray& sender, const QByteArray& subject)
+{
+    return QByteArray("%") + letter + (sender + '\x01' + QByteArray(9, ' ')).left(10) + "    2" +
+           "05.03.2024 09:00:00" + subject;
+}
+
+QByteArray update(const QList<QByteArray>& lines)
 {
     PayloadWriter w;
-    w.WriteInt32(0).WriteStr("%FIvan\x01         2" + QByteArray("05.03.2024 09:00:00") + subject).WriteStr("telo");
+    w.WriteInt32(0);
+    for (const QByteArray& l : lines)
+        w.WriteStr(l);
     return w.take();
 }
+
+struct Client : zorvan::test::ClientFixture
+{
+    Navigation* nav;
+
+    Client()
+        : ClientFixture(Options{{1000, 700}, 0, {}, {}, [](TMainForm& f) {
+                                    Navigation::install(f);
+                                    community::install(f);
+                                }}),
+          nav(Navigation::of(*form))
+    {
+    }
+    // Posta requests the peer has once everything queued so far has reached it.
+    qsizetype postaRequests() { return roundTrip() ? peer.packetsOfType(Msg::Posta).size() : -1; }
+    TPosta* mail() { return ctx().activities().windowAs<TPosta>(ActivityId::Mail); }
+    bool closeMail()
+    {
+        ctx().activities().close(ActivityId::Mail);
+        return pump([this] { return !mail(); });
+    }
+};
 
 } // namespace
 
 class TestMailRoads : public QObject
 {
     Q_OBJECT
-private:
-    struct Client
-    {
-        TestPeer peer;
-        QTemporaryDir dir;
-        ScriptedPrompts prompts;
-        std::unique_ptr<TMainForm> form;
-        Navigation* nav = nullptr;
-
-        Client()
-        {
-            ProgramSettings s;
-            s.server.address = QStringLiteral("127.0.0.1");
-            s.server.hostName = QStringLiteral("127.0.0.1");
-            s.server.port = peer.port();
-            s.dataDir = dir.path();
-            form = std::make_unique<TMainForm>(s, prompts);
-            nav = &Navigation::install(*form);
-            community::install(*form);
-            form->stopTimers();
-            form->resize(1000, 700);
-            form->show();
-            form->start();
-        }
-        ClientContext& ctx() { return form->context(); }
-        bool pump(const std::function<bool()>& done)
-        {
-            return zorvan::test::waitUntil(
-                [&] {
-                    form->Timer1Timer();
-                    return done();
-                },
-                5000);
-        }
-        bool deliver(qint16 type, const QByteArray& payload)
-        {
-            const qsizetype before = peer.packetsOfType(Msg::Ack).size();
-            peer.send(type, ctx().MemberNumber, 0, payload); // sequence 0: the client acknowledges
-            return pump([&] { return peer.packetsOfType(Msg::Ack).size() > before; });
-        }
-        // Posta requests that reached the peer once everything queued so far has gone out
-        // (a marker queued behind them arrives after them).
-        qsizetype postaRequests()
-        {
-            const qsizetype markers = peer.packetsOfType(Msg::GetOdkaz).size();
-            ctx().QueuePacket(Msg::GetOdkaz);
-            if (!pump([&] { return peer.packetsOfType(Msg::GetOdkaz).size() > markers; }))
-                return -1;
-            return peer.packetsOfType(Msg::Posta).size();
-        }
-        TPosta* mail() { return ctx().activities().windowAs<TPosta>(ActivityId::Mail); }
-        void closeMail()
-        {
-            ctx().activities().close(ActivityId::Mail);
-            QTRY_VERIFY(!mail());
-        }
-    };
-
 private Q_SLOTS:
     // Logged out, every road opens the mail; only the menu item and the post office ask.
     void roadsWhileLoggedOut()
     {
         Client c;
-        QVERIFY(c.peer.waitForClients(1));
+        QVERIFY(c.connect());
         QVERIFY(!c.ctx().loggedIn());
 
         // A message creates the window for its answer and asks nothing.
-        QVERIFY(c.deliver(Msg::Posta, mailUpdate("Verejna")));
+        QVERIFY(c.deliver(Msg::Posta, -1, update({header('F', "Ivan", "Verejna"), "telo"})));
         QVERIFY(c.mail());
         QCOMPARE(c.mail()->list(2)->topLevelItemCount(), 1);
         QCOMPARE(c.postaRequests(), 0);
-        c.closeMail();
+        QVERIFY(c.closeMail());
 
         // The menu item opens and asks with the window's size word and checksum.
         QAction* item = c.nav->menu().action(MainMenu::Posta);
@@ -128,16 +95,15 @@ private Q_SLOTS:
         item->trigger();
         QVERIFY(c.mail());
         QCOMPARE(c.postaRequests(), 1);
-        const QByteArray request = c.peer.packetsOfType(Msg::Posta).first().payload;
         PayloadWriter expected;
         expected.WriteInt32(c.mail()->sizeWord()).WriteInt32(c.mail()->checksum());
-        QCOMPARE(request, expected.bytes());
+        QCOMPARE(c.peer.packetsOfType(Msg::Posta).first().payload, expected.bytes());
 
-        // The post office on the land: brings the open window up and asks again.
+        // The post office on the land brings the open window up and asks again.
         c.nav->placeActivated(ImageMap::Posta);
         QCOMPARE(c.postaRequests(), 2);
 
-        // The mail button, a bring-up through the registry and the window's own activation ask nothing.
+        // The mail button, an open through the registry and a bring-up ask nothing.
         c.form->SpeedPostClick();
         c.ctx().activities().open(ActivityId::Mail);
         c.mail()->showMinimized();
@@ -145,21 +111,19 @@ private Q_SLOTS:
         QCOMPARE(c.postaRequests(), 2);
 
         // Remote command 36 opens it as the mail button does.
-        c.closeMail();
-        QVERIFY(c.deliver(Msg::Remote, remotePayload(ActivityId::Mail, 0)));
+        QVERIFY(c.closeMail());
+        QVERIFY(c.deliver(Msg::Remote, -1, remotePayload(ActivityId::Mail, 0)));
         QVERIFY(c.mail());
         QCOMPARE(c.postaRequests(), 2);
 
-        // PostaSukr and NovaPosta create the window too; NovaPosta's notice is answered.
-        c.closeMail();
-        PayloadWriter own;
-        own.WriteInt32(0).WriteStr("%IEva\x01          3" + QByteArray("05.03.2024 09:00:00") + "Ahoj");
-        QVERIFY(c.deliver(Msg::PostaSukr, own.take()));
+        // PostaSukr creates the window too; NovaPosta opens it and answers its notice.
+        QVERIFY(c.closeMail());
+        QVERIFY(c.deliver(Msg::PostaSukr, -1, update({header('I', "Eva", "Ahoj"), "telo"})));
         QVERIFY(c.mail());
         QCOMPARE(c.mail()->list(3)->topLevelItemCount(), 1);
         QCOMPARE(c.postaRequests(), 2);
-        c.closeMail();
-        QVERIFY(c.deliver(Msg::NovaPosta, {}));
+        QVERIFY(c.closeMail());
+        QVERIFY(c.deliver(Msg::NovaPosta, -1));
         QVERIFY(c.mail());
         QCOMPARE(c.postaRequests(), 3);
     }
@@ -168,23 +132,18 @@ private Q_SLOTS:
     void loginBringsOwnMail()
     {
         Client c;
-        QVERIFY(c.peer.waitForClients(1));
-        QDir(c.dir.path()).mkpath(QStringLiteral("Jano"));
-        QFile file(c.dir.filePath(QStringLiteral("Jano/postic.dat")));
+        QVERIFY(c.connect());
+        QDir(c.dataDir).mkpath(QStringLiteral("Jano"));
+        QFile file(QDir(c.dataDir).filePath(QStringLiteral("Jano/postic.dat")));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        for (const QByteArray& line : {QByteArray("JANO"),
-                                       QByteArray("%IPeter\x01        7") + "05.03.2024 09:00:00" + "Moja",
-                                       QByteArray("sukromne")})
+        for (const QByteArray& line : {QByteArray("JANO"), header('I', "Peter", "Moja"), QByteArray("sukromne")})
             file.write(ScrambleText(line) + "\r\n");
         file.close();
 
         c.nav->menu().action(MainMenu::Posta)->trigger();
         QVERIFY(c.mail());
         QCOMPARE(c.mail()->list(3)->topLevelItemCount(), 0);
-        MemberRecord record;
-        record.setText(MemberRecord::Nick, "Jano");
-        c.peer.send(Msg::PrihlasOk, 41, 1, record.bytes());
-        QVERIFY(c.pump([&] { return c.ctx().loggedIn(); }));
+        QVERIFY(c.logIn("Jano"));
         QCOMPARE(c.mail()->list(3)->topLevelItemCount(), 1);
         QCOMPARE(c.mail()->list(3)->topLevelItem(0)->text(1), QStringLiteral("Moja"));
     }
