@@ -2,6 +2,8 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QHash>
+#include <QImage>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <array>
@@ -20,11 +22,8 @@ std::array<QPolygonF, kTriangles> trianglesAt(int piece, const Placement& o, QPo
     return out;
 }
 
-} // namespace
-
-// A lifted piece casts a longer, softer shadow.
-
-void DrawPiece(QPainter& p, int piece, const Placement& o, QPoint ref, int scale, bool lifted)
+// Paints the tile itself; a lifted piece casts a longer, softer shadow.
+void paintTile(QPainter& p, int piece, const Placement& o, QPoint ref, int scale, bool lifted)
 {
     const std::array<QPolygonF, kTriangles> triangles = trianglesAt(piece, o, ref, scale);
     QPainterPath path;
@@ -86,6 +85,47 @@ void DrawPiece(QPainter& p, int piece, const Placement& o, QPoint ref, int scale
     p.setPen(QPen(base.darker(260), lifted ? 1.4 : 1.0));
     p.drawPath(path);
     p.restore();
+}
+
+// Room around a tile for its shadow and rim, in units of scale / 10.
+constexpr int kShadowRoom = 14;
+
+struct TileImage
+{
+    QImage image;
+    QPoint ref; // where the reference corner lies in the image (logical pixels)
+};
+
+} // namespace
+
+void DrawPiece(QPainter& p, int piece, const Placement& o, QPoint ref, int scale, bool lifted)
+{
+    // A tile looks the same wherever it lies (corners are whole pixels from the reference), so
+    // each piece, orientation and size is painted once and then only copied.
+    static QHash<quint64, TileImage> cache;
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const int turn = o.turn % kTurns;
+    const quint64 key = quint64(piece) | quint64(turn) << 4 | quint64(o.mirrored) << 8 | quint64(lifted) << 9 |
+                        quint64(scale) << 10 | quint64(qRound(dpr * 100)) << 20;
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        QRect box;
+        for (const QPoint& c : Shape(piece, turn, o.mirrored).corners)
+            box |= QRect(CornerPixels(c, scale), QSize(1, 1));
+        const int room = (kShadowRoom * scale + 9) / 10;
+        box.adjust(-room, -room, room, room);
+        TileImage tile;
+        tile.image = QImage((QSizeF(box.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        tile.image.setDevicePixelRatio(dpr);
+        tile.image.fill(Qt::transparent);
+        tile.ref = -box.topLeft();
+        QPainter painter(&tile.image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintTile(painter, piece, Placement{0, 0, turn, o.mirrored}, tile.ref, scale, lifted);
+        painter.end();
+        it = cache.insert(key, std::move(tile));
+    }
+    p.drawImage(ref - it->ref, it->image);
 }
 
 
