@@ -99,6 +99,13 @@ const Moves kHoleGame = {{4, {120, 120, 0, false}},
                          {8, {120, 121, 4, true}},
                          {11, {122, 124, 2, true}}};
 
+// Ten pieces (laid by the two-side rule) around which the last tray piece, 5, fits nowhere by
+// three sides.
+const Moves kTrayStuck = {{4, {120, 120, 0, false}},  {8, {124, 118, 4, true}},  {10, {121, 122, 1, true}},
+                          {7, {124, 119, 2, true}},   {1, {121, 119, 2, true}},  {6, {124, 120, 5, true}},
+                          {2, {123, 116, 4, true}},   {3, {121, 118, 1, true}},  {9, {127, 118, 4, false}},
+                          {11, {122, 122, 0, true}}};
+
 // Every legal move of a position (tray pieces, and laid ones when they may move).
 Moves legalMoves(const HexaminoRules& rules)
 {
@@ -136,6 +143,8 @@ private slots:
     void fitsAgreesWithTriangleNeighbours();
     void laidPiecesMove_data();
     void laidPiecesMove();
+    void stuckTrayLetsLaidPiecesMove_data();
+    void stuckTrayLetsLaidPiecesMove();
     void holeEndsTheGameWithTheHexagonInIt();
     void twoInstancesAgreeOnEveryKey();
     void turningSixTimesFlipsTheMirror();
@@ -381,6 +390,41 @@ void TestHexaminoRules::laidPiecesMove()
                     someMove = rules.isLegal(piece, at);
             }
     QCOMPARE(someMove, mayMove);
+}
+
+void TestHexaminoRules::stuckTrayLetsLaidPiecesMove_data()
+{
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<bool>("mayMove");
+    QTest::addColumn<bool>("trayPieceLays");
+    // Variant 2 lays by two sides but asks the three-side question before laid pieces may move.
+    QTest::newRow("lite: ten of eleven") << 1 << false << true;
+    QTest::newRow("blitz lite") << 2 << true << true;
+    QTest::newRow("hexagon") << 3 << true << false;
+    QTest::newRow("pro blitz") << 4 << true << false;
+}
+
+void TestHexaminoRules::stuckTrayLetsLaidPiecesMove()
+{
+    QFETCH(int, variant);
+    QFETCH(bool, mayMove);
+    QFETCH(bool, trayPieceLays);
+    const HexaminoRules rules = play(variant, kTrayStuck);
+    QCOMPARE(rules.laidCount(), 10);
+    QVERIFY(!rules.anyTrayPieceFits());
+    QCOMPARE(rules.mayMoveLaid(), mayMove);
+    bool lays = false;
+    bool moves = false;
+    const HexaminoRules::Area a = rules.scanArea();
+    for (int r = a.firstRow; r <= a.lastRow; ++r)
+        for (int c = a.firstColumn; c <= a.lastColumn; ++c)
+            for (int o = 0; o < kOrientations; ++o) {
+                const Placement at{c, r, o % kTurns, o >= kTurns};
+                lays = lays || rules.isLegal(5, at);
+                moves = moves || (at != rules.placement(9) && rules.canLay(9, at) && rules.isLegal(9, at));
+            }
+    QCOMPARE(lays, trayPieceLays);
+    QCOMPARE(moves, mayMove);
 }
 
 void TestHexaminoRules::holeEndsTheGameWithTheHexagonInIt()
