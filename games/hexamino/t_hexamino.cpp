@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -137,6 +138,9 @@ THexamino::THexamino(ClientContext& context, QWidget* parent) : TPiskvor(context
 
     if (auto* outer = qobject_cast<QBoxLayout*>(widget()->layout()))
         outer->insertLayout(0, column);
+    // Room for "Víťazom je " and a ten-letter nick in bold once the match is over.
+    Label1()->setMinimumWidth(170);
+    Label5()->setMinimumWidth(170);
     finishLayout();
 }
 

@@ -295,6 +295,8 @@ private slots:
         QCOMPARE(boris->Label1()->text(), QStringLiteral("Víťazom je Anka"));
         QCOMPARE(m_anka->prompts.shown().count(QStringLiteral("Tento súboj si vyhral")), 1);
         QCOMPARE(boris->DumpBoard(), anka->DumpBoard());
+        if (const QString shots = qEnvironmentVariable("ZORVAN_SCREENSHOTS"); !shots.isEmpty())
+            QVERIFY(boris->grab().save(shots + QStringLiteral("/hexamino-hole.png")));
         QCOMPARE(anka->DumpBoard().size(), 6);
 
         // After the end the board takes nothing.
