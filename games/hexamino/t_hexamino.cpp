@@ -118,8 +118,7 @@ THexamino::THexamino(ClientContext& context, QWidget* parent) : TPiskvor(context
         auto* b = new QToolButton(widget());
         b->setObjectName(QString::fromLatin1(name));
         b->setArrowType(type);
-        b->setAutoRaise(true);
-        b->setFixedSize(18, 16);
+        b->setFixedSize(20, 16);
         b->setEnabled(false);
         connect(b, &QToolButton::clicked, this, click);
         return b;
@@ -211,7 +210,6 @@ bool THexamino::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side)
         return false;
     match().MoveMade = true;
     m_held = kNothingHeld;
-    m_lastMoved = move->first;
     repaintAll();
     if (result.hole) {
         // The mover's window ends its own win; the other reports the loss to the server.

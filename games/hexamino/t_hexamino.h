@@ -90,7 +90,6 @@ private:
     hexamino::Placement m_heldAt;
     int m_viewX = kStartViewX;
     int m_viewY = kStartViewY;
-    int m_lastMoved = -1;
     QFrame* m_panel7 = nullptr;
     QFrame* m_panel6 = nullptr;
     QWidget* m_paintBox1 = nullptr;

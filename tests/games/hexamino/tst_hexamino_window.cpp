@@ -263,6 +263,32 @@ private slots:
         QVERIFY(!w->match().MyTurn);
     }
 
+    void remoteOfferOpensTheWindowWithoutAsking()
+    {
+        // The server's remote command: the hexamino offer with variant 4 forced.
+        GameClient c;
+        QVERIFY(c.logIn("Jano", 21));
+        games::install(c.ctx());
+        hexamino::install(c.ctx());
+        c.games().manualClocks = true;
+        PayloadWriter p;
+        p.WriteInt16(Msg::HexamSel).WriteFixedStr("", 255).WriteInt16(qint16(0xFF00 | quint8(-4)));
+        p.WriteInt32(0).WriteInt32(0).WriteInt32(0).WriteInt32(0).WriteInt32(0);
+        QVERIFY(c.deliver(Msg::Remote, 0, p.take()));
+        QVERIFY(c.sendAll());
+        QVERIFY(zorvan::test::waitUntil([&] { return c.sentCount(Msg::HexamIni) == 1; }));
+        const Packet ini = c.peer.packetsOfType(Msg::HexamIni).first();
+        QCOMPARE(ini.member(), 280);
+        QCOMPARE(ini.payload, QByteArray(1, char(4)));
+        QVERIFY(!c.prompts.dialogs().contains(QStringLiteral("TPravidla")));
+        c.ctx().pruneGameWindows();
+        QCOMPARE(c.ctx().GameWindows.size(), 1);
+        auto* w = qobject_cast<THexamino*>(c.ctx().GameWindows.first().data());
+        QVERIFY(w);
+        QCOMPARE(int(w->Variant()), 4);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Hexamína - Jano čaká na súpera"));
+    }
+
     void scrollingKeepsThePiecesInSight()
     {
         Player p;
