@@ -301,6 +301,27 @@ void HexaminoRules::TurnBack(Placement& at)
     }
 }
 
+bool HexaminoRules::CanMove(BoardMove& move, int, QString*)
+{
+    const auto decoded = decode(move.columnByte, move.row, move.piece);
+    return decoded && isLegal(decoded->first, decoded->second);
+}
+
+BoardMoveResult HexaminoRules::ApplyMove(const BoardMove& move, int side)
+{
+    BoardMoveResult result;
+    const auto decoded = decode(move.columnByte, move.row, move.piece);
+    if (!decoded)
+        return result;
+    const MoveResult applied = apply(decoded->first, decoded->second);
+    result.applied = applied.applied;
+    result.columnByte = move.columnByte;
+    result.row = move.row;
+    if (applied.hole)
+        result.winner = side;
+    return result;
+}
+
 quint8 HexaminoRules::encode(int piece, const Placement& at)
 {
     return quint8((piece & 0x0F) | (at.mirrored ? 0x10 : 0) | ((at.turn & 0x07) << 5));

@@ -8,6 +8,7 @@
 // its inner edges does, and none of its triangles covers a laid one. Variants 1 and 2 need two
 // touching edges; variants 3 and 4 exactly three forming one broken line.
 
+#include "games/framework/board_rules.h"
 #include "games/hexamino/hexamino_pieces.h"
 
 #include <QByteArray>
@@ -46,7 +47,7 @@ private:
     QHash<EdgeKey, int> m_index;
 };
 
-class HexaminoRules
+class HexaminoRules : public BoardRules
 {
 public:
     // Lattice coordinates travel as bytes; a piece keeps this much room to the ends of the byte
@@ -104,6 +105,14 @@ public:
 
     // One line per laid piece in piece order: number, angle in degrees, mirror, board x and y.
     QList<QByteArray> dump() const;
+
+    // As the board-game window asks: no cell grid; the piece byte carries piece, mirror and
+    // turn; a move that leaves a hole wins for its side. Refusals are silent.
+    const CellGrid* planeAt(int) const override { return nullptr; }
+    bool CanMove(BoardMove& move, int side, QString* refusal = nullptr) override;
+    BoardMoveResult ApplyMove(const BoardMove& move, int side) override;
+    int MarkCell(quint8, quint8) override { return kNoWinner; }
+    QList<QByteArray> DumpBoard() const override { return dump(); }
 
     // The third byte of a move: piece in bits 0-3, mirror in bit 4, turn in bits 5-7.
     static quint8 encode(int piece, const Placement& at);

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <functional>
+#include <memory>
 
 namespace zorvan {
 
@@ -79,7 +80,7 @@ THexamino::THexamino(ClientContext& context, QWidget* parent) : TPiskvor(context
     setWindowTitle(QStringLiteral("Hexamino"));
     match().Variant = quint8(feature().ChooseVariant(QStringLiteral("Spojiť so súperom"), Rules()));
     SetupClock();
-    m_rules = HexaminoRules(match().Variant);
+    setRules(std::make_unique<HexaminoRules>(match().Variant));
 
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
@@ -193,37 +194,15 @@ bool THexamino::CanMove(quint8 columnByte, quint8 row, quint8& piece)
     const int p = heldPiece();
     if (p < 0)
         return false;
-    const Placement at{columnByte, row, m_heldAt.turn, m_heldAt.mirrored};
-    if (!m_rules.isLegal(p, at))
-        return false;
-    piece = HexaminoRules::encode(p, at);
-    return true;
+    piece = HexaminoRules::encode(p, Placement{columnByte, row, m_heldAt.turn, m_heldAt.mirrored});
+    return TPiskvor::CanMove(columnByte, row, piece);
 }
 
-bool THexamino::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side)
+void THexamino::MarkCell(quint8 columnByte, quint8 row)
 {
-    const auto move = HexaminoRules::decode(columnByte, row, piece);
-    if (!move || match().GameOver)
-        return false;
-    const HexaminoRules::MoveResult result = m_rules.apply(move->first, move->second);
-    if (!result.applied)
-        return false;
-    match().MoveMade = true;
     m_held = kNothingHeld;
     repaintAll();
-    if (result.hole) {
-        // The mover's window ends its own win; the other reports the loss to the server.
-        if (side == match().ownSide())
-            EndMatch(ownNick(), QStringLiteral("si vyhral"), ownPicture());
-        else
-            ReportEnd();
-    }
-    return true;
-}
-
-QList<QByteArray> THexamino::DumpBoard() const
-{
-    return m_rules.dump();
+    TPiskvor::MarkCell(columnByte, row);
 }
 
 void THexamino::PaintBox1MouseDown(Qt::MouseButton button, QPoint pos)
@@ -261,9 +240,9 @@ void THexamino::PaintBox1MouseDown(Qt::MouseButton button, QPoint pos)
         return;
     const QPoint click = pos + QPoint(20 * m_viewX, 34 * m_viewY);
     for (int p = 1; p < kPieces; ++p) {
-        if (!m_rules.isLaid(p))
+        if (!rules().isLaid(p))
             continue;
-        const Placement at = m_rules.placement(p);
+        const Placement at = rules().placement(p);
         if (!HitPiece(p, at, BoardPixels(at.column, at.row), click, kBoardScale))
             continue;
         m_held = kPieces + p;
@@ -297,7 +276,7 @@ void THexamino::PaintBox2MouseDown(Qt::MouseButton, QPoint pos)
         return;
     }
     for (int p = 1; p < kPieces; ++p) {
-        if (m_rules.isLaid(p) || !HitPiece(p, Placement{}, HomePlace(p), pos, kTrayScale))
+        if (rules().isLaid(p) || !HitPiece(p, Placement{}, HomePlace(p), pos, kTrayScale))
             continue;
         m_held = p;
         // It enters the board at the bottom, under its place in the tray, and follows the mouse.
@@ -363,10 +342,10 @@ void THexamino::updateScrollButtons()
     bool any = false;
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
     for (int p = 0; p < kPieces; ++p) {
-        if (!m_rules.isLaid(p) || p == lifted)
+        if (!rules().isLaid(p) || p == lifted)
             continue;
         any = true;
-        const Placement at = m_rules.placement(p);
+        const Placement at = rules().placement(p);
         const QPoint ref = boardPoint(at.column, at.row);
         for (const QPoint& c : Shape(p, at.turn, at.mirrored).corners) {
             const QPoint px = ref + CornerPixels(c, kBoardScale);
@@ -391,7 +370,7 @@ void THexamino::PaintBox1Paint(QPainter& p)
     view.lifted = m_held >= kPieces ? m_held - kPieces : -1;
     view.held = heldPiece();
     view.heldAt = m_heldAt;
-    PaintBoard(p, m_rules, view);
+    PaintBoard(p, rules(), view);
 }
 
 void THexamino::PaintBox2Paint(QPainter& p)
@@ -400,7 +379,7 @@ void THexamino::PaintBox2Paint(QPainter& p)
     p.setRenderHint(QPainter::Antialiasing);
     const int held = m_held < kPieces ? m_held : -1;
     for (int piece = 0; piece < kPieces; ++piece)
-        if (!m_rules.isLaid(piece) && piece != held)
+        if (!rules().isLaid(piece) && piece != held)
             DrawPiece(p, piece, Placement{}, HomePlace(piece), kTrayScale, false);
 }
 

@@ -35,8 +35,11 @@ public:
     // Home places of the pieces in the tray (reference corners, tray pixels).
     static QPoint HomePlace(int piece);
 
-    hexamino::HexaminoRules& rules() { return m_rules; }
-    const hexamino::HexaminoRules& rules() const { return m_rules; }
+    hexamino::HexaminoRules& rules() { return static_cast<hexamino::HexaminoRules&>(*boardRules()); }
+    const hexamino::HexaminoRules& rules() const
+    {
+        return static_cast<const hexamino::HexaminoRules&>(*boardRules());
+    }
     int Held() const { return m_held; }
     // The lattice point and orientation of the piece in hand.
     const hexamino::Placement& heldAt() const { return m_heldAt; }
@@ -56,11 +59,11 @@ public:
     // Where a tray piece shows in PaintBox2 (its reference corner).
     QPoint trayPoint(int piece) const { return HomePlace(piece); }
 
-    const CellGrid* plane(int) const override { return nullptr; }
     bool SetupClock() override;
-    bool ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side) override;
-    QList<QByteArray> DumpBoard() const override;
+    // The piece in hand, turned as it is, at the lattice point.
     bool CanMove(quint8 columnByte, quint8 row, quint8& piece) override;
+    // A move was laid (own or received): the hand is empty and both boxes show the new board.
+    void MarkCell(quint8 columnByte, quint8 row) override;
 
     void PaintBox1Paint(QPainter& painter);
     void PaintBox2Paint(QPainter& painter);
@@ -74,7 +77,7 @@ public:
     void SpeedLeftClick();
     void SpeedRightClick();
 
-    bool MayMoveLaid() const { return m_rules.mayMoveLaid(); }
+    bool MayMoveLaid() const { return rules().mayMoveLaid(); }
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
@@ -85,7 +88,6 @@ private:
     void updateScrollButtons();
     int heldPiece() const;
 
-    hexamino::HexaminoRules m_rules;
     int m_held = kNothingHeld;
     hexamino::Placement m_heldAt;
     int m_viewX = kStartViewX;

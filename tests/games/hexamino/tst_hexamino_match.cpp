@@ -16,6 +16,7 @@
 #include "shell/navigation/navigation.h"
 #include "shell/prihlas_dlg.h"
 #include "shell/regist.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_peer.h"
 
@@ -33,7 +34,7 @@
 
 using namespace zorvan;
 using namespace zorvan::hexamino;
-using zorvan::test::ScriptedPrompts;
+using zorvan::test::ClientFixture;
 
 namespace {
 
@@ -55,32 +56,23 @@ QPoint insidePiece(int piece, const Placement& o, QPoint ref, int scale)
     return ref + (sum / 3).toPoint();
 }
 
-struct Member
+// One member's client, with the features the program installs for this game.
+struct Member : ClientFixture
 {
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    std::unique_ptr<TMainForm> form;
     QString login;
     QString nick;
 
-    Member(quint16 port, const QString& loginName, const QString& nickName) : login(loginName), nick(nickName)
+    Member(quint16 port, const QString& loginName, const QString& nickName)
+        : ClientFixture(Options{{1024, 768}, port, {}, {},
+                                [](TMainForm& f) {
+                                    Navigation::install(f);
+                                    games::install(f);
+                                    hexamino::install(f);
+                                    GamesFeature::install(f.context()).manualClocks = true;
+                                }}),
+          login(loginName), nick(nickName)
     {
-        ProgramSettings settings;
-        settings.dataDir = dir.path();
-        settings.server.address = QStringLiteral("127.0.0.1");
-        settings.server.hostName = QStringLiteral("127.0.0.1");
-        settings.server.port = port;
-        form = std::make_unique<TMainForm>(settings, prompts);
-        form->stopTimers();
-        Navigation::install(*form);
-        games::install(*form);
-        hexamino::install(*form);
-        GamesFeature::install(form->context()).manualClocks = true;
-        form->resize(1024, 768);
-        form->show();
     }
-
-    ClientContext& ctx() { return form->context(); }
 
     void planRegistration()
     {

@@ -6,7 +6,7 @@
 #include "games/framework/games_install.h"
 #include "games/hexamino/hexamino_install.h"
 #include "games/hexamino/t_hexamino.h"
-#include "tests/games/chess/game_client.h"
+#include "tests/games/framework/game_client.h"
 
 #include <QApplication>
 #include <QToolButton>
