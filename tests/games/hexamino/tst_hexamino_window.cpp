@@ -4,11 +4,14 @@
 
 #include "games/framework/game_kinds.h"
 #include "games/framework/games_install.h"
+#include "games/framework/t_stazuj_f.h"
 #include "games/hexamino/hexamino_install.h"
 #include "games/hexamino/t_hexamino.h"
 #include "tests/games/framework/game_client.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QtTest>
 
@@ -261,6 +264,38 @@ private slots:
                                                    HexaminoRules::encode(4, *spot), 300));
         QCOMPARE(w->rules().placement(4), *spot);
         QVERIFY(!w->match().MyTurn);
+    }
+
+    void complaintListsTheLaidPieces()
+    {
+        Player p;
+        QVERIFY(p.join("Jano", "Fero", true));
+        THexamino* w = p.window;
+        QVERIFY(p.lay(4, {120, 120, 0, false}));
+        QVERIFY(p.receive("Fero", 1, {120, 117, 0, false}, 290));
+        QStringList memo;
+        p.client.prompts.planDialog(QStringLiteral("TStazujF"), QDialog::Accepted, [&](QDialog& d) {
+            auto* f = qobject_cast<TStazujF*>(&d);
+            memo = f->Memo1()->toPlainText().split(QLatin1Char('\n'));
+            f->Edit1()->setText(QStringLiteral("Súper ťahá dvakrát"));
+        });
+        w->StazujBtnClick();
+        QVERIFY(p.client.sendAll());
+        QVERIFY(zorvan::test::waitUntil([&] { return p.client.sentCount(Msg::MatbojStazuj) == 1; }));
+        // The pieces in piece order: number, angle, mirror, board x, board y.
+        const int first = int(memo.indexOf(QStringLiteral("1,0,0,2415,1993")));
+        QVERIFY2(first > 0, qPrintable(memo.join(QLatin1Char('|'))));
+        QCOMPARE(memo.value(first + 1), QStringLiteral("4,0,0,2405,2044"));
+        PayloadReader r(p.client.peer.packetsOfType(Msg::MatbojStazuj).first().payload);
+        qint32 number = 0;
+        QVERIFY(r.ReadInt32(number));
+        QCOMPARE(number, qint32(kMatch));
+        QList<QByteArray> lines;
+        QByteArray line;
+        while (r.ReadStr(line))
+            lines << line;
+        QVERIFY(lines.contains("1,0,0,2415,1993") && lines.contains("4,0,0,2405,2044"));
+        QCOMPARE(lines.last(), toCp1250(QStringLiteral("Súper ťahá dvakrát")));
     }
 
     void remoteOfferOpensTheWindowWithoutAsking()
