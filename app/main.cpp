@@ -8,6 +8,7 @@
 #include "games/gomoku/gomoku_install.h"
 #include "games/chess/chess_install.h"
 #include "games/trax/trax_install.h"
+#include "games/hexamino/hexamino_install.h"
 #include "shell/conventions.h"
 #include "shell/main_form.h"
 #include "shell/navigation/navigation.h"
@@ -44,6 +45,7 @@ int main(int argc, char* argv[])
     zorvan::gomoku::install(form);
     zorvan::trax::install(form);
     zorvan::chess::install(form);
+    zorvan::hexamino::install(form);
 
     form.show();
     form.start();
