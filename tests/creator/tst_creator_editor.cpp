@@ -15,7 +15,10 @@
 #include "shell/activity_registry.h"
 #include "shell/client_context.h"
 
+#include <QColorDialog>
 #include <QComboBox>
+#include <QFontDialog>
+#include <QTextEdit>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -529,6 +532,133 @@ private slots:
         f.prompts.planDialog(QStringLiteral("TButtonDlg"), TButtonDlg::Remove);
         insp->TabDblClick(insp->rowOf(QStringLiteral("Obrázok")));
         QVERIFY(e->document().object(button)->glyph.isNull());
+    }
+
+    void inspectorDialogs()
+    {
+        Fixture f;
+        TEduCreator* e = f.open();
+        TObjInsp* insp = e->inspector();
+        const ObjectId label = drop(e, ObjectClass::Label, QPoint(10, 10));
+
+        // Enter on a colour row opens the colour dialog, preset with the colour.
+        f.prompts.planDialog(QStringLiteral("ColorDialog1"), QDialog::Accepted, [](QDialog& d) {
+            QCOMPARE(static_cast<QColorDialog&>(d).currentColor(), QColor(212, 208, 200));
+            static_cast<QColorDialog&>(d).setCurrentColor(QColor(0, 0, 255));
+        });
+        insp->Tab->setCurrentCell(insp->rowOf(QStringLiteral("Farba")), 1);
+        QTest::keyClick(insp->Tab, Qt::Key_Return);
+        QCOMPARE(f.prompts.dialogs(), QStringList{"ColorDialog1"});
+        QCOMPARE(e->document().object(label)->color.raw(), 0xFF0000);
+        QCOMPARE(insp->valueText(QStringLiteral("Farba")), QStringLiteral("$FF0000"));
+        // Cancel leaves the colour.
+        insp->TabDblClick(insp->rowOf(QStringLiteral("Farba")));
+        QCOMPARE(e->document().object(label)->color.raw(), 0xFF0000);
+
+        // The font dialog; afterwards the font rows show the new values.
+        QFont chosen;
+        f.prompts.planDialog(QStringLiteral("FontDialog1"), QDialog::Accepted, [&](QDialog& d) {
+            QFont font = static_cast<QFontDialog&>(d).currentFont();
+            font.setPointSize(14);
+            font.setItalic(true);
+            static_cast<QFontDialog&>(d).setCurrentFont(font);
+            chosen = static_cast<QFontDialog&>(d).currentFont(); // as far as the installed fonts allow
+        });
+        insp->TabDblClick(insp->rowOf(QStringLiteral("Písmo")));
+        QCOMPARE(e->document().object(label)->font.size, 14);
+        QCOMPARE(e->document().object(label)->font.name, chosen.family());
+        QCOMPARE(insp->valueText(QStringLiteral("- veľkosť")), QStringLiteral("14"));
+        QCOMPARE(insp->valueText(QStringLiteral("- šikmé")), chosen.italic() ? QStringLiteral("Áno") : QStringLiteral("Nie"));
+        QCOMPARE(e->document().object(label)->font.color, colors::WindowText); // the colour is the row's own
+
+        // A picture chosen in the picture dialog.
+        QImage png(40, 30, QImage::Format_RGB32);
+        png.fill(QColor(10, 120, 200));
+        const QString pngPath = f.dir.filePath(QStringLiteral("obrazok.png"));
+        QVERIFY(png.save(pngPath));
+        const ObjectId picture = drop(e, ObjectClass::Picture, QPoint(200, 10));
+        f.prompts.planDialog(QStringLiteral("PictOpenDlg"), QDialog::Accepted,
+                             [&](QDialog& d) { static_cast<QFileDialog&>(d).selectFile(pngPath); });
+        insp->TabDblClick(insp->rowOf(QStringLiteral("Obrázok")));
+        QCOMPARE(e->document().object(picture)->picture.toImage().size(), QSize(40, 30));
+        // A file that is no picture is refused with a message and changes nothing.
+        const QString bad = f.dir.filePath(QStringLiteral("zly.jpg"));
+        QFile badFile(bad);
+        QVERIFY(badFile.open(QIODevice::WriteOnly));
+        badFile.write("nie je to obrazok");
+        badFile.close();
+        f.prompts.planDialog(QStringLiteral("PictOpenDlg"), QDialog::Accepted,
+                             [&](QDialog& d) { static_cast<QFileDialog&>(d).selectFile(bad); });
+        insp->TabDblClick(insp->rowOf(QStringLiteral("Obrázok")));
+        QCOMPARE(f.prompts.shown().size(), 1);
+        QCOMPARE(e->document().object(picture)->picture.toImage().size(), QSize(40, 30));
+
+        // The video dialog.
+        const ObjectId video = drop(e, ObjectClass::Video, QPoint(400, 10));
+        const QString avi = f.dir.filePath(QStringLiteral("klip.avi"));
+        QFile aviFile(avi);
+        QVERIFY(aviFile.open(QIODevice::WriteOnly));
+        aviFile.write("RIFF");
+        aviFile.close();
+        f.prompts.planDialog(QStringLiteral("VideoOpenDlg"), QDialog::Accepted,
+                             [&](QDialog& d) { static_cast<QFileDialog&>(d).selectFile(avi); });
+        insp->TabDblClick(insp->rowOf(QStringLiteral("Video")));
+        QCOMPARE(QFileInfo(e->document().object(video)->video.fileName), QFileInfo(avi));
+
+        // The page's icon: "Nový" loads an icon file, "Odstrániť" gives the program's icon.
+        e->selectPage();
+        QImage ico(16, 16, QImage::Format_ARGB32);
+        ico.fill(Qt::yellow);
+        const QString icoPath = f.dir.filePath(QStringLiteral("ikona.ico"));
+        QVERIFY(ico.save(icoPath, "ICO"));
+        f.prompts.planDialog(QStringLiteral("TButtonDlg"), TButtonDlg::New);
+        f.prompts.planDialog(QStringLiteral("GlyphOpenDlg"), QDialog::Accepted,
+                             [&](QDialog& d) { static_cast<QFileDialog&>(d).selectFile(icoPath); });
+        insp->TabDblClick(insp->rowOf(QStringLiteral("Ikona")));
+        QCOMPARE(e->document().page().icon.kind(), quint8(ModuleImage::Icon));
+        QCOMPARE(e->document().page().icon.toImage().pixelColor(3, 3), QColor(Qt::yellow));
+        f.prompts.planDialog(QStringLiteral("TButtonDlg"), TButtonDlg::Remove);
+        insp->TabDblClick(insp->rowOf(QStringLiteral("Ikona")));
+        QVERIFY(!e->document().page().icon.isNull());
+        QVERIFY(e->document().page().icon.toImage().pixelColor(3, 3) != QColor(Qt::yellow));
+        // "Aktivita" does nothing.
+        const QStringList before = f.prompts.dialogs();
+        insp->TabDblClick(1);
+        QCOMPARE(f.prompts.dialogs(), before);
+    }
+
+    void memoTextTypedOnThePage()
+    {
+        Fixture f;
+        TEduCreator* e = f.open();
+        const ObjectId memo = drop(e, ObjectClass::Memo, QPoint(10, 10));
+        QTest::mouseDClick(e->view(memo), Qt::LeftButton, {}, QPoint(20, 20));
+        auto* text = qobject_cast<QTextEdit*>(e->view(memo)->content());
+        QVERIFY(text && !text->isReadOnly());
+        QTest::keyClicks(text, QStringLiteral("Ahoj"));
+        QTest::keyClick(text, Qt::Key_Return);
+        QTest::keyClicks(text, QStringLiteral("svet"));
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(text, &out);
+        QCOMPARE(e->document().object(memo)->lines, QStringList({"Ahoj", "svet"}));
+        QVERIFY(text->isReadOnly());
+        key(e, Qt::Key_Z);
+        QCOMPARE(e->document().object(memo)->lines, QStringList());
+        QCOMPARE(text->toPlainText(), QString());
+    }
+
+    void failedSaveKeepsTheModuleChanged()
+    {
+        Fixture f;
+        TEduCreator* e = f.open();
+        QFile blocker(QDir(f.dir.path()).filePath(QStringLiteral("Moduly")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder must go
+        blocker.close();
+        drop(e, ObjectClass::Label, QPoint(10, 10));
+        QVERIFY(!e->SpeedSaveClick());
+        QCOMPARE(f.prompts.shown(), QStringList{"Na archivačné médium nie je možné data zapísať"});
+        QVERIFY(e->SpeedSave->isEnabled());
+        QCOMPARE(e->document().header().archiveDate, 0.0);
     }
 
     void typingIntoTheSheet()
