@@ -232,6 +232,67 @@ public:
     Applied apply(ModuleDocument&, ObjectId, const QString&) const override { return A::Refused; }
 };
 
+// "Prichytenie": an object aligned to a side of its parent takes that side's full length there.
+class AlignProperty : public InspectorProperty
+{
+public:
+    AlignProperty() : InspectorProperty(1, "Prichytenie", K::Choice) {}
+    QStringList choices() const override
+    {
+        return {u("Žiadne"), u("Nahor"), u("Nadol"), u("Naľavo"), u("Napravo"), u("Rozprestrieť"), u("Užívateľské")};
+    }
+    QString text(const ModuleDocument& doc, ObjectId id) const override
+    {
+        const O* obj = doc.object(id);
+        return obj ? choices().value(obj->align) : QString();
+    }
+    Applied apply(ModuleDocument& doc, ObjectId id, const QString& typed) const override
+    {
+        const O* obj = doc.object(id);
+        const qsizetype index = choices().indexOf(typed);
+        if (!obj || index < 0)
+            return A::Refused;
+        O changed = *obj;
+        changed.align = quint8(index);
+        if (id != kPageId)
+            alignWithin(changed, doc.parentSize(id));
+        return commit(doc, id, changed, key());
+    }
+    static void alignWithin(O& o, const QSize& parent)
+    {
+        switch (o.align) {
+        case 1: // top
+            o.left = 0;
+            o.top = 0;
+            o.width = parent.width();
+            break;
+        case 2: // bottom
+            o.left = 0;
+            o.top = parent.height() - o.height;
+            o.width = parent.width();
+            break;
+        case 3: // left
+            o.left = 0;
+            o.top = 0;
+            o.height = parent.height();
+            break;
+        case 4: // right
+            o.left = parent.width() - o.width;
+            o.top = 0;
+            o.height = parent.height();
+            break;
+        case 5: // fill
+            o.left = 0;
+            o.top = 0;
+            o.width = parent.width();
+            o.height = parent.height();
+            break;
+        default:
+            break;
+        }
+    }
+};
+
 // Builders for the common shapes of rows.
 template <typename T> std::unique_ptr<InspectorProperty> number(int code, const char* key, T O::*field, qint64 min = INT32_MIN, qint64 max = INT32_MAX)
 {
@@ -283,14 +344,13 @@ const QHash<int, std::shared_ptr<InspectorProperty>>& registry()
             const int code = p->code();
             m.insert(code, std::shared_ptr<InspectorProperty>(std::move(p)));
         };
-        const QStringList align = {u("Žiadne"), u("Nahor"), u("Nadol"), u("Naľavo"), u("Napravo"), u("Rozprestrieť"), u("Užívateľské")};
         const QStringList textAlign = {u("Naľavo"), u("Napravo"), u("Na stred")};
         const QStringList border2 = {u("Žiadny"), u("Jednoduchý")};
         const QStringList bevel = {u("Žiadny"), u("Znížený"), u("Vystúpený"), u("Posunutý")};
         const QStringList scroll = {u("Žiadny"), u("Vodorovný"), u("Zvislý"), u("Oba")};
 
         add(color(0, "Farba", [](const O& o) { return o.color; }, [](O& o, ModuleColor c) { o.color = c; }));
-        add(choice(1, "Prichytenie", align, &O::align));
+        add(std::make_unique<AlignProperty>());
         add(std::make_unique<TextProperty>(2, "Popis", &O::caption));
         add(std::make_unique<DialogProperty>(3, "Text"));
         add(choice(4, "- zarovnanie", textAlign, &O::alignment));

@@ -6,6 +6,7 @@
 #include "shell/prompts.h"
 #include "shell/shell_pictures.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -103,6 +104,16 @@ TObjInsp::TObjInsp(ClientContext& context, ModuleDocument& document, QWidget* pa
     Tab->installEventFilter(this);
     layout->addWidget(Tab);
     setWidget(body);
+
+    // Ctrl+Z and Ctrl+Y work on the module from the inspector too (a cell being typed keeps its own).
+    QAction* undo = m_doc.undoStack().createUndoAction(body);
+    undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    QAction* redo = m_doc.undoStack().createRedoAction(body);
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    for (QAction* a : {undo, redo}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        body->addAction(a);
+    }
 
     connect(ComboName, &QComboBox::activated, this, &TObjInsp::ComboNameChange);
     connect(Tab, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {

@@ -336,6 +336,10 @@ private slots:
         e->inspector()->showObject(kPageId);
         e->inspector()->TabValidate(e->inspector()->rowOf(QStringLiteral("Názov modulu")), QStringLiteral("Zlomky"));
         QCOMPARE(e->windowTitle(), QStringLiteral("Zorvan Creator - Zlomky"));
+        // The page's size is the size of the page area.
+        e->inspector()->TabValidate(e->inspector()->rowOf(QStringLiteral("Šírka")), QStringLiteral("700"));
+        e->inspector()->TabValidate(e->inspector()->rowOf(QStringLiteral("Výška")), QStringLiteral("420"));
+        QCOMPARE(e->page()->size(), QSize(700, 420));
         f.prompts.planDialog(QStringLiteral("SaveQuestion"), QMessageBox::Yes);
         QVERIFY(e->close());
         QVERIFY(QFile::exists(moduleFilePath(f.dir.path(), QString(), QStringLiteral("Zlomky"))));

@@ -279,6 +279,35 @@ private slots:
         }
     }
 
+    void aligningTakesTheParentsSide_data()
+    {
+        QTest::addColumn<QString>("align");
+        QTest::addColumn<QRect>("expected");
+        // A 100 x 200 object at (30, 40) in a 300 x 250 panel.
+        QTest::newRow("Nahor") << "Nahor" << QRect(0, 0, 300, 200);
+        QTest::newRow("Nadol") << "Nadol" << QRect(0, 50, 300, 200);
+        QTest::newRow("Naľavo") << "Naľavo" << QRect(0, 0, 100, 250);
+        QTest::newRow("Napravo") << "Napravo" << QRect(200, 0, 100, 250);
+        QTest::newRow("Rozprestrieť") << "Rozprestrieť" << QRect(0, 0, 300, 250);
+        QTest::newRow("Užívateľské") << "Užívateľské" << QRect(30, 40, 100, 200);
+    }
+    void aligningTakesTheParentsSide()
+    {
+        QFETCH(QString, align);
+        QFETCH(QRect, expected);
+        ModuleDocument doc;
+        const ObjectId panel = doc.dropObject(ObjectClass::Panel, kPageId, {5, 5});
+        ModuleObject p = *doc.object(panel);
+        p.width = 300;
+        p.height = 250;
+        doc.changeObject(panel, p, {});
+        const ObjectId id = doc.dropObject(ObjectClass::Shape, panel, {30, 40});
+        QCOMPARE(inspectorProperty(1)->apply(doc, id, align), InspectorProperty::Applied::Changed);
+        const ModuleObject* o = doc.object(id);
+        QCOMPARE(QRect(o->left, o->top, o->width, o->height), expected);
+        QCOMPARE(inspectorProperty(1)->text(doc, id), align);
+    }
+
     void typedRedIsTheColour255()
     {
         ModuleDocument doc;
