@@ -587,6 +587,12 @@ void ObjectView::setMouseTransparent(QWidget* widget, bool transparent)
 void ObjectView::apply(const ModuleObject& obj)
 {
     setGeometry(obj.left, obj.top, qMax(0, obj.width), qMax(0, obj.height));
+    // A drag changes only the bounds: the shown widget stays as it is.
+    ModuleObject content = obj;
+    content.left = content.top = content.width = content.height = 0;
+    if (m_applied && *m_applied == content)
+        return;
+    m_applied = content;
     applyObjectContent(m_content, obj);
     setMouseTransparent(m_content, !m_editingText);
     setToolTip(obj.showHint ? obj.hint : QString());

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace zorvan::creator {
 
@@ -52,6 +53,7 @@ private:
     ObjectClass m_class;
     QWidget* m_content = nullptr;
     bool m_editingText = false;
+    std::optional<ModuleObject> m_applied; // what the shown widget shows, bounds left out
 };
 
 // Builds the widget that shows an object of the class (exposed for the toolbar's pictures and tests).

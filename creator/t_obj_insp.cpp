@@ -132,7 +132,13 @@ TObjInsp::TObjInsp(ClientContext& context, ModuleDocument& document, QWidget* pa
     connect(&m_doc, &ModuleDocument::objectRemoved, this, listChanged);
     connect(&m_doc, &ModuleDocument::reset, this, listChanged);
     connect(&m_doc, &ModuleDocument::objectChanged, this, [this](ObjectId id) {
-        fillObjectList();
+        // Only this entry's text can have changed (a rename); the list stays as it is.
+        const int index = ComboName->findData(QVariant::fromValue(id));
+        if (const ModuleObject* obj = m_doc.object(id); obj && index >= 0) {
+            const QString text = obj->name + QLatin1Char('=') + className(obj->objectClass);
+            if (ComboName->itemText(index) != text)
+                ComboName->setItemText(index, text);
+        }
         if (id == m_shown)
             refreshValues();
     });
