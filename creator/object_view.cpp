@@ -65,7 +65,11 @@ void applyColors(QWidget* w, const ModuleObject& obj, bool fill, QPalette::Color
     pal.setColor(QPalette::ButtonText, text);
     w->setPalette(pal);
     w->setAutoFillBackground(fill);
-    w->setFont(obj.font.toQFont());
+    // Any size a file may hold is shown, up to what a page can hold.
+    QFont font = obj.font.toQFont();
+    if (obj.font.size > 300 || obj.font.size < 1)
+        font.setPointSize(obj.font.size < 1 ? 8 : 300);
+    w->setFont(font);
 }
 
 void applyBevel(QFrame* frame, quint8 outer, quint8 border, int width)

@@ -5,6 +5,7 @@
 #include "creator_install.h"
 #include "module_format.h"
 #include "module_reader.h"
+#include "module_samples.h"
 #include "module_writer.h"
 #include "object_view.h"
 #include "t_button_dlg.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QRandomGenerator>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -712,6 +714,38 @@ private slots:
         QCOMPARE(f.prompts.shown(), QStringList({ModuleReader::damagedMessage(QDir::toNativeSeparators(path))}));
         QCOMPARE(e->document().items().size(), 2);
         QVERIFY(e->view(e->document().items()[1].id));
+    }
+
+    // Modules with damaged values open into the editor without harm: whatever reads is shown.
+    void hostileModulesOpen()
+    {
+        Fixture f;
+        TEduCreator* e = f.open();
+        QTemporaryDir src;
+        Module m = zorvan::creator::test::sampleModule(src.path(), 500);
+        const QString path = f.dir.filePath(QStringLiteral("h.zmx"));
+        QVERIFY(ModuleWriter::writeFile(path, m).ok);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray valid = file.readAll();
+        file.close();
+        QRandomGenerator random(4242);
+        for (int round = 0; round < 40; ++round) {
+            QByteArray bytes = valid;
+            for (int n = 0; n < 6; ++n)
+                bytes[random.bounded(int(bytes.size()))] = char(random.bounded(256));
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+            out.close();
+            e->openModule(path);
+            QApplication::processEvents();
+            // Every object read has its widget; what a merge added undoes again.
+            for (const DocumentItem& it : e->document().items())
+                QVERIFY(e->view(it.id));
+            while (e->document().undoStack().canUndo())
+                e->document().undoStack().undo();
+        }
     }
 
     void screenshot()
