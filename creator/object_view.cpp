@@ -597,6 +597,14 @@ void ObjectView::apply(const ModuleObject& obj)
     if (m_applied && *m_applied == content)
         return;
     m_applied = content;
+    if (m_class == ObjectClass::Memo || m_class == ObjectClass::TextLine) {
+        m_bevelKind = obj.bevelKind;
+        m_bevelInner = obj.bevelInner;
+        m_bevelOuter = obj.bevelOuter;
+        m_bevelEdges = obj.bevelEdges;
+        placeContent();
+        update();
+    }
     applyObjectContent(m_content, obj);
     setMouseTransparent(m_content, !m_editingText);
     setToolTip(obj.showHint ? obj.hint : QString());
@@ -635,10 +643,63 @@ bool ObjectView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+QMargins ObjectView::bevelMargins() const
+{
+    if (m_bevelKind == 0)
+        return {};
+    // Flat is one line; the others one line for each of the outer and inner bevels that is set.
+    const int width = m_bevelKind == 3 ? 1 : (m_bevelOuter ? 1 : 0) + (m_bevelInner ? 1 : 0);
+    return QMargins(m_bevelEdges & 1 ? width : 0, m_bevelEdges & 2 ? width : 0, m_bevelEdges & 4 ? width : 0,
+                    m_bevelEdges & 8 ? width : 0);
+}
+
+void ObjectView::placeContent()
+{
+    m_content->setGeometry(rect().marginsRemoved(bevelMargins()));
+}
+
 void ObjectView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_content->setGeometry(rect());
+    placeContent();
+}
+
+void ObjectView::paintEvent(QPaintEvent*)
+{
+    if (m_bevelKind == 0)
+        return;
+    QPainter p(this);
+    const QColor light = m_bevelKind == 2 ? QColor(240, 240, 240) : Qt::white;
+    const QColor dark = m_bevelKind == 2 ? QColor(160, 160, 160) : QColor(128, 128, 128);
+    // One ring of the bevel: raised is light above and left, lowered the other way round.
+    const auto ring = [&](QRect r, quint8 bevel) {
+        if (bevel == 0)
+            return;
+        const QColor topLeft = bevel == 2 ? light : bevel == 1 ? dark : palette().color(QPalette::Window);
+        const QColor bottomRight = bevel == 2 ? dark : bevel == 1 ? light : palette().color(QPalette::Window);
+        if (m_bevelEdges & 1)
+            p.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+        if (m_bevelEdges & 2)
+            p.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+        if (m_bevelEdges & 4)
+            p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+        if (m_bevelEdges & 8)
+            p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+    };
+    if (m_bevelKind == 3) { // flat: one dark line on every edge that has it
+        const QRect r = rect();
+        if (m_bevelEdges & 1)
+            p.fillRect(QRect(r.left(), r.top(), 1, r.height()), dark);
+        if (m_bevelEdges & 2)
+            p.fillRect(QRect(r.left(), r.top(), r.width(), 1), dark);
+        if (m_bevelEdges & 4)
+            p.fillRect(QRect(r.right(), r.top(), 1, r.height()), dark);
+        if (m_bevelEdges & 8)
+            p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), dark);
+        return;
+    }
+    ring(rect(), m_bevelOuter);
+    ring(m_bevelOuter ? rect().adjusted(1, 1, -1, -1) : rect(), m_bevelInner);
 }
 
 void ObjectView::mousePressEvent(QMouseEvent* event)

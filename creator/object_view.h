@@ -44,6 +44,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -54,6 +55,13 @@ private:
     QWidget* m_content = nullptr;
     bool m_editingText = false;
     std::optional<ModuleObject> m_applied; // what the shown widget shows, bounds left out
+    // The bevel a memo or text line draws around itself: kind, inner, outer, edges.
+    quint8 m_bevelKind = 0;
+    quint8 m_bevelInner = 0;
+    quint8 m_bevelOuter = 0;
+    quint8 m_bevelEdges = 15;
+    QMargins bevelMargins() const;
+    void placeContent();
 };
 
 // Builds the widget that shows an object of the class (exposed for the toolbar's pictures and tests).

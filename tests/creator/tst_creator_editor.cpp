@@ -774,6 +774,13 @@ private slots:
                 o.font.style = ModuleFont::Bold;
                 o.transparent = true;
                 break;
+            case ObjectClass::TextLine:
+                o.caption = QStringLiteral("Úloha 1: porovnaj zlomky");
+                o.border = 0;
+                o.bevelKind = 1;
+                o.bevelOuter = 2;
+                o.bevelInner = 1;
+                break;
             case ObjectClass::Memo:
                 o.lines = {QStringLiteral("Zlomok je časť celku."), QStringLiteral("Čitateľ je nad čiarou,"),
                            QStringLiteral("menovateľ pod ňou.")};
