@@ -400,8 +400,10 @@ bool TObjInsp::eventFilter(QObject* watched, QEvent* event)
     if (watched == Tab && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && Tab->currentColumn() == 1) {
+            // Enter opens the dialog of these rows; on the others it takes the typed value.
+            static const QList<int> dialogRows = {0, 16, 17, 28, 35, 42, 51, 83, 92, 93, 95};
             const InspectorProperty* p = propertyAt(Tab->currentRow());
-            if (p && (p->kind() == Kind::Dialog || p->kind() == Kind::Color)) {
+            if (p && dialogRows.contains(p->code())) {
                 TabDblClick(Tab->currentRow());
                 return true;
             }
