@@ -4,6 +4,7 @@
 #include "shell/activity_registry.h"
 #include "shell/client_context.h"
 #include "shell/main_form.h"
+#include "shell/shell_registry.h"
 
 namespace zorvan::creator {
 
@@ -22,6 +23,9 @@ void install(ClientContext& context)
             editor->showPageInInspector();
     };
     context.activities().add(entry);
+    // The menu item (and the land's selector entry, which runs it) opens or brings up the editor.
+    context.registry().setMenuHandler(MenuItems::Creator,
+                                      [&context] { context.activities().open(ActivityId::Creator); });
 }
 
 } // namespace zorvan::creator

@@ -12,6 +12,7 @@
 #include "t_edu_creator.h"
 #include "t_obj_insp.h"
 #include "t_test_dlg.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/scripted_prompts.h"
 #include "shell/activity_registry.h"
 #include "shell/client_context.h"
@@ -750,8 +751,7 @@ private slots:
 
     void screenshot()
     {
-        const QString folder = qEnvironmentVariable("ZORVAN_SCREENSHOTS");
-        if (folder.isEmpty())
+        if (zorvan::test::screenshotFolder().isEmpty())
             QSKIP("ZORVAN_SCREENSHOTS names no folder");
         Fixture f;
         f.area.resize(1280, 820);
@@ -837,9 +837,8 @@ private slots:
         e->selectObject(e->document().items()[4].id);
         e->inspector()->Tab->setCurrentCell(e->inspector()->rowOf(QStringLiteral("Počet stĺpcov")), 1);
         QTest::qWait(50);
-        QDir().mkpath(folder);
-        QVERIFY(f.area.grab().save(QDir(folder).filePath(QStringLiteral("creator_editor.png"))));
-        QVERIFY(e->inspector()->grab().save(QDir(folder).filePath(QStringLiteral("creator_inspector.png"))));
+        QVERIFY(zorvan::test::saveScreenshot(&f.area, QStringLiteral("creator_editor.png")));
+        QVERIFY(zorvan::test::saveScreenshot(e->inspector(), QStringLiteral("creator_inspector.png")));
     }
 };
 

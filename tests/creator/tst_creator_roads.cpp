@@ -11,8 +11,8 @@
 #include "shell/main_form.h"
 #include "shell/navigation/main_menu.h"
 #include "shell/navigation/navigation.h"
-#include "tests/support/scripted_prompts.h"
-#include "tests/support/test_peer.h"
+#include "shell/shell_registry.h"
+#include "tests/support/client_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,9 +22,6 @@
 #include <QtTest>
 
 using namespace zorvan;
-using zorvan::test::ScriptedPrompts;
-using zorvan::test::TestPeer;
-using zorvan::test::waitUntil;
 
 namespace {
 
@@ -37,49 +34,25 @@ QByteArray remotePayload(qint16 command, qint16 seconds, QRect pct = {})
     return w.take();
 }
 
-struct Client
+// The client as the program builds it, with navigation and the creator installed.
+struct Client : zorvan::test::ClientFixture
 {
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    TestPeer peer;
-    std::unique_ptr<TMainForm> form;
-
-    Client()
-    {
-        ProgramSettings settings;
-        settings.dataDir = dir.path();
-        settings.server.address = QStringLiteral("127.0.0.1");
-        settings.server.hostName = QStringLiteral("127.0.0.1");
-        settings.server.port = peer.port();
-        form = std::make_unique<TMainForm>(settings, prompts);
-        form->stopTimers();
-        Navigation::install(*form);
-        creator::install(*form);
-        form->resize(1280, 1024);
-        form->show();
-    }
-    ~Client()
+    Client() : ClientFixture(options()) {}
+    ~Client() override
     {
         if (auto* e = editor())
             e->document().markSaved(e->document().header());
     }
-    ClientContext& ctx() { return form->context(); }
+    static Options options()
+    {
+        Options o;
+        o.install = [](TMainForm& form) {
+            Navigation::install(form);
+            creator::install(form);
+        };
+        return o;
+    }
     creator::TEduCreator* editor() { return ctx().activities().windowAs<creator::TEduCreator>(ActivityId::Creator); }
-
-    bool connect()
-    {
-        form->start();
-        return peer.waitForClients(1) && waitUntil([this] { return ctx().session().hasSession(); });
-    }
-    bool deliver(qint16 type, const QByteArray& payload)
-    {
-        const int before = ctx().session().BytesReceived();
-        peer.send(type, 0, 1, payload);
-        if (!waitUntil([&] { return ctx().session().BytesReceived() >= before + kHeaderSize + int(payload.size()); }))
-            return false;
-        form->Timer1Timer();
-        return true;
-    }
 };
 
 } // namespace
@@ -94,6 +67,7 @@ private slots:
     void menuItemOpensTheOneEditor()
     {
         Client c;
+        QVERIFY(c.ctx().registry().menuHandler(MenuItems::Creator)); // registered through the shell
         QAction* item = Navigation::of(*c.form)->menu().action(MainMenu::Creator);
         QVERIFY(item);
         QCOMPARE(item->text().remove(QLatin1Char('&')), QStringLiteral("Zorvan Creator"));
@@ -113,7 +87,7 @@ private slots:
     {
         Client c;
         QVERIFY(c.connect());
-        QVERIFY(c.deliver(Msg::Remote, remotePayload(ActivityId::Creator, 0, QRect(QPoint(30, 5), QPoint(89, 79)))));
+        QVERIFY(c.deliver(Msg::Remote, 0, remotePayload(ActivityId::Creator, 0, QRect(QPoint(30, 5), QPoint(89, 79)))));
         QPointer<creator::TEduCreator> e = c.editor();
         QVERIFY(e);
         QVERIFY(e->inspector());
@@ -124,12 +98,12 @@ private slots:
         // A changed module is not thrown away by the server's close: the member is asked.
         e->document().dropObject(creator::ObjectClass::Label, creator::kPageId, {10, 10});
         c.prompts.planDialog(QStringLiteral("SaveQuestion"), QMessageBox::Cancel);
-        QVERIFY(c.deliver(Msg::Remote, remotePayload(ActivityId::Creator, -5)));
+        QVERIFY(c.deliver(Msg::Remote, 0, remotePayload(ActivityId::Creator, -5)));
         QVERIFY(c.prompts.dialogs().contains(QStringLiteral("SaveQuestion")));
         QVERIFY(c.editor());
         c.prompts.planDialog(QStringLiteral("SaveQuestion"), QMessageBox::No);
         QPointer<creator::TObjInsp> insp = e->inspector();
-        QVERIFY(c.deliver(Msg::Remote, remotePayload(ActivityId::Creator, -5)));
+        QVERIFY(c.deliver(Msg::Remote, 0, remotePayload(ActivityId::Creator, -5)));
         QVERIFY(!c.ctx().activities().exists(ActivityId::Creator));
         QTRY_VERIFY(!e && !insp);
     }
