@@ -3,6 +3,7 @@
 #include "protocol/program_settings.h"
 #include "community/community_install.h"
 #include "contests/results_install.h"
+#include "creator/creator_install.h"
 #include "contests/results_refresh.h"
 #include "games/framework/games_install.h"
 #include "games/gomoku/gomoku_install.h"
@@ -46,6 +47,7 @@ int main(int argc, char* argv[])
     zorvan::trax::install(form);
     zorvan::chess::install(form);
     zorvan::hexamino::install(form);
+    zorvan::creator::install(form);
 
     form.show();
     form.start();

@@ -32,10 +32,25 @@ QString bareFileName(const QString& path)
     return path.mid(cut + 1);
 }
 
+bool isDeviceName(const QString& name)
+{
+    // Reserved names stay devices whatever extension follows them ("NUL.avi", "com1.txt").
+    const QString stem = name.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
+    static const QStringList fixed = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                      QStringLiteral("NUL"), QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
+    if (fixed.contains(stem))
+        return true;
+    return stem.size() == 4 && (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT"))) &&
+           stem[3] >= QLatin1Char('1') && stem[3] <= QLatin1Char('9');
+}
+
 QString embeddedVideoPath(const QString& baseDir, const QString& storedName)
 {
     const QString name = bareFileName(storedName);
-    if (name.trimmed().isEmpty() || name.endsWith(QString::fromLatin1(kModuleSuffix), Qt::CaseInsensitive))
+    // A name ending in a dot or a blank is the same file as the name without them on some systems,
+    // so "x.zmx." could replace a module; such names are refused outright, as are device names.
+    if (name.trimmed().isEmpty() || name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')) ||
+        name.endsWith(QString::fromLatin1(kModuleSuffix), Qt::CaseInsensitive) || isDeviceName(name))
         return {};
     for (const QChar ch : name)
         if (ch.unicode() < 32)

@@ -21,8 +21,11 @@ QString moduleFileName(const QString& author, const QString& name);
 QString moduleFilePath(const QString& baseDir, const QString& author, const QString& name);
 // The last component of a path written on any platform ("C:\a\b.avi" and "a/b.avi" give "b.avi").
 QString bareFileName(const QString& path);
+// True for the names that address a device rather than a file (CON, NUL, COM1, ... with any extension).
+bool isDeviceName(const QString& name);
 // Where an embedded video of this name is written out; empty when the name cannot be a plain file
-// in "Moduly" (empty, "." or "..", or a module file name, which it must never overwrite).
+// in "Moduly" (empty, "." or "..", ending in a dot or a blank, a device name, or a module file name,
+// which it must never overwrite).
 QString embeddedVideoPath(const QString& baseDir, const QString& storedName);
 
 } // namespace zorvan::creator

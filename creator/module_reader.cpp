@@ -69,7 +69,19 @@ private:
         std::memcpy(&value, &bits, sizeof value);
         return value;
     }
-    QString string() { return fromCp1250(bytes(byte())); }
+    // A string the file's end cuts off reads as empty, as does one that starts past the end; what
+    // follows it then fails on its own, so only a file that ends in strings reads on.
+    QString string()
+    {
+        if (remaining() <= 0)
+            return {};
+        const quint8 length = byte();
+        if (length > remaining()) {
+            seek(m_size);
+            return {};
+        }
+        return fromCp1250(bytes(length));
+    }
     // int32 n - 1, then n strings; every string takes at least its length byte.
     QStringList stringList()
     {
@@ -255,30 +267,33 @@ ModuleImage Reader::readPicture()
     return image;
 }
 
-// Written as int64 end offset, presence flag and the image. Older files may hold the flag first and
-// the end offset only when the image is present; those are recognised because their first eight
-// bytes cannot be a valid end offset followed by a matching flag and image.
+// Written as int64 end offset, presence flag and the image. Files may also hold the flag first and
+// the end offset only when the image is present. The two are told apart by the structure alone:
+// in the written arrangement the flag is 0 or 1 and the end offset points just past the flag (no
+// image) or past the image inside the file; the flag-first arrangement starts with 0 or 1 and so
+// gives an end offset far beyond any file. What the image itself holds does not decide, so an
+// image of an unexpected type never shifts the reading onto the wrong bytes.
 ModuleImage Reader::readOptionalImage(ModuleImage::Kind kind)
 {
     const qint64 start = pos();
     if (remaining() >= 9) {
         const qint64 end = int64();
-        const bool present = flag();
+        const quint8 present = byte();
         const qint64 after = pos();
-        if (!present && end == after)
+        if (present == 0 && end == after)
             return {};
-        if (present && end > after && end <= m_size) {
-            QByteArray data = bytes(end - after);
-            if (ModuleImage::sniff(data) == kind)
-                return ModuleImage::fromStored(kind, std::move(data));
-        }
+        if (present == 1 && end > after && end <= m_size)
+            return ModuleImage::fromStored(kind, bytes(end - after));
         seek(start);
     }
-    if (!flag())
+    const quint8 present = byte();
+    if (present == 0)
         return {};
+    if (present != 1)
+        throw Damaged{};
     const qint64 end = int64();
     const qint64 after = pos();
-    if (end < after || end > m_size)
+    if (end <= after || end > m_size)
         throw Damaged{};
     ModuleImage image = ModuleImage::fromStored(kind, bytes(end - after));
     seek(end);
@@ -304,9 +319,16 @@ void Reader::readCells(ModuleObject& obj)
 {
     const qint64 outer = qMax(0, obj.rowCount);
     const qint64 inner = qMax(0, obj.colCount);
-    need(outer * inner);
+    // Cells the end cuts off read as empty, but a table far larger than any page could show must
+    // really be in the file: writing it back would otherwise produce billions of empty cells.
+    constexpr qint64 kCellsReadWithoutCover = 1'000'000;
+    if (outer * inner > kCellsReadWithoutCover)
+        need(outer * inner);
     for (qint64 i = 0; i < outer; ++i)
         for (qint64 j = 0; j < inner; ++j) {
+            // Past the end every cell reads as empty: nothing more to take, however large the table.
+            if (remaining() <= 0)
+                return;
             const QString text = string();
             if (i < obj.colCount && j < obj.rowCount)
                 obj.setCell(qint32(i), qint32(j), text);

@@ -95,7 +95,7 @@ private:
 void Writer::module(const Module& module)
 {
     const ModuleHeader& h = module.header;
-    byte(h.format);
+    byte(0); // the format byte is always 0, whatever a read file held
     string(h.author.left(ModuleHeader::kAuthorLength));
     number<qint16>(h.authorNumber);
     string(h.name);

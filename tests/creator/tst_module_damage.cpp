@@ -25,6 +25,7 @@ private:
     qint64 m_supplementAt = 0; // where the cell supplement starts
     qint64 m_videoStart = 0;   // the video object's record
     qint64 m_videoEnd = 0;
+    qint64 m_lastString = 0; // the length byte of the file's last string (a supplement cell)
 
     // Writing videos out costs disk time, so damage elsewhere is read without extracting them.
     bool touchesVideo(qint64 at) const { return at >= m_videoStart && at < m_videoEnd; }
@@ -64,6 +65,7 @@ private slots:
         m_videoEnd = writeBytes(upTo).size();
         m.objects[4].setCell(3, 0, QStringLiteral("navyse"));
         m_valid = writeBytes(m);
+        m_lastString = m_valid.size() - 1 - qsizetype(qstrlen("navyse"));
         QVERIFY(m_valid.size() > 0 && m_valid.size() < 6000);
         m_headerSize = Bytes().header(m.header).size();
     }
@@ -84,8 +86,12 @@ private slots:
                     read = Module();
                     result = readBytes(prefix, read, base.path());
                 }
-                // Only a cut between records leaves a whole file, and that one writes back unchanged.
-                QVERIFY2(length == m_headerSize || length == m_supplementAt + 1 || writeBytes(read) == prefix,
+                // Only a cut between records leaves a whole file, and that one writes back unchanged;
+                // strings cut off by the end read as empty, so a cut inside a table's cells (the
+                // strings that end its record) or inside the file's last string reads too.
+                const bool inCells = !read.objects.isEmpty() && read.objects.last().objectClass == ObjectClass::Table;
+                QVERIFY2(length == m_headerSize || length == m_supplementAt + 1 || length >= m_lastString ||
+                             inCells || writeBytes(read) == prefix,
                          qPrintable(QString::number(length)));
             } else {
                 QCOMPARE(result.error, damaged());

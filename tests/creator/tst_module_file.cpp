@@ -396,8 +396,22 @@ private slots:
         QCOMPARE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Moduly"});
     }
 
-    void videoNeverOverwritesAModule()
+    void videoNeverOverwritesAModuleOrADevice_data()
     {
+        QTest::addColumn<QString>("storedName");
+        QTest::newRow("module") << QStringLiteral("iny.zmx");
+        QTest::newRow("module in capitals") << QStringLiteral("iny.ZMX");
+        QTest::newRow("trailing dot") << QStringLiteral("iny.zmx.");
+        QTest::newRow("trailing blank") << QStringLiteral("iny.zmx ");
+        QTest::newRow("trailing dots and blanks") << QStringLiteral("film.avi . .");
+        QTest::newRow("console") << QStringLiteral("CON");
+        QTest::newRow("null device with extension") << QStringLiteral("nul.avi");
+        QTest::newRow("serial port") << QStringLiteral("C:\\Videa\\com1.avi");
+        QTest::newRow("printer port") << QStringLiteral("LPT9");
+    }
+    void videoNeverOverwritesAModuleOrADevice()
+    {
+        QFETCH(QString, storedName);
         QTemporaryDir base;
         QDir().mkpath(modulesDir(base.path()));
         const QString module = QDir(modulesDir(base.path())).filePath(QStringLiteral("iny.zmx"));
@@ -409,7 +423,7 @@ private slots:
         b.raw(writeBytes(Module()));
         const ModuleObject v = ModuleObject::create(ObjectClass::Video, QStringLiteral("Video1"));
         b.common(v)
-            .str(QStringLiteral("iny.zmx"))
+            .str(storedName)
             .i64(3)
             .raw("abc")
             .u8(0)
@@ -418,15 +432,86 @@ private slots:
             .i32(0)
             .u8(0)
             .u8(0)
-            .i32(0)
+            .i32(v.color.raw())
             .i32(0)
             .u8(1);
         Module read;
         const ModuleReadResult result = readBytes(b.bytes(), read, base.path());
         QVERIFY(result.ok);
-        QCOMPARE(result.warnings, QStringList{QStringLiteral("Nie je možné vytvoriť súbor iny.zmx")});
+        QCOMPARE(result.warnings, QStringList{QStringLiteral("Nie je možné vytvoriť súbor ") + storedName});
         QVERIFY(read.objects.value(0).transparent); // reading went on after the skipped content
         QCOMPARE(fileContent(module), QByteArray("povodny"));
+        QCOMPARE(QDir(modulesDir(base.path())).entryList(QDir::Files), QStringList{"iny.zmx"});
+        QVERIFY(embeddedVideoPath(base.path(), storedName).isEmpty());
+    }
+
+    void formatByteIsWrittenAsZero()
+    {
+        Module m;
+        m.header.format = 7; // as a foreign file may hold it
+        const QByteArray bytes = writeBytes(m);
+        QCOMPARE(bytes.at(0), char(0));
+    }
+
+    void stringsCutOffAtTheEndReadAsEmpty()
+    {
+        // A table as the last record, its cell block cut off by the end of the file.
+        ModuleObject table = ModuleObject::create(ObjectClass::Table, QStringLiteral("Tabulka1"));
+        table.colCount = 2;
+        table.rowCount = 2;
+        table.setCell(0, 0, QStringLiteral("a"));
+        table.setCell(0, 1, QStringLiteral("bbbb"));
+        table.setCell(1, 1, QStringLiteral("c"));
+        const QByteArray whole = writeBytes(withObject(table));
+        // Cells (0,0) "a", (0,1) "bbbb", (1,0) "", (1,1) "c": cut inside "bbbb".
+        const qsizetype cut = whole.size() - (1 + 1) - (1 + 0) - 2;
+        Module read;
+        const ModuleReadResult result = readBytes(whole.left(cut), read, m_dir.path());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(read.objects.size(), 1);
+        QCOMPARE(read.objects[0].cell(0, 0), QStringLiteral("a"));
+        QCOMPARE(read.objects[0].cell(0, 1), QString());
+        QCOMPARE(read.objects[0].cell(1, 1), QString());
+        // A string cut off before anything else still makes the file damaged: what follows fails.
+        Module header;
+        QVERIFY(!readBytes(writeBytes(Module()).left(5), header, m_dir.path()).ok);
+    }
+
+    void glyphOfAnotherTypeKeepsTheReadingInStep()
+    {
+        // A glyph holding a JPEG instead of a bitmap, its end offset ending in a zero byte: read as
+        // the other arrangement it would look like "no glyph" and the rest would turn to garbage.
+        ModuleObject button = ModuleObject::create(ObjectClass::Button, QStringLiteral("Tlacidlo1"));
+        QByteArray jpeg = encodeJpegSample();
+        Bytes b;
+        b.raw(writeBytes(Module())).common(button).str(QStringLiteral("OK"));
+        const qint64 start = b.size() + 9;
+        jpeg.append(QByteArray(int(256 - (start + jpeg.size()) % 256), '\0'));
+        const qint64 end = start + jpeg.size();
+        QCOMPARE(end % 256, 0);
+        b.i64(end).u8(1).raw(jpeg);
+        b.i32(1).u8(0).u8(0).i32(-1).i32(4).u8(0).u8(1).font(button.font);
+        ModuleObject label = ModuleObject::create(ObjectClass::Label, QStringLiteral("Popis1"));
+        b.raw(writeBytes(withObject(label)).mid(writeBytes(Module()).size()));
+        Module read;
+        const ModuleReadResult result = readBytes(b.bytes(), read, m_dir.path());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(read.objects.size(), 2);
+        QCOMPARE(read.objects[0].glyph.data(), jpeg);
+        QCOMPARE(read.objects[0].caption, QStringLiteral("OK"));
+        QCOMPARE(read.objects[1].name, QStringLiteral("Popis1"));
+    }
+
+    void glyphFlagThatIsNoFlagIsDamage()
+    {
+        ModuleObject button = ModuleObject::create(ObjectClass::Button, QStringLiteral("Tlacidlo1"));
+        Bytes b;
+        b.raw(writeBytes(Module())).common(button).str(QStringLiteral("OK"));
+        b.u8(7).i64(0).raw(QByteArray(40, 'x'));
+        Module read;
+        const ModuleReadResult result = readBytes(b.bytes(), read, m_dir.path());
+        QVERIFY(!result.ok);
+        QCOMPARE(read.objects.size(), 1); // the button, named before the damage, and nothing else
     }
 
     void missingVideoStaysReadable()

@@ -1,0 +1,25 @@
+#pragma once
+// "Odpovede k otázke testu": the answers of a test question, one per line. The same form edits the
+// lines of a memo ("Text").
+
+#include <QDialog>
+#include <QStringList>
+
+class QPlainTextEdit;
+
+namespace zorvan::creator {
+
+class TTestDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TTestDlg(QWidget* parent = nullptr);
+
+    QPlainTextEdit* Memo1 = nullptr;
+
+    void setLines(const QStringList& lines);
+    // Every line of the memo, empty ones included.
+    QStringList lines() const;
+};
+
+} // namespace zorvan::creator
