@@ -128,6 +128,7 @@ void LocalServer::onClosed(ServerConnection* c)
 {
     logOut(c);
     m_mailInFlight.remove(c);
+    m_tableAsks.remove(c);
     m_connections.removeOne(c);
     c->deleteLater();
 }
@@ -629,6 +630,7 @@ void LocalServer::handleMove(ServerConnection* c, const Packet& p)
         return;
     m->moved = true;
     ++m->moves;
+    m->lastMoveMs = QDateTime::currentMSecsSinceEpoch();
     if (ServerConnection* to = online(m->opponentOf(c->member())))
         to->send(Msg::Matboj, m->number, PayloadWriter().WriteStr(int16Bytes(m->number) + move).take());
 }

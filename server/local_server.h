@@ -127,6 +127,17 @@ private:
     QSet<qint32> m_mailReaders;
     // Private letters sent and not acknowledged yet, by connection and by the sequence asked.
     QHash<ServerConnection*, QHash<qint16, QList<qint64>>> m_mailInFlight;
+    // The tables each connection asked for last, and when: a refresh that raced a match's report
+    // is answered again once the result is in.
+    struct TableAsk
+    {
+        int kind = -1;
+        int group = 0;
+        qint64 tableAt = 0;
+        int seasonGroup = -1;
+        qint64 seasonAt = 0;
+    };
+    QHash<ServerConnection*, TableAsk> m_tableAsks;
 };
 
 } // namespace zorvan::server

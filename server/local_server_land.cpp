@@ -119,6 +119,20 @@ void LocalServer::recordMatchEnd(const GameBoards::Match& m, qint32 winner, Resu
     r.ended = QDateTime::currentDateTime();
     m_results.addMatch(r);
 
+    // A player whose client refreshed its tables at the end of the match (the winner sees the
+    // end before the loser reports it) gets them again with the result in.
+    const qint64 lastMove = qMax(m.startedMs, m.lastMoveMs);
+    for (const qint32 side : {m.first, m.second}) {
+        ServerConnection* c = online(side);
+        const auto ask = c ? m_tableAsks.constFind(c) : m_tableAsks.constEnd();
+        if (ask == m_tableAsks.constEnd())
+            continue;
+        if (ask->kind >= 0 && ask->tableAt >= lastMove)
+            c->send(Msg::Tabul, side, m_results.tabul(ask->kind, ask->group));
+        if (ask->seasonGroup >= 0 && ask->seasonAt >= lastMove)
+            c->send(Msg::ZorBoj, side, m_results.zorboj(ask->seasonGroup));
+    }
+
     const QDateTime now = QDateTime::currentDateTime();
     bool changed = false;
     for (const qint32 side : {m.first, m.second})
@@ -136,8 +150,13 @@ void LocalServer::handleTable(ServerConnection* c, const Packet& p)
     if (group > ResultsStore::kEveryone)
         return;
     const QByteArray table = m_results.tabul(kind, group);
-    if (!table.isEmpty())
-        c->send(Msg::Tabul, c->member(), table);
+    if (table.isEmpty())
+        return;
+    c->send(Msg::Tabul, c->member(), table);
+    TableAsk& ask = m_tableAsks[c];
+    ask.kind = kind;
+    ask.group = group;
+    ask.tableAt = QDateTime::currentMSecsSinceEpoch();
 }
 
 void LocalServer::handleSeason(ServerConnection* c, const Packet& p)
@@ -145,8 +164,12 @@ void LocalServer::handleSeason(ServerConnection* c, const Packet& p)
     if (p.payload.isEmpty())
         return;
     const QByteArray table = m_results.zorboj(quint8(p.payload.at(0)));
-    if (!table.isEmpty())
-        c->send(Msg::ZorBoj, c->member(), table);
+    if (table.isEmpty())
+        return;
+    c->send(Msg::ZorBoj, c->member(), table);
+    TableAsk& ask = m_tableAsks[c];
+    ask.seasonGroup = quint8(p.payload.at(0));
+    ask.seasonAt = QDateTime::currentMSecsSinceEpoch();
 }
 
 void LocalServer::handleContest(ServerConnection* c, const Packet& p)

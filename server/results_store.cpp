@@ -446,7 +446,7 @@ QList<Column> standingColumns(int group, const QStringList& numeric)
         cols << Column{QStringLiteral("Tím"), 120, true} << Column{QStringLiteral("Najlepší hráč"), 90, true}
              << Column{QStringLiteral("Členovia"), 140, true};
     else
-        cols << Column{QStringLiteral("Nick"), 90, true} << Column{QStringLiteral("Tím"), 110, true}
+        cols << Column{QStringLiteral("Nick"), 120, true} << Column{QStringLiteral("Tím"), 110, true}
              << Column{QStringLiteral("Mesto"), 90, true};
     for (const QString& caption : numeric)
         cols << Column{caption, 60, false};
