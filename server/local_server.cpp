@@ -419,6 +419,21 @@ void LocalServer::handleChat(ServerConnection* c, const Packet& p)
     if (text.contains(slovak(QStringLiteral(": Prihlásenie"))) ||
         text.contains(slovak(QStringLiteral(": Odhlásenie"))))
         return;
+    // A moderator announces a Grand Prix from the main room: "/grandprix MINUTES [LENGTH]".
+    if (sep < 0 && c->isModerator()) {
+        const QList<QByteArray> words = text.mid(c->nick().size() + 2).simplified().split(' ');
+        if (words.value(0) == "/grandprix") {
+            bool okIn = false;
+            bool okLength = true;
+            const int in = words.value(1).toInt(&okIn);
+            const int length = words.size() > 2 ? words.value(2).toInt(&okLength) : 30;
+            if (okIn && okLength && in >= 0 && in <= 24 * 60 && length >= 1 && length <= 24 * 60)
+                announceGrandPrix(QDateTime::currentDateTime().addSecs(qint64(in) * 60), length);
+            else
+                sendMessageBox(c, QStringLiteral("Grand Prix sa ohlasuje takto: /grandprix o_koľko_minút [dĺžka_v_minútach]"));
+            return;
+        }
+    }
     const QByteArray payload = linePayload(line, QDateTime::currentDateTime(), c->picture());
     if (sep < 0) {
         broadcast(Msg::Chat, payload);

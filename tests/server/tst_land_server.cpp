@@ -582,6 +582,44 @@ private Q_SLOTS:
         QCOMPARE(board.rows()[0].nick, QStringLiteral("Boris(1)"));
     }
 
+    void aModeratorAnnouncesAGrandPrixFromTheChat()
+    {
+        start();
+        MemberClient jano, mod;
+        join(jano, "jano", "Jano");
+        {
+            MemberClient first;
+            join(first, "mira", "Mira");
+        }
+        QVERIFY(m_server->members().grantRights("mira", 2));
+        QVERIFY(mod.connectTo(m_port));
+        QVERIFY(mod.loginAs("mira", "heslo"));
+        QVERIFY(mod.record.canModerate());
+
+        // From anyone else it is an ordinary line.
+        jano.send(Msg::Chat, PayloadWriter().WriteStr("Jano: /grandprix 0").take());
+        QVERIFY(mod.waitFor(Msg::Chat, 2));
+        QVERIFY(!m_server->grandPrix().isAnnounced());
+
+        mod.clear();
+        mod.send(Msg::Chat, PayloadWriter().WriteStr("Mira: /grandprix x").take());
+        QVERIFY(mod.waitFor(Msg::Message));
+        QVERIFY(!m_server->grandPrix().isAnnounced());
+        mod.send(Msg::Chat, PayloadWriter().WriteStr("Mira: /grandprix 10 45").take());
+        QVERIFY(test::waitUntil([&] { return m_server->grandPrix().isAnnounced(); }));
+        QCOMPARE(m_server->grandPrix().start().secsTo(m_server->grandPrix().end()), 45 * 60);
+        // Everyone is told in the main room; the command itself is not repeated.
+        QVERIFY(jano.waitFor(Msg::Chat, 3));
+        QVERIFY(MemberClient::lineText(jano.ofType(Msg::Chat).last()).startsWith(cp(QStringLiteral("Zorvan: Grand Prix sa začína"))));
+        jano.clear();
+        jano.send(Msg::GrandPrixI);
+        QVERIFY(jano.waitFor(Msg::GrandPrixI));
+        GrandPrixBoard board;
+        QVERIFY(board.ApplyStandings(jano.ofType(Msg::GrandPrixI).first().payload));
+        QVERIFY(board.clock() <= -599 && board.clock() >= -600);
+        QVERIFY(board.countdownText().startsWith(QStringLiteral("Do začiatku súťaže zostáva ")));
+    }
+
     void aNewLandHasSampleContentOnce()
     {
         QTemporaryDir dir;
