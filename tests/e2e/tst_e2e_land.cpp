@@ -10,6 +10,7 @@
 #include "community/community_install.h"
 #include "community/new_prisp.h"
 #include "community/posta.h"
+#include "contests/grand_prix.h"
 #include "contests/results_install.h"
 #include "contests/results_refresh.h"
 #include "contests/results_table_model.h"
@@ -429,6 +430,21 @@ private slots:
         shoot(z, QStringLiteral("zorboj"));
     }
 
+    void theGrandPrixWindowCountsDown()
+    {
+        m_server->announceGrandPrix(QDateTime::currentDateTime().addSecs(10 * 60), 30);
+        for (Member* m : {m_anka.get(), m_boris.get()})
+            m->menu(MainMenu::GrandPrix)->trigger();
+        TGrandPrix* gp = m_anka->ctx().activities().windowAs<TGrandPrix>(ActivityId::GrandPrix);
+        QVERIFY(gp);
+        QVERIFY(pump([&] { return gp->Sutaz()->topLevelItemCount() == 2; }));
+        QCOMPARE(column(gp->Sutaz(), 1), (QStringList{QStringLiteral("Anka(0)"), QStringLiteral("Boris(0)")}));
+        gp->Timer1Timer();
+        QCOMPARE(gp->Ulohy()->topLevelItemCount(), 1);
+        QVERIFY(gp->Ulohy()->topLevelItem(0)->text(0).startsWith(QStringLiteral("Do začiatku súťaže zostáva ")));
+        shoot(gp, QStringLiteral("grandprix"));
+    }
+
     void thePortalShowsTheManualAndTheNewspaper()
     {
         QAction* manual = m_anka->menu(MainMenu::Prirucka);
@@ -444,6 +460,11 @@ private slots:
         const QString manualText = pageText(portal);
         QVERIFY(manualText.contains(QStringLiteral("Príručka Zorvanca")));
         QVERIFY(manualText.contains(QStringLiteral("Registrácia a prihlásenie")));
+        if (!qEnvironmentVariableIsEmpty("ZORVAN_SCREENSHOTS")) {
+            portal->web()->page()->runJavaScript(QStringLiteral("location.hash = '#posta';"));
+            QTest::qWait(1000);
+            shoot(portal, QStringLiteral("prirucka-posta"));
+        }
 
         QVERIFY(loadPage(portal, [&] { QTest::mouseClick(portal->button(Twww::Zeveen), Qt::LeftButton); }));
         QCOMPARE(portal->web()->url().path(), QStringLiteral("/zeveen/"));
