@@ -33,6 +33,7 @@
 #include "shell/navigation/t_www.h"
 #include "shell/prihlas_dlg.h"
 #include "shell/regist.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_peer.h"
 
@@ -57,6 +58,7 @@
 #include <memory>
 
 using namespace zorvan;
+using zorvan::test::ClientFixture;
 using zorvan::test::ScriptedPrompts;
 
 namespace {
@@ -96,39 +98,29 @@ QStringList column(QTableView* view, int col)
     return out;
 }
 
-// One member's client with the features the program installs.
-struct Member
+// One member's client with the features the program installs, its portal on the land's web site.
+struct Member : ClientFixture
 {
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    std::unique_ptr<TMainForm> form;
     QString login;
     QString nick;
     QString password;
 
     Member(quint16 port, quint16 webPort, const QString& loginName, const QString& nickName)
-        : login(loginName), nick(nickName), password(QStringLiteral("heslo-") + loginName)
+        : ClientFixture(Options{{1280, 1024}, port, QStringLiteral("http://127.0.0.1:%1/").arg(webPort), {},
+                                [](TMainForm& f) {
+                                    Navigation::install(f);
+                                    community::install(f);
+                                    results::install(f);
+                                    games::install(f);
+                                    games::setRefreshResultWindows(
+                                        f.context(), [&f] { RefreshResultWindows(f.context()); });
+                                    gomoku::install(f);
+                                    GamesFeature::install(f.context()).manualClocks = true;
+                                }}),
+          login(loginName), nick(nickName), password(QStringLiteral("heslo-") + loginName)
     {
-        ProgramSettings settings;
-        settings.dataDir = dir.path();
-        settings.server.address = QStringLiteral("127.0.0.1");
-        settings.server.hostName = QStringLiteral("127.0.0.1");
-        settings.server.port = port;
-        settings.portalBase = QStringLiteral("http://127.0.0.1:%1/").arg(webPort);
-        form = std::make_unique<TMainForm>(settings, prompts);
-        form->stopTimers();
-        Navigation::install(*form);
-        community::install(*form);
-        results::install(*form);
-        games::install(*form);
-        games::setRefreshResultWindows(form->context(), [this] { RefreshResultWindows(form->context()); });
-        gomoku::install(*form);
-        GamesFeature::install(form->context()).manualClocks = true;
-        form->resize(1280, 1024);
-        form->show();
     }
 
-    ClientContext& ctx() { return form->context(); }
     QAction* menu(MainMenu::Item item) { return Navigation::of(*form)->menu().action(item); }
     TPosta* mail() { return ctx().activities().windowAs<TPosta>(ActivityId::Mail); }
     TVysledky* tables() { return ctx().activities().windowAs<TVysledky>(ActivityId::Results); }
@@ -311,7 +303,7 @@ private slots:
         m_boris->form->start();
         QVERIFY(pump([&] { return m_boris->ctx().MemberNumber > 0; }));
         QCOMPARE(m_server->onlineCount(), 2);
-        QVERIFY(pump([&] { return m_anka->form->ListView1()->topLevelItemCount() == 2; }));
+        QVERIFY(pump([&] { return m_anka->ctx().members().lines().size() == 2; }));
         shoot(m_anka->form.get(), QStringLiteral("krajina"));
         shoot(m_anka->ctx().activities().window(ActivityId::Chat), QStringLiteral("chat"));
     }
