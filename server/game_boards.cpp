@@ -2,6 +2,7 @@
 
 #include "protocol/messages.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
 
 namespace zorvan::server {
@@ -82,6 +83,7 @@ GameBoards::TakeResult GameBoards::take(qint32 member, int kind, int board, quin
     m.first = waitingFirst ? seat.member : member;
     m.second = waitingFirst ? member : seat.member;
     m.order = ++m_started;
+    m.startedMs = QDateTime::currentMSecsSinceEpoch();
     seat = Seat();
     m_matches[number] = m;
     result.outcome = Outcome::Started;

@@ -31,6 +31,9 @@ public:
         qint32 first = -1; // moves first
         qint32 second = -1;
         bool moved = false;
+        int moves = 0;
+        qint64 lastMoveMs = 0; // when the last move was relayed
+        qint64 startedMs = 0; // when the match started, ms since the epoch
         quint64 order = 0; // start order, newest highest
         qint32 opponentOf(qint32 member) const { return member == first ? second : first; }
         bool hasPlayer(qint32 member) const { return member == first || member == second; }

@@ -34,6 +34,14 @@ bool carriesMemberNumber(qint16 type)
     case Msg::Remiza:
     case Msg::MatbojStazuj:
     case Msg::Odhlas:
+    case Msg::SetOdkaz:
+    case Msg::Posta:
+    case Msg::Tabul:
+    case Msg::ZorBoj:
+    case Msg::GrandPrixI:
+    case Msg::Datel:
+    case Msg::Mind:
+    case Msg::Papkacik:
         return true;
     default:
         return false;
@@ -61,6 +69,8 @@ LocalServer::LocalServer(ServerOptions options, QObject* parent)
       m_boards(m_options.coin)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &LocalServer::onNewConnection);
+    m_grandPrixTimer.setInterval(1000);
+    connect(&m_grandPrixTimer, &QTimer::timeout, this, &LocalServer::grandPrixTick);
 }
 
 LocalServer::~LocalServer()
@@ -70,7 +80,12 @@ LocalServer::~LocalServer()
 
 bool LocalServer::openDatabase(const QString& path, QString* error)
 {
-    return m_members.open(path, error);
+    if (!m_members.open(path, error))
+        return false;
+    const QString connection = m_members.connectionName();
+    if (!m_mail.open(connection, error) || !m_results.open(connection, error) || !m_news.open(connection, error))
+        return false;
+    return !m_options.seedSamples || seedLand(error);
 }
 
 quint16 LocalServer::listen(const QHostAddress& address, quint16 port)
@@ -112,6 +127,8 @@ void LocalServer::onNewConnection()
 void LocalServer::onClosed(ServerConnection* c)
 {
     logOut(c);
+    m_mailInFlight.remove(c);
+    m_tableAsks.remove(c);
     m_connections.removeOne(c);
     c->deleteLater();
 }
@@ -154,6 +171,11 @@ void LocalServer::dispatch(ServerConnection* c, const Packet& p)
         return;
     if (type == Msg::Ack) {
         c->ackReceived(p.sequence());
+        // A private letter counts as delivered once its client has acknowledged it.
+        if (auto it = m_mailInFlight.find(c); it != m_mailInFlight.end()) {
+            if (const auto letters = it->take(p.sequence()); !letters.isEmpty())
+                m_mail.markDelivered(letters);
+        }
         return;
     }
     // The acknowledgement rule holds both ways, though a conforming client never asks.
@@ -195,6 +217,26 @@ void LocalServer::dispatch(ServerConnection* c, const Packet& p)
                 break;
             case Msg::MatbojStazuj:
                 handleComplaint(c, p);
+                break;
+            case Msg::SetOdkaz:
+                handleContribution(c, p);
+                break;
+            case Msg::Posta:
+                handleMailRequest(c, p);
+                break;
+            case Msg::Tabul:
+                handleTable(c, p);
+                break;
+            case Msg::ZorBoj:
+                handleSeason(c, p);
+                break;
+            case Msg::GrandPrixI:
+                handleGrandPrix(c);
+                break;
+            case Msg::Datel:
+            case Msg::Mind:
+            case Msg::Papkacik:
+                handleContest(c, p);
                 break;
             default:
                 break; // activities this server does not offer
@@ -287,6 +329,8 @@ void LocalServer::logIn(ServerConnection* c, qint32 id, const MemberRecord& reco
     // After the presence line, so the client's history is replaced by one that already holds it.
     c->send(Msg::HistPrihlas, id, historyPayload());
     c->send(Msg::Suboje, id, matchListPayload());
+    // Letters that came while the member was away.
+    deliverMail(c);
 }
 
 void LocalServer::logOut(ServerConnection* c)
@@ -298,10 +342,13 @@ void LocalServer::logOut(ServerConnection* c)
     for (const GameBoards::Match& m : matches) {
         m_boards.endMatch(m.number);
         endMatchFor(m, id, false);
+        recordMatchEnd(m, m.opponentOf(id), ResultsStore::End::Win);
     }
     const bool boardsChanged = m_boards.leaveBoards(id) || !matches.isEmpty();
     m_channels.leaveAll(id);
     m_online.remove(id);
+    m_mailReaders.remove(id);
+    m_mailInFlight.remove(c);
     presence(c, "Odhlásenie");
     c->clearMember();
     broadcastMembers();
@@ -372,6 +419,21 @@ void LocalServer::handleChat(ServerConnection* c, const Packet& p)
     if (text.contains(slovak(QStringLiteral(": Prihlásenie"))) ||
         text.contains(slovak(QStringLiteral(": Odhlásenie"))))
         return;
+    // A moderator announces a Grand Prix from the main room: "/grandprix MINUTES [LENGTH]".
+    if (sep < 0 && c->isModerator()) {
+        const QList<QByteArray> words = text.mid(c->nick().size() + 2).simplified().split(' ');
+        if (words.value(0) == "/grandprix") {
+            bool okIn = false;
+            bool okLength = true;
+            const int in = words.value(1).toInt(&okIn);
+            const int length = words.size() > 2 ? words.value(2).toInt(&okLength) : 30;
+            if (okIn && okLength && in >= 0 && in <= 24 * 60 && length >= 1 && length <= 24 * 60)
+                announceGrandPrix(QDateTime::currentDateTime().addSecs(qint64(in) * 60), length);
+            else
+                sendMessageBox(c, QStringLiteral("Grand Prix sa ohlasuje takto: /grandprix o_koľko_minút [dĺžka_v_minútach]"));
+            return;
+        }
+    }
     const QByteArray payload = linePayload(line, QDateTime::currentDateTime(), c->picture());
     if (sep < 0) {
         broadcast(Msg::Chat, payload);
@@ -582,6 +644,8 @@ void LocalServer::handleMove(ServerConnection* c, const Packet& p)
     if (!move.startsWith(nick) || move.size() < nick.size() + 3 || move.size() > 253)
         return;
     m->moved = true;
+    ++m->moves;
+    m->lastMoveMs = QDateTime::currentMSecsSinceEpoch();
     if (ServerConnection* to = online(m->opponentOf(c->member())))
         to->send(Msg::Matboj, m->number, PayloadWriter().WriteStr(int16Bytes(m->number) + move).take());
 }
@@ -621,8 +685,10 @@ void LocalServer::handleEnd(ServerConnection* c, const Packet& p)
                 newest = &m;
         if (!newest)
             return;
-        m_boards.endMatch(newest->number);
-        endMatchFor(*newest, id, false);
+        const GameBoards::Match never = *newest;
+        m_boards.endMatch(never.number);
+        endMatchFor(never, id, false);
+        recordMatchEnd(never, never.opponentOf(id), ResultsStore::End::Win);
         broadcastMatches();
         return;
     }
@@ -634,6 +700,8 @@ void LocalServer::handleEnd(ServerConnection* c, const Packet& p)
     // The loser reports; a draw is reported by the member who accepted it.
     const std::optional<GameBoards::Match> ended = m_boards.endMatch(qint16(number));
     endMatchFor(*ended, id, draw == 1);
+    recordMatchEnd(*ended, draw == 1 ? -1 : ended->opponentOf(id),
+                   draw == 1 ? ResultsStore::End::Draw : ResultsStore::End::Win);
     broadcastMatches();
 }
 
@@ -662,6 +730,7 @@ void LocalServer::handleComplaint(ServerConnection* c, const Packet& p)
     const std::optional<GameBoards::Match> ended = m_boards.endMatch(qint16(number));
     m_members.addComplaint(c->member(), ended->opponentOf(c->member()), ended->number, ended->kind,
                            QByteArrayView(p.payload).sliced(4));
+    recordMatchEnd(*ended, -1, ResultsStore::End::Complaint);
     PayloadWriter w;
     w.WriteInt32(ended->number);
     const QByteArray payload = w.take();

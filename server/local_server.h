@@ -6,14 +6,20 @@
 
 #include "chat_channels.h"
 #include "game_boards.h"
+#include "grand_prix_contest.h"
+#include "land_news.h"
+#include "mail_box.h"
 #include "member_store.h"
+#include "results_store.h"
 #include "server_connection.h"
 
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QTcpServer>
+#include <QTimer>
 #include <functional>
 
 namespace zorvan::server {
@@ -24,6 +30,8 @@ struct ServerOptions
     int historySize = 50; // lines kept for HistPrihlas
     qint64 maxBacklog = ServerConnection::kDefaultMaxBacklog;
     std::function<bool()> coin; // which side moves first; fair by default
+    // A new database gets a welcome letter, news, two sample members and a few of their results.
+    bool seedSamples = false;
 };
 
 class LocalServer : public QObject
@@ -48,6 +56,13 @@ public:
     int awaitingAcks() const;
     const GameBoards& boards() const { return m_boards; }
     const ChatChannels& channels() const { return m_channels; }
+    MailBox& mail() { return m_mail; }
+    ResultsStore& results() { return m_results; }
+    LandNews& news() { return m_news; }
+    const GrandPrixContest& grandPrix() const { return m_grandPrix; }
+    // Opens a Grand Prix that starts at this time and lasts this many minutes; members join it
+    // through the Grand Prix window.
+    void announceGrandPrix(const QDateTime& start, int minutes);
 
 private:
     void onNewConnection();
@@ -67,6 +82,18 @@ private:
     void handleEnd(ServerConnection* c, const Packet& p);
     void handleDraw(ServerConnection* c, const Packet& p);
     void handleComplaint(ServerConnection* c, const Packet& p);
+    void handleContribution(ServerConnection* c, const Packet& p);
+    void handleMailRequest(ServerConnection* c, const Packet& p);
+    void deliverMail(ServerConnection* c);
+    void handleTable(ServerConnection* c, const Packet& p);
+    void handleSeason(ServerConnection* c, const Packet& p);
+    void handleGrandPrix(ServerConnection* c);
+    void handleContest(ServerConnection* c, const Packet& p);
+    void recordMatchEnd(const GameBoards::Match& m, qint32 winner, ResultsStore::End end);
+    void sendGrandPrixStandings();
+    void grandPrixTick();
+    void sendMessageBox(ServerConnection* c, const QString& text);
+    bool seedLand(QString* error);
 
     void endMatchFor(const GameBoards::Match& m, qint32 loser, bool draw);
     void sendBoardList(ServerConnection* c, int kind);
@@ -91,6 +118,26 @@ private:
     QList<ServerConnection*> m_connections;
     QHash<qint32, ServerConnection*> m_online;
     QList<QByteArray> m_history;
+    MailBox m_mail;
+    ResultsStore m_results;
+    LandNews m_news;
+    GrandPrixContest m_grandPrix;
+    QTimer m_grandPrixTimer;
+    // Members who asked for their mail in this login: they hear of new public letters.
+    QSet<qint32> m_mailReaders;
+    // Private letters sent and not acknowledged yet, by connection and by the sequence asked.
+    QHash<ServerConnection*, QHash<qint16, QList<qint64>>> m_mailInFlight;
+    // The tables each connection asked for last, and when: a refresh that raced a match's report
+    // is answered again once the result is in.
+    struct TableAsk
+    {
+        int kind = -1;
+        int group = 0;
+        qint64 tableAt = 0;
+        int seasonGroup = -1;
+        qint64 seasonAt = 0;
+    };
+    QHash<ServerConnection*, TableAsk> m_tableAsks;
 };
 
 } // namespace zorvan::server

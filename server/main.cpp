@@ -1,11 +1,13 @@
 // zorvan-localserver: a development and demonstration peer for the client, on loopback by default.
 
 #include "local_server.h"
+#include "portal_server.h"
 #include "protocol/cp1250.h"
 #include "protocol/program_settings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QTextStream>
 
@@ -38,7 +40,19 @@ int main(int argc, char* argv[])
         QStringLiteral("moderator"),
         QStringLiteral("Give the moderator right to the member with this login name (repeatable)."),
         QStringLiteral("login"));
-    parser.addOptions({address, port, dataDir, db, moderator});
+    const QCommandLineOption httpPort(
+        QStringLiteral("http-port"),
+        QStringLiteral("Port of the land's web site (default: the game port + 1; 0 for any free one)."),
+        QStringLiteral("port"));
+    const QCommandLineOption grandPrix(
+        QStringLiteral("grand-prix"),
+        QStringLiteral("Announce a Grand Prix that starts in this many minutes (0: now)."), QStringLiteral("minutes"));
+    const QCommandLineOption grandPrixLength(QStringLiteral("grand-prix-length"),
+                                             QStringLiteral("Length of the Grand Prix in minutes (default 30)."),
+                                             QStringLiteral("minutes"), QStringLiteral("30"));
+    const QCommandLineOption noSamples(QStringLiteral("no-samples"),
+                                       QStringLiteral("Start a new database empty, without the sample content."));
+    parser.addOptions({address, port, dataDir, db, moderator, httpPort, grandPrix, grandPrixLength, noSamples});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -63,7 +77,31 @@ int main(int argc, char* argv[])
         dbPath = QDir(dir).filePath(QStringLiteral("zorvan-localserver.db"));
     }
 
-    LocalServer server;
+    int webPort = portValue == 0 || portValue == 65535 ? 0 : portValue + 1;
+    if (parser.isSet(httpPort)) {
+        bool ok = false;
+        webPort = parser.value(httpPort).toInt(&ok);
+        if (!ok || webPort < 0 || webPort > 65535) {
+            err << "invalid http port: " << parser.value(httpPort) << Qt::endl;
+            return 2;
+        }
+    }
+    int gpIn = -1;
+    int gpLength = 30;
+    if (parser.isSet(grandPrix)) {
+        bool okIn = false;
+        bool okLength = false;
+        gpIn = parser.value(grandPrix).toInt(&okIn);
+        gpLength = parser.value(grandPrixLength).toInt(&okLength);
+        if (!okIn || gpIn < 0 || !okLength || gpLength < 1) {
+            err << "invalid Grand Prix minutes" << Qt::endl;
+            return 2;
+        }
+    }
+
+    ServerOptions options;
+    options.seedSamples = !parser.isSet(noSamples);
+    LocalServer server(options);
     QString error;
     if (!server.openDatabase(dbPath, &error)) {
         err << "cannot open the member database " << dbPath << ": " << error << Qt::endl;
@@ -81,6 +119,21 @@ int main(int argc, char* argv[])
     }
     // Scripts that start the server with --port 0 read the port from this line.
     out << "listening on " << host.toString() << ':' << bound << Qt::endl;
+
+    PortalServer portal(server);
+    if (!PortalServer::isAvailable()) {
+        err << "built without Qt HttpServer: no web site" << Qt::endl;
+    } else if (const quint16 web = portal.listen(host, quint16(webPort)); web != 0) {
+        // The client's portal base address; scripts read it from this line.
+        const QString shown = host.protocol() == QAbstractSocket::IPv6Protocol
+                                  ? QLatin1Char('[') + host.toString() + QLatin1Char(']')
+                                  : host.toString();
+        out << "portal http://" << shown << ':' << web << "/" << Qt::endl;
+    } else {
+        err << "cannot serve the web site on " << host.toString() << ':' << webPort << Qt::endl;
+    }
+    if (gpIn >= 0)
+        server.announceGrandPrix(QDateTime::currentDateTime().addSecs(qint64(gpIn) * 60), gpLength);
 
     return app.exec();
 }

@@ -256,6 +256,31 @@ bool MemberStore::grantRights(QByteArrayView loginName, quint8 bits)
     return u.exec() && u.numRowsAffected() == 1;
 }
 
+bool MemberStore::setTeam(qint32 id, QByteArrayView team)
+{
+    std::optional<MemberRecord> r = record(id);
+    if (!r)
+        return false;
+    r->setText(MemberRecord::Team, team);
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("UPDATE members SET record = ? WHERE id = ?"));
+    q.addBindValue(r->bytes());
+    q.addBindValue(id);
+    return q.exec() && q.numRowsAffected() == 1;
+}
+
+std::optional<qint32> MemberStore::memberByNick(QByteArrayView nick) const
+{
+    if (!isOpen() || nick.isEmpty())
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("SELECT id FROM members WHERE nick_key = ?"));
+    q.addBindValue(nameKey(nick));
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    return q.value(0).toInt();
+}
+
 bool MemberStore::addComplaint(qint32 member, qint32 opponent, qint32 match, int kind, QByteArrayView body)
 {
     if (!isOpen())

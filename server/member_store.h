@@ -41,6 +41,12 @@ public:
     std::optional<MemberRecord> record(qint32 id) const;
     // Adds rights bits (2: moderator) to the member with this login name.
     bool grantRights(QByteArrayView loginName, quint8 bits);
+    // Teams are the server's to give.
+    bool setTeam(qint32 id, QByteArrayView team);
+    // The member with this nick, letter case ignored.
+    std::optional<qint32> memberByNick(QByteArrayView nick) const;
+    // The database connection the other stores of the server share.
+    QString connectionName() const { return m_connection; }
 
     // Complaints are kept for a person to judge; the local server does not judge them.
     bool addComplaint(qint32 member, qint32 opponent, qint32 match, int kind, QByteArrayView body);

@@ -51,12 +51,13 @@ void ServerConnection::send(qint16 type, qint32 member, const QByteArray& payloa
     write(makePacket(type, member, m_sequence.NextSequence(), payload));
 }
 
-void ServerConnection::sendAskingAck(qint16 type, qint32 member, const QByteArray& payload)
+qint16 ServerConnection::sendAskingAck(qint16 type, qint32 member, const QByteArray& payload)
 {
     // 0, -1, ..., -32767, then 0 again: never positive, so the client always answers.
     m_askSequence = m_askSequence <= -32767 ? 0 : qint16(m_askSequence - 1);
     m_awaitedAck = m_askSequence;
     write(makePacket(type, member, m_askSequence, payload));
+    return m_askSequence;
 }
 
 void ServerConnection::sendAck(qint16 sequence, qint32 member)

@@ -29,7 +29,8 @@ public:
     // Sends with a fresh positive sequence number.
     void send(qint16 type, qint32 member, const QByteArray& payload = {});
     // Sends with a sequence number of 0 or less, which asks the client for an Ack.
-    void sendAskingAck(qint16 type, qint32 member, const QByteArray& payload = {});
+    // Returns the sequence number the Ack will carry.
+    qint16 sendAskingAck(qint16 type, qint32 member, const QByteArray& payload = {});
     void sendAck(qint16 sequence, qint32 member);
     // Closes the connection on the next turn of the event loop.
     void drop();

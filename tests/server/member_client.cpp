@@ -53,7 +53,7 @@ void MemberClient::onReadyRead()
         Packet::fromBytes(QByteArrayView(m_pending).first(size), p);
         m_pending.remove(0, size);
         // As the client does: whatever asks for an acknowledgement gets one.
-        if (p.sequence() <= 0)
+        if (p.sequence() <= 0 && answerAcks)
             sendWithMember(Msg::Ack, member, {}, p.sequence());
         m_received.append(p);
         Q_EMIT packetArrived(p);

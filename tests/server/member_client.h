@@ -49,6 +49,8 @@ public:
     qint32 member = -1;
     QByteArray nick;
     MemberRecord record;
+    // Off: packets that ask for an Ack get none, as from a client that vanished before reading them.
+    bool answerAcks = true;
 
 Q_SIGNALS:
     void packetArrived(const zorvan::Packet& packet);

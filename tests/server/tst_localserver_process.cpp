@@ -1,6 +1,7 @@
 // zorvan-localserver started as a program: options, the port line, a member database that survives
 // a restart.
 
+#include "http_get.h"
 #include "member_client.h"
 
 #include "protocol/messages.h"
@@ -8,6 +9,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -70,6 +72,36 @@ private Q_SLOTS:
         stop(second);
     }
 
+    // The web site answers beside the game port, on the port its line names; the land starts
+    // with its sample letters, which the newspaper shows.
+    void servesTheLandsWebSite()
+    {
+        QTemporaryDir dir;
+        QProcess process;
+        const quint16 port = start(process, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data-dir"),
+                                             dir.path(), QStringLiteral("--grand-prix"), QStringLiteral("5")});
+        QVERIFY(port != 0);
+        QVERIFY(test::waitUntil([&] { return process.canReadLine(); }, 10000));
+        const QString line = QString::fromLocal8Bit(process.readLine()).trimmed();
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^portal http://127\\.0\\.0\\.1:(\\d+)/$")).match(line);
+        QVERIFY2(m.hasMatch(), qPrintable(line));
+        const quint16 web = quint16(m.captured(1).toUInt());
+        QVERIFY(web != 0 && web != port);
+
+        const QByteArray page = test::httpGet(web, "/zeveen/");
+        QVERIFY(page.startsWith("HTTP/1.1 200"));
+        QVERIFY(page.contains(QStringLiteral("Vitajte vo Fóre Zorvanu").toUtf8()));
+        // The Grand Prix is open: a member who opens its window gets the countdown.
+        MemberClient jano;
+        QVERIFY(jano.connectTo(port));
+        QVERIFY(jano.registerAs("jano", "heslo", "Jano"));
+        jano.send(Msg::GrandPrixI);
+        QVERIFY(jano.waitFor(Msg::GrandPrixI));
+        QCOMPARE(jano.ofType(Msg::GrandPrixI).first().payload.at(0), char(1));
+        stop(process);
+    }
+
     void badOptionsAreRefused_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -77,6 +109,8 @@ private Q_SLOTS:
         QTest::newRow("port not a number") << QStringList{QStringLiteral("--port"), QStringLiteral("abc")};
         QTest::newRow("address not an address")
             << QStringList{QStringLiteral("--address"), QStringLiteral("no where")};
+        QTest::newRow("web port not a number") << QStringList{QStringLiteral("--http-port"), QStringLiteral("x")};
+        QTest::newRow("Grand Prix in the past") << QStringList{QStringLiteral("--grand-prix"), QStringLiteral("-5")};
     }
 
     void badOptionsAreRefused()

@@ -1,0 +1,772 @@
+#include "results_store.h"
+
+#include "protocol/cp1250.h"
+#include "protocol/member_record.h"
+#include "protocol/payload.h"
+#include "protocol/wire.h"
+#include "sql_time.h"
+
+#include <QMap>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+#include <cmath>
+
+namespace zorvan::server {
+
+namespace {
+
+const QDate kDayZero(1899, 12, 30);
+
+struct Column
+{
+    QString caption;
+    int width = 50;
+    bool text = false;
+};
+
+using Row = QStringList;
+
+// A table as Tabul and ZorBoj carry it; the rows are sent best first (by the last column, or the
+// one before it for records), as many as fit one packet.
+struct Table
+{
+    QList<Column> columns;
+    QList<Row> rows;
+    QList<Row> results; // Tabul only: the list of results, same column types, own captions
+    QStringList resultCaptions;
+    int sortColumn = -1;
+
+    void sortRows()
+    {
+        const int col = sortColumn >= 0 ? sortColumn : int(columns.size()) - 1;
+        std::stable_sort(rows.begin(), rows.end(), [col](const Row& a, const Row& b) {
+            auto value = [col](const Row& r) {
+                QString s = r.value(col);
+                s.replace(QLatin1Char(','), QLatin1Char('.'));
+                return s.toDouble();
+            };
+            return value(a) > value(b);
+        });
+    }
+
+    void writeHeader(PayloadWriter& w, int rowCount, bool typed) const
+    {
+        w.WriteByte(quint8(columns.size())).WriteByte(quint8(rowCount)).WriteByte(0);
+        if (typed)
+            for (const Column& c : columns)
+                w.WriteByte(quint8((qBound(2, c.width, 254) & ~1) | (c.text ? 1 : 0)));
+        for (const Column& c : columns)
+            w.WriteStr(toCp1250(c.caption));
+    }
+
+    static QByteArray rowBytes(const Row& row, int columnCount)
+    {
+        PayloadWriter w;
+        for (int i = 0; i < columnCount; ++i)
+            w.WriteStr(toCp1250(row.value(i)));
+        return w.take();
+    }
+
+    QByteArray payload(bool typed) const
+    {
+        const int c = int(columns.size());
+        // The header is written last, when the number of rows that fit is known.
+        PayloadWriter head;
+        writeHeader(head, 0, typed);
+        int budget = kMaxPayload - head.cursor();
+        QByteArray body;
+        int count = 0;
+        for (const Row& row : rows) {
+            const QByteArray bytes = rowBytes(row, c);
+            if (count == 255 || bytes.size() > budget)
+                break;
+            body += bytes;
+            budget -= int(bytes.size());
+            ++count;
+        }
+        if (typed && !results.isEmpty()) {
+            PayloadWriter captions;
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                captions.WriteStr(toCp1250(resultCaptions.value(i, columns.at(i).caption)));
+            if (captions.cursor() <= budget) {
+                body += captions.bytes();
+                budget -= captions.cursor();
+                for (const Row& row : results) {
+                    const QByteArray bytes = rowBytes(row, c);
+                    if (bytes.size() > budget)
+                        break;
+                    body += bytes;
+                    budget -= int(bytes.size());
+                }
+            }
+        }
+        PayloadWriter w;
+        writeHeader(w, count, typed);
+        w.WriteBytes(body);
+        return w.take();
+    }
+};
+
+QString nickText(const QByteArray& nick)
+{
+    return fromCp1250(nick);
+}
+
+QString decimal(double value, int digits = 2)
+{
+    return QString::number(value, 'f', digits).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString whenText(const QDateTime& when)
+{
+    return when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+
+const QString kNoTeam = QStringLiteral("Bez tímu");
+
+QString teamOf(const QByteArray& team)
+{
+    const QString t = fromCp1250(team).trimmed();
+    return t.isEmpty() ? kNoTeam : t;
+}
+
+// The value a solo result shows: seconds with hundredths for the timed contests, tries for Mind.
+QString contestValueText(int kind, qint32 value)
+{
+    return kind == 21 ? QString::number(value) : decimal(value / 1000.0);
+}
+
+bool contestFinished(int kind, qint32 value)
+{
+    return kind == 21 ? value >= 1 && value <= 25 : value > 0;
+}
+
+// Lower is better in every contest.
+bool contestBetter(qint32 a, qint32 b)
+{
+    return a < b;
+}
+
+} // namespace
+
+bool ResultsStore::open(const QString& connection, QString* error)
+{
+    m_connection = connection;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    const char* schema[] = {
+        "CREATE TABLE IF NOT EXISTS match_results ("
+        " id INTEGER PRIMARY KEY AUTOINCREMENT, started REAL NOT NULL, ended REAL NOT NULL,"
+        " kind INTEGER NOT NULL, variant INTEGER NOT NULL, number INTEGER NOT NULL,"
+        " first INTEGER NOT NULL, second INTEGER NOT NULL, first_nick BLOB NOT NULL,"
+        " second_nick BLOB NOT NULL, winner INTEGER NOT NULL, outcome INTEGER NOT NULL,"
+        " moves INTEGER NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS contest_results ("
+        " id INTEGER PRIMARY KEY AUTOINCREMENT, made REAL NOT NULL, kind INTEGER NOT NULL,"
+        " variant INTEGER NOT NULL, member INTEGER NOT NULL, nick BLOB NOT NULL, value INTEGER NOT NULL)",
+    };
+    for (const char* statement : schema) {
+        if (!q.exec(QString::fromLatin1(statement))) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ResultsStore::addMatch(const MatchResult& r)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral(
+        "INSERT INTO match_results (started, ended, kind, variant, number, first, second, first_nick, "
+        "second_nick, winner, outcome, moves) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QDateTime ended = r.ended.isValid() ? r.ended : QDateTime::currentDateTime();
+    q.addBindValue(toJulianDay(r.started.isValid() ? r.started : ended));
+    q.addBindValue(toJulianDay(ended));
+    q.addBindValue(r.kind);
+    q.addBindValue(r.variant);
+    q.addBindValue(r.number);
+    q.addBindValue(r.first);
+    q.addBindValue(r.second);
+    q.addBindValue(r.firstNick);
+    q.addBindValue(r.secondNick);
+    q.addBindValue(r.winner);
+    q.addBindValue(int(r.end));
+    q.addBindValue(r.moves);
+    return q.exec();
+}
+
+bool ResultsStore::addContest(const ContestResult& r)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("INSERT INTO contest_results (made, kind, variant, member, nick, value) "
+                             "VALUES (?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(toJulianDay(r.made.isValid() ? r.made : QDateTime::currentDateTime()));
+    q.addBindValue(r.kind);
+    q.addBindValue(r.variant);
+    q.addBindValue(r.member);
+    q.addBindValue(r.nick);
+    q.addBindValue(r.value);
+    return q.exec();
+}
+
+QList<ResultsStore::MatchResult> ResultsStore::matches(int kind, const QDate& since) const
+{
+    QList<MatchResult> out;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QString sql = QStringLiteral("SELECT started, ended, kind, variant, number, first, second, first_nick, "
+                                 "second_nick, winner, outcome, moves FROM match_results WHERE ended >= ?");
+    if (kind >= 0)
+        sql += QStringLiteral(" AND kind = ?");
+    q.prepare(sql + QStringLiteral(" ORDER BY id DESC"));
+    q.addBindValue(since.isValid() ? toJulianDay(since.startOfDay()) : 0.0);
+    if (kind >= 0)
+        q.addBindValue(kind);
+    if (!q.exec())
+        return out;
+    while (q.next()) {
+        MatchResult m;
+        m.started = fromJulianDay(q.value(0).toDouble());
+        m.ended = fromJulianDay(q.value(1).toDouble());
+        m.kind = q.value(2).toInt();
+        m.variant = q.value(3).toInt();
+        m.number = q.value(4).toInt();
+        m.first = q.value(5).toInt();
+        m.second = q.value(6).toInt();
+        m.firstNick = q.value(7).toByteArray();
+        m.secondNick = q.value(8).toByteArray();
+        m.winner = q.value(9).toInt();
+        m.end = End(qBound(0, q.value(10).toInt(), 2));
+        m.moves = q.value(11).toInt();
+        out.append(m);
+    }
+    return out;
+}
+
+QList<ResultsStore::ContestResult> ResultsStore::contests(int kind, const QDate& since) const
+{
+    QList<ContestResult> out;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QString sql = QStringLiteral("SELECT made, kind, variant, member, nick, value, id FROM contest_results "
+                                 "WHERE made >= ?");
+    if (kind >= 0)
+        sql += QStringLiteral(" AND kind = ?");
+    q.prepare(sql + QStringLiteral(" ORDER BY id DESC"));
+    q.addBindValue(since.isValid() ? toJulianDay(since.startOfDay()) : 0.0);
+    if (kind >= 0)
+        q.addBindValue(kind);
+    if (!q.exec())
+        return out;
+    while (q.next()) {
+        ContestResult c;
+        c.made = fromJulianDay(q.value(0).toDouble());
+        c.kind = q.value(1).toInt();
+        c.variant = q.value(2).toInt();
+        c.member = q.value(3).toInt();
+        c.nick = q.value(4).toByteArray();
+        c.value = q.value(5).toInt();
+        out.append(c);
+    }
+    return out;
+}
+
+QList<ResultsStore::MatchResult> ResultsStore::recentMatches(int count) const
+{
+    return matches(-1, {}).mid(0, count);
+}
+
+QHash<qint32, ResultsStore::Person> ResultsStore::people(const QDate& today) const
+{
+    QHash<qint32, Person> out;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(QStringLiteral("SELECT id, record FROM members")))
+        return out;
+    while (q.next()) {
+        const MemberRecord r = MemberRecord::fromBytes(q.value(1).toByteArray());
+        out.insert(q.value(0).toInt(), Person{r.text(MemberRecord::Nick), r.text(MemberRecord::Team),
+                                              r.text(MemberRecord::Town), ageGroup(r.birthDate(), today)});
+    }
+    return out;
+}
+
+int ResultsStore::ageGroup(qint32 birthDay, const QDate& today)
+{
+    if (birthDay <= 0)
+        return 0;
+    const QDate born = kDayZero.addDays(birthDay);
+    if (!born.isValid() || born > today)
+        return 0;
+    int age = today.year() - born.year();
+    if (today.month() < born.month() || (today.month() == born.month() && today.day() < born.day()))
+        --age;
+    if (age >= 4 && age <= 6)
+        return 1;
+    if (age >= 7 && age <= 10)
+        return 2;
+    if (age >= 11 && age <= 15)
+        return 3;
+    if (age >= 16 && age <= 19)
+        return 4;
+    if (age >= 20 && age <= 99)
+        return 5;
+    return 0;
+}
+
+int ResultsStore::contestPoints(int kind, qint32 value)
+{
+    if (!contestFinished(kind, value))
+        return 0;
+    switch (kind) {
+    case 20: // typing: 20 s earns full marks
+        return qBound(1, int(std::lround(2000000.0 / value)), 100);
+    case 21: // Mind: one try earns full marks, 25 still earn a little
+        return qBound(1, (26 - value) * 4, 100);
+    case 22: // Zezurudo: a minute earns full marks
+        return qBound(1, int(std::lround(6000000.0 / value)), 100);
+    default:
+        return 0;
+    }
+}
+
+int ResultsStore::matchPoints(const MatchResult& m, qint32 member)
+{
+    switch (m.end) {
+    case End::Win:
+        return m.winner == member ? 3 : 0;
+    case End::Draw:
+        return 1;
+    case End::Complaint:
+        return 0;
+    }
+    return 0;
+}
+
+QDate ResultsStore::seasonStart(const QDate& today)
+{
+    const QDate september(today.year(), 9, 1);
+    return today >= september ? september : september.addYears(-1);
+}
+
+QString ResultsStore::gameName(int kind)
+{
+    static const char* const names[] = {"Piškvorky", "Trax",     "Šach",     "Pentamino",
+                                        "Formule",   "Reversi",  "Klobásky", "Hexamína"};
+    return kind >= 0 && kind < 8 ? QString::fromUtf8(names[kind]) : QString();
+}
+
+QString ResultsStore::contestName(int kind)
+{
+    switch (kind) {
+    case 20:
+        return QStringLiteral("Ďatľotest");
+    case 21:
+        return QStringLiteral("Mind");
+    case 22:
+        return QStringLiteral("Zezurudo");
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+// Collects per-member figures and turns them into member rows or, for the teams' table, team rows.
+struct Standing
+{
+    QString nick;
+    QString team;
+    QString town;
+    QList<double> figures; // the numeric columns, points last
+};
+
+QList<Row> memberRows(const QList<Standing>& list, int numericDigits = 0)
+{
+    QList<Row> rows;
+    for (const Standing& s : list) {
+        Row row{s.nick, s.team, s.town};
+        for (const double f : s.figures)
+            row << (numericDigits ? decimal(f, numericDigits) : QString::number(qint64(std::llround(f))));
+        rows.append(row);
+    }
+    return rows;
+}
+
+// Teams: members' figures added up; the best member by points named.
+QList<Row> teamRows(const QList<Standing>& list, const QList<bool>& summed)
+{
+    struct Team
+    {
+        QStringList members;
+        QString best;
+        double bestPoints = -1;
+        QList<double> figures;
+        QList<int> counted;
+    };
+    QMap<QString, Team> teams;
+    for (const Standing& s : list) {
+        Team& t = teams[s.team];
+        t.members << s.nick;
+        const double points = s.figures.isEmpty() ? 0 : s.figures.last();
+        if (points > t.bestPoints) {
+            t.bestPoints = points;
+            t.best = s.nick;
+        }
+        if (t.figures.isEmpty()) {
+            t.figures = s.figures;
+            t.counted = QList<int>(s.figures.size(), 1);
+        } else {
+            for (qsizetype i = 0; i < s.figures.size() && i < t.figures.size(); ++i) {
+                t.figures[i] += s.figures[i];
+                t.counted[i] += 1;
+            }
+        }
+    }
+    QList<Row> rows;
+    for (auto it = teams.begin(); it != teams.end(); ++it) {
+        Team& t = it.value();
+        t.members.sort(Qt::CaseInsensitive);
+        Row row{it.key(), t.best, t.members.join(QStringLiteral(", "))};
+        for (qsizetype i = 0; i < t.figures.size(); ++i) {
+            const bool sum = i < summed.size() ? summed[i] : true;
+            const double v = sum ? t.figures[i] : t.figures[i] / qMax(1, t.counted[i]);
+            row << (sum ? QString::number(qint64(std::llround(v))) : decimal(v));
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<Column> standingColumns(int group, const QStringList& numeric)
+{
+    QList<Column> cols;
+    if (group == ResultsStore::kTeams)
+        cols << Column{QStringLiteral("Tím"), 120, true} << Column{QStringLiteral("Najlepší hráč"), 90, true}
+             << Column{QStringLiteral("Členovia"), 140, true};
+    else
+        cols << Column{QStringLiteral("Nick"), 120, true} << Column{QStringLiteral("Tím"), 110, true}
+             << Column{QStringLiteral("Mesto"), 90, true};
+    for (const QString& caption : numeric)
+        cols << Column{caption, 60, false};
+    return cols;
+}
+
+bool inGroup(int group, int personGroup)
+{
+    return group == ResultsStore::kTeams || group == ResultsStore::kEveryone || group == personGroup;
+}
+
+} // namespace
+
+QByteArray ResultsStore::tabul(int kind, int group, const QDate& today) const
+{
+    const QHash<qint32, Person> who = people(today);
+    const QDate since = seasonStart(today);
+    auto personOf = [&who](qint32 id, const QByteArray& fallbackNick) {
+        Person p = who.value(id);
+        if (p.nick.isEmpty())
+            p.nick = fallbackNick;
+        return p;
+    };
+    Table t;
+
+    if ((kind >= 0 && kind < 8) || kind == kAllMatches) {
+        const QList<MatchResult> list = matches(kind == kAllMatches ? -1 : kind, since);
+        struct Figures
+        {
+            Person person;
+            int played = 0, wins = 0, draws = 0, points = 0;
+        };
+        QMap<qint32, Figures> by;
+        for (const MatchResult& m : list) {
+            for (const auto& [id, nick] : {std::pair{m.first, m.firstNick}, std::pair{m.second, m.secondNick}}) {
+                Figures& f = by[id];
+                f.person = personOf(id, nick);
+                ++f.played;
+                if (m.end == End::Win && m.winner == id)
+                    ++f.wins;
+                if (m.end == End::Draw)
+                    ++f.draws;
+                f.points += matchPoints(m, id);
+            }
+        }
+        QList<Standing> standings;
+        for (const Figures& f : std::as_const(by)) {
+            if (!inGroup(group, f.person.group))
+                continue;
+            standings.append({nickText(f.person.nick), teamOf(f.person.team), fromCp1250(f.person.town),
+                              {double(f.played), double(f.wins), double(f.draws), double(f.points)}});
+        }
+        t.columns = standingColumns(group, {QStringLiteral("Zápasy"), QStringLiteral("Výhry"),
+                                            QStringLiteral("Remízy"), QStringLiteral("Body")});
+        t.rows = group == kTeams ? teamRows(standings, {true, true, true, true}) : memberRows(standings);
+        t.resultCaptions = {QStringLiteral("Dátum"), QStringLiteral("Hráči"), QStringLiteral("Víťaz"),
+                            QStringLiteral("Zápas č."), QStringLiteral("Ťahov"), QStringLiteral("Minút"),
+                            QStringLiteral("Body")};
+        for (const MatchResult& m : list) {
+            const Person a = personOf(m.first, m.firstNick);
+            const Person b = personOf(m.second, m.secondNick);
+            if (!inGroup(group, a.group) && !inGroup(group, b.group))
+                continue;
+            QString players = nickText(a.nick) + QStringLiteral(" - ") + nickText(b.nick);
+            if (kind == kAllMatches)
+                players = gameName(m.kind) + QStringLiteral(": ") + players;
+            QString winner = m.end == End::Draw        ? QStringLiteral("remíza")
+                             : m.end == End::Complaint ? QStringLiteral("sťažnosť")
+                             : m.winner == m.first     ? nickText(a.nick)
+                                                       : nickText(b.nick);
+            const int minutes = int(qMax<qint64>(0, m.started.secsTo(m.ended)) / 60);
+            const int points = m.end == End::Win ? 3 : m.end == End::Draw ? 1 : 0;
+            t.results.append({whenText(m.ended), players, winner, QString::number(m.number),
+                              QString::number(m.moves), QString::number(minutes), QString::number(points)});
+            if (t.results.size() >= 100)
+                break;
+        }
+    } else if (isContest(kind) || kind == kAllContests) {
+        const QList<ContestResult> list = contests(kind == kAllContests ? -1 : kind, since);
+        struct Figures
+        {
+            Person person;
+            int games = 0, finished = 0;
+            qint64 total = 0;
+            QHash<int, qint32> best; // per contest kind
+        };
+        QMap<qint32, Figures> by;
+        for (const ContestResult& c : list) {
+            Figures& f = by[c.member];
+            f.person = personOf(c.member, c.nick);
+            ++f.games;
+            if (!contestFinished(c.kind, c.value))
+                continue;
+            ++f.finished;
+            f.total += c.value;
+            if (!f.best.contains(c.kind) || contestBetter(c.value, f.best.value(c.kind)))
+                f.best.insert(c.kind, c.value);
+        }
+        QList<Standing> standings;
+        for (const Figures& f : std::as_const(by)) {
+            if (!inGroup(group, f.person.group))
+                continue;
+            Standing s{nickText(f.person.nick), teamOf(f.person.team), fromCp1250(f.person.town), {}};
+            int points = 0;
+            for (auto it = f.best.begin(); it != f.best.end(); ++it)
+                points += contestPoints(it.key(), it.value());
+            if (kind == kAllContests) {
+                for (int k = 20; k <= 22; ++k)
+                    s.figures << (f.best.contains(k) ? contestPoints(k, f.best.value(k)) : 0);
+            } else {
+                const double best = f.best.contains(kind) ? f.best.value(kind) : 0;
+                const double average = f.finished ? double(f.total) / f.finished : 0;
+                const double scale = kind == 21 ? 1.0 : 1000.0;
+                s.figures << f.games << best / scale << average / scale;
+            }
+            s.figures << points;
+            standings.append(s);
+        }
+        if (kind == kAllContests) {
+            t.columns = standingColumns(group, {contestName(20), contestName(21), contestName(22),
+                                                QStringLiteral("Body")});
+            t.rows = group == kTeams ? teamRows(standings, {true, true, true, true}) : memberRows(standings);
+        } else {
+            const bool mind = kind == 21;
+            t.columns = standingColumns(group, {QStringLiteral("Hier"),
+                                                mind ? QStringLiteral("Najmenej pokusov") : QStringLiteral("Najlepší čas"),
+                                                mind ? QStringLiteral("Priemer pokusov") : QStringLiteral("Priemerný čas"),
+                                                QStringLiteral("Body")});
+            QList<Row> rows;
+            if (group == kTeams) {
+                rows = teamRows(standings, {true, false, false, true});
+            } else {
+                for (const Standing& s : standings)
+                    rows.append({s.nick, s.team, s.town, QString::number(qint64(s.figures[0])),
+                                 mind ? QString::number(qint64(s.figures[1])) : decimal(s.figures[1]),
+                                 decimal(s.figures[2]), QString::number(qint64(s.figures[3]))});
+            }
+            t.rows = rows;
+        }
+        t.resultCaptions = {QStringLiteral("Dátum"), QStringLiteral("Nick"),
+                            kind == kAllContests ? QStringLiteral("Súťaž") : QStringLiteral("Tím"),
+                            QStringLiteral("Variant"), QStringLiteral("Výsledok"), QStringLiteral("Body"),
+                            QStringLiteral("Č.")};
+        for (const ContestResult& c : list) {
+            const Person p = personOf(c.member, c.nick);
+            if (!inGroup(group, p.group))
+                continue;
+            const QString result = contestFinished(c.kind, c.value) ? contestValueText(c.kind, c.value)
+                                                                     : QStringLiteral("0");
+            t.results.append({whenText(c.made), nickText(p.nick),
+                              kind == kAllContests ? contestName(c.kind) : teamOf(p.team),
+                              QString::number(c.variant), result,
+                              QString::number(contestPoints(c.kind, c.value))});
+            if (t.results.size() >= 100)
+                break;
+        }
+        // The last column of the result list numbers the results, newest first.
+        for (qsizetype i = 0; i < t.results.size(); ++i)
+            t.results[i] << QString::number(i + 1);
+    } else if (kind == kRecords) {
+        t.columns = {Column{QStringLiteral("Disciplína"), 170, true}, Column{QStringLiteral("Držiteľ"), 90, true},
+                     Column{QStringLiteral("Dátum"), 80, true}, Column{QStringLiteral("Rekord"), 60, false},
+                     Column{QStringLiteral("Jednotka"), 60, true}};
+        t.sortColumn = 3;
+        auto holder = [&](qint32 id, const QByteArray& nick) {
+            const Person p = personOf(id, nick);
+            return group == kTeams ? nickText(p.nick) + QStringLiteral(" (") + teamOf(p.team) + QLatin1Char(')')
+                                   : nickText(p.nick);
+        };
+        // Most wins in each game, of all time.
+        const QList<MatchResult> all = matches(-1, {});
+        for (int game = 0; game < 8; ++game) {
+            QHash<qint32, int> wins;
+            QHash<qint32, QDateTime> last;
+            QHash<qint32, QByteArray> nicks;
+            for (const MatchResult& m : all) {
+                if (m.kind != game || m.end != End::Win)
+                    continue;
+                const qint32 id = m.winner;
+                const QByteArray nick = id == m.first ? m.firstNick : m.secondNick;
+                if (!inGroup(group, personOf(id, nick).group))
+                    continue;
+                ++wins[id];
+                nicks.insert(id, nick);
+                if (!last.contains(id))
+                    last.insert(id, m.ended); // newest first
+            }
+            qint32 bestId = -1;
+            for (auto it = wins.begin(); it != wins.end(); ++it)
+                if (bestId < 0 || it.value() > wins.value(bestId))
+                    bestId = it.key();
+            if (bestId >= 0)
+                t.rows.append({gameName(game) + QStringLiteral(": najviac výhier"), holder(bestId, nicks.value(bestId)),
+                               last.value(bestId).toString(QStringLiteral("dd.MM.yyyy")),
+                               QString::number(wins.value(bestId)), QStringLiteral("výhier")});
+        }
+        const QList<ContestResult> solo = contests(-1, {});
+        for (int k = 20; k <= 22; ++k) {
+            const ContestResult* best = nullptr;
+            for (const ContestResult& c : solo)
+                if (c.kind == k && contestFinished(k, c.value) && inGroup(group, personOf(c.member, c.nick).group) &&
+                    (!best || !contestBetter(best->value, c.value)))
+                    best = &c;
+            if (!best)
+                continue;
+            t.rows.append({contestName(k) + (k == 21 ? QStringLiteral(": najmenej pokusov")
+                                                      : QStringLiteral(": najlepší čas")),
+                           holder(best->member, best->nick), best->made.toString(QStringLiteral("dd.MM.yyyy")),
+                           contestValueText(k, best->value), k == 21 ? QStringLiteral("pokusov") : QStringLiteral("s")});
+        }
+    } else {
+        return {};
+    }
+    t.sortRows();
+    return t.payload(true);
+}
+
+QByteArray ResultsStore::zorboj(int group, const QDate& today) const
+{
+    if (group < 0 || group > kEveryone)
+        return {};
+    const QHash<qint32, Person> who = people(today);
+    const QDate since = seasonStart(today);
+    struct Figures
+    {
+        Person person;
+        int matchPoints = 0;
+        QHash<int, qint32> best;
+        QHash<int, int> played; // games per kind: the favourite is the one played most
+    };
+    QMap<qint32, Figures> by;
+    auto figuresOf = [&](qint32 id, const QByteArray& nick) -> Figures& {
+        Figures& f = by[id];
+        f.person = who.value(id);
+        if (f.person.nick.isEmpty())
+            f.person.nick = nick;
+        return f;
+    };
+    for (const MatchResult& m : matches(-1, since)) {
+        for (const auto& [id, nick] : {std::pair{m.first, m.firstNick}, std::pair{m.second, m.secondNick}}) {
+            Figures& f = figuresOf(id, nick);
+            f.matchPoints += matchPoints(m, id);
+            ++f.played[m.kind];
+        }
+    }
+    for (const ContestResult& c : contests(-1, since)) {
+        Figures& f = figuresOf(c.member, c.nick);
+        ++f.played[c.kind];
+        if (contestFinished(c.kind, c.value) &&
+            (!f.best.contains(c.kind) || contestBetter(c.value, f.best.value(c.kind))))
+            f.best.insert(c.kind, c.value);
+    }
+    auto favourite = [](const Figures& f) {
+        int kind = -1;
+        for (auto it = f.played.begin(); it != f.played.end(); ++it)
+            if (kind < 0 || it.value() > f.played.value(kind) || (it.value() == f.played.value(kind) && it.key() < kind))
+                kind = it.key();
+        return kind < 0 ? QString() : kind < 8 ? gameName(kind) : contestName(kind);
+    };
+    static const char* const groupNames[] = {"", "4-6 rokov", "7-10 rokov", "11-15 rokov", "16-19 rokov",
+                                             "20-99 rokov"};
+    Table t;
+    if (group == kTeams) {
+        t.columns = {Column{QStringLiteral("Tím")}, Column{QStringLiteral("Najlepší hráč")},
+                     Column{QStringLiteral("Členovia")}, Column{QStringLiteral("Mesto")},
+                     Column{QStringLiteral("Obľúbená hra")}, Column{QStringLiteral("Matboj")},
+                     Column{QStringLiteral("Bilariáda")}, Column{QStringLiteral("Spolu")}};
+        struct Team
+        {
+            QStringList members;
+            QString best, town;
+            int bestTotal = -1, matches = 0, contests = 0;
+            QHash<QString, int> games;
+        };
+        QMap<QString, Team> teams;
+        for (const Figures& f : std::as_const(by)) {
+            int solo = 0;
+            for (auto it = f.best.begin(); it != f.best.end(); ++it)
+                solo += contestPoints(it.key(), it.value());
+            Team& team = teams[teamOf(f.person.team)];
+            team.members << nickText(f.person.nick);
+            team.matches += f.matchPoints;
+            team.contests += solo;
+            ++team.games[favourite(f)];
+            if (f.matchPoints + solo > team.bestTotal) {
+                team.bestTotal = f.matchPoints + solo;
+                team.best = nickText(f.person.nick);
+                team.town = fromCp1250(f.person.town);
+            }
+        }
+        for (auto it = teams.begin(); it != teams.end(); ++it) {
+            Team& team = it.value();
+            team.members.sort(Qt::CaseInsensitive);
+            QString game;
+            for (auto g = team.games.begin(); g != team.games.end(); ++g)
+                if (!g.key().isEmpty() && (game.isEmpty() || g.value() > team.games.value(game)))
+                    game = g.key();
+            t.rows.append({it.key(), team.best, team.members.join(QStringLiteral(", ")), team.town, game,
+                           QString::number(team.matches), QString::number(team.contests),
+                           QString::number(team.matches + team.contests)});
+        }
+    } else {
+        t.columns = {Column{QStringLiteral("Nick")}, Column{QStringLiteral("Tím")}, Column{QStringLiteral("Mesto")},
+                     Column{QStringLiteral("Skupina")}, Column{QStringLiteral("Obľúbená hra")},
+                     Column{QStringLiteral("Matboj")}, Column{QStringLiteral("Bilariáda")},
+                     Column{QStringLiteral("Spolu")}};
+        for (const Figures& f : std::as_const(by)) {
+            if (!inGroup(group, f.person.group))
+                continue;
+            int solo = 0;
+            for (auto it = f.best.begin(); it != f.best.end(); ++it)
+                solo += contestPoints(it.key(), it.value());
+            t.rows.append({nickText(f.person.nick), teamOf(f.person.team), fromCp1250(f.person.town),
+                           QString::fromUtf8(groupNames[qBound(0, f.person.group, 5)]), favourite(f),
+                           QString::number(f.matchPoints), QString::number(solo),
+                           QString::number(f.matchPoints + solo)});
+        }
+    }
+    t.sortRows();
+    return t.payload(false);
+}
+
+} // namespace zorvan::server

@@ -1,0 +1,95 @@
+#pragma once
+// Every finished match and every solo contest result, kept in the database, and the tables the
+// clients ask for, composed from them: standings per game and per contest, all board games
+// together, all solo contests together, records, and the season table by member group.
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace zorvan::server {
+
+class ResultsStore
+{
+public:
+    enum class End
+    {
+        Win,
+        Draw,
+        Complaint
+    };
+
+    struct MatchResult
+    {
+        int kind = 0;
+        int variant = 0;
+        qint32 first = -1; // moved first
+        qint32 second = -1;
+        QByteArray firstNick;
+        QByteArray secondNick;
+        qint32 winner = -1; // -1 for a draw or a complaint
+        End end = End::Win;
+        int number = 0;
+        int moves = 0;
+        QDateTime started;
+        QDateTime ended;
+    };
+
+    struct ContestResult
+    {
+        int kind = 0; // 20 typing test, 21 Mind, 22 Zezurudo
+        int variant = 0;
+        qint32 member = -1;
+        QByteArray nick;
+        qint32 value = 0; // milliseconds, or Mind's tries
+        QDateTime made;
+    };
+
+    // Table kinds besides the game kinds 0..7 and the contests 20..22.
+    static constexpr int kAllMatches = 255;
+    static constexpr int kAllContests = 254;
+    static constexpr int kRecords = 253;
+    static constexpr int kTeams = 0;
+    static constexpr int kEveryone = 6;
+
+    bool open(const QString& connection, QString* error = nullptr);
+
+    bool addMatch(const MatchResult& result);
+    bool addContest(const ContestResult& result);
+    QList<MatchResult> recentMatches(int count) const;
+
+    // Tabul (31) and ZorBoj (18) payloads for a table kind and a member group.
+    QByteArray tabul(int kind, int group, const QDate& today = QDate::currentDate()) const;
+    QByteArray zorboj(int group, const QDate& today = QDate::currentDate()) const;
+
+    // 1..5 by age (4-6, 7-10, 11-15, 16-19, 20-99), 0 when the birth date gives none of them.
+    static int ageGroup(qint32 birthDay, const QDate& today);
+    // Points a solo result earns: 1..100, 0 for a game given up or lost.
+    static int contestPoints(int kind, qint32 value);
+    // Season points of a match for one of its players.
+    static int matchPoints(const MatchResult& m, qint32 member);
+    // The season starts on 1 September.
+    static QDate seasonStart(const QDate& today);
+    static QString contestName(int kind);
+    static QString gameName(int kind);
+    static bool isContest(int kind) { return kind >= 20 && kind <= 22; }
+
+private:
+    struct Person
+    {
+        QByteArray nick;
+        QByteArray team;
+        QByteArray town;
+        int group = 0;
+    };
+    QHash<qint32, Person> people(const QDate& today) const;
+    QList<MatchResult> matches(int kind, const QDate& since) const; // kind < 0: all games
+    QList<ContestResult> contests(int kind, const QDate& since) const; // kind < 0: all contests
+
+    QString m_connection;
+};
+
+} // namespace zorvan::server
