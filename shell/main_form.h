@@ -72,8 +72,10 @@ public:
     QTreeWidget* ListView3() const { return m_listMatches; } // "Súboje"
     void setListLines(QTreeWidget* list, const QStringList& lines);
     void addHistoryLine(const QString& line);
-    // Sound file relative to ProgramDir (absolute names are used as they are).
-    void playSound(const QString& file);
+    // Sound file relative to ProgramDir; a name that would leave it (absolute, drive, "..") is not
+    // played (false).
+    bool playSound(const QString& file);
+    QString soundFile() const;
     void stopSound();
     bool soundPlaying() const;
     // Auto-close: puts the previous target away, then makes window the target when seconds != 0.
@@ -91,8 +93,9 @@ public:
     void Timer3Timer();
     void Timer4Timer();
     void restartTimer3();
-    // Tests drive the timers by hand.
+    // Tests drive the timers by hand, or run them as the program does.
     void stopTimers();
+    void startTimers();
     void PageControl1Change(int index);
     void SpeedPostClick();
     // The member has seen the new mail: stop the blinking button and hide it.
@@ -119,6 +122,7 @@ protected:
 
 private:
     void buildWindow();
+    void postTick();
     void firstActivation();
     void putAwayAutoCloseTarget();
     bool closeSequence();
@@ -149,6 +153,7 @@ private:
     bool m_resizeNudge = false;
     bool m_closeWhenDrained = false;
     bool m_ended = false;
+    bool m_tickPosted = false;
     int m_panelWidth = 80;
 };
 
