@@ -92,8 +92,18 @@ bool TSach::CanMove(quint8 columnByte, quint8 row, quint8& piece)
     if (PlaneOfColumnByte(columnByte) != 0)
         return false;
     const int column = ColumnOfColumnByte(columnByte);
+    const ChessRules before = m_rules;
+    const qint32 number = match().GameNumber;
     const ChessMoveResult result = m_rules.TryChessMove(column, row, match().ownSide(), false,
                                                         [this](int side) { return ChoosePromotion(side); });
+    // The promotion dialog let the session and the clocks run: a match that ended or changed
+    // hands meanwhile takes no move, and the board goes back to what was last played.
+    if (result.moved && (match().GameNumber != number || !match().playing() || !match().MyTurn)) {
+        m_rules = before;
+        m_rules.setSelected(-1);
+        refreshBoards();
+        return false;
+    }
     refreshBoards();
     if (result.refusal != ChessRefusal::None)
         context().prompts().message(ChessRules::RefusalText(result.refusal));
@@ -110,9 +120,8 @@ bool TSach::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side)
         const bool capture = !m_rules.board().isEmpty(column, row);
         const ChessMoveResult result = m_rules.ApplyWireMove(columnByte, row, piece, match().ownSide());
         if (!result.moved) {
-            // The board stays as it was; the member sees why the move did not fit.
-            if (result.refusal != ChessRefusal::None)
-                context().prompts().message(ChessRules::RefusalText(result.refusal));
+            // The board stays as it was; OpponentMoveRefused tells the member why.
+            m_refusal = result.refusal;
             refreshBoards();
             return false;
         }
@@ -153,6 +162,15 @@ void TSach::MarkCell(quint8 columnByte, quint8 row)
         }
         break;
     }
+}
+
+void TSach::OpponentMoveRefused()
+{
+    if (m_refusal == ChessRefusal::None)
+        TPiskvor::OpponentMoveRefused();
+    else
+        context().prompts().message(ChessRules::RefusalText(m_refusal));
+    m_refusal = ChessRefusal::None;
 }
 
 QList<QByteArray> TSach::DumpBoard() const

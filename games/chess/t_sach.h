@@ -44,6 +44,7 @@ public:
     void MarkCell(quint8 columnByte, quint8 row) override;
     void Timer1Timer() override;
     void DrawOffered() override;
+    void OpponentMoveRefused() override;
 
     void BtnRemizyClick();
     void BtnOtocClick();
@@ -59,6 +60,7 @@ private:
     QPushButton* m_btnOtoc = nullptr;
     std::unique_ptr<TPremena> m_premena;
     int m_opponentMoves = 0;
+    ChessRefusal m_refusal = ChessRefusal::None;
 };
 
 } // namespace zorvan

@@ -69,12 +69,16 @@ public:
     virtual void Timer1Timer();
     // The opponent offered a draw (Remiza); DrawOffer is already 2.
     virtual void DrawOffered() {}
+    // A received move did not fit the board (ApplyMove refused it); the turn has passed anyway.
+    // Shows "Neprípustný ťah"; games whose ApplyMove already said why override it with nothing.
+    virtual void OpponentMoveRefused();
 
     // ---- shared operations -----------------------------------------------------------------
     void HraciPlanMouseDown(int planeTag, Qt::MouseButton button, QPoint pos);
     QString ClockText(int index) const { return m_match.ClockText(index); }
     void SwitchTurn();
     void EndMatch(const QByteArray& winner, const QString& reason, qint16 picture);
+    // This member lost (or agreed a draw): reports KoniecMatboj and ends the window.
     void ReportEnd();
     void StazujBtnClick();
     // Redraws every board.
@@ -103,6 +107,8 @@ protected:
     void setPlaneFlipped(bool flipped);
 
 private:
+    // clockRule: closing the window, where the opponent's time already out counts as a win.
+    void reportEnd(bool clockRule);
     void refreshClockLabels();
     void showTurn();
     void setPicture(QLabel* image, qint16 picture);

@@ -9,10 +9,15 @@ namespace zorvan {
 
 TPiskvorky::TPiskvorky(ClientContext& context, QWidget* parent)
     : TPiskvor(context, 0, parent),
-      m_rules(feature().ChooseVariant(QStringLiteral("Spojiť so súperom"), GomokuRulesTable()))
+      m_chosenVariant(feature().ChooseVariant(QStringLiteral("Spojiť so súperom"), GomokuRulesTable())),
+      m_rules(m_chosenVariant)
 {
     setObjectName(QStringLiteral("TPiskvorky"));
-    match().Variant = quint8(m_rules.variant());
+    match().Variant = quint8(m_chosenVariant);
+    // A variant without a board of its own (Formule's "Multi") plays on the classic board; it gets
+    // the classic clock too, rather than no time at all.
+    if (m_chosenVariant != m_rules.variant())
+        match().Allowance = 300;
     if (m_rules.isCube()) {
         for (int p = 1; p <= 4; ++p)
             addPlane(p, kCubeCellSize);

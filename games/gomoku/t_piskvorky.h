@@ -27,6 +27,9 @@ public:
     void MarkCell(quint8 columnByte, quint8 row) override;
 
 private:
+    // The variant the rules window (or the server) chose; a Formule variant without a gomoku
+    // board of its own still is that variant on the wire and in the clock table.
+    int m_chosenVariant = 1;
     GomokuRules m_rules;
 };
 

@@ -11,6 +11,7 @@
 #include "protocol/program_settings.h"
 #include "shell/client_context.h"
 #include "shell/main_form.h"
+#include "tests/support/real_prompts.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_peer.h"
 
@@ -25,7 +26,7 @@ class GameClient
 {
 public:
     QTemporaryDir outer;
-    ScriptedPrompts prompts;
+    RealPrompts prompts; // scripted until `real` is set
     TestPeer peer;
     std::unique_ptr<TMainForm> form;
     qint16 sequence = 100;
@@ -40,6 +41,7 @@ public:
         settings.server.hostName = QStringLiteral("127.0.0.1");
         settings.server.port = peer.port();
         form = std::make_unique<TMainForm>(settings, prompts);
+        prompts.setParentWidget(form.get());
         form->stopTimers();
         form->resize(1100, 800);
         form->show();
