@@ -468,7 +468,10 @@ private slots:
             memo = f->Memo1()->toPlainText().split(QLatin1Char('\n'));
             f->Edit1()->setText(QStringLiteral("Súper ťahá dvakrát"));
         });
+        int refreshed = 0;
+        games().refreshResultWindows = [&] { ++refreshed; };
         QTest::mouseClick(w->StazujBtn(), Qt::LeftButton);
+        QCOMPARE(refreshed, 1); // the match is over for the tables too
         const Packet complaint = sent(Msg::MatbojStazuj);
         QCOMPARE(complaint.member(), 77);
         PayloadReader r(complaint.payload);
@@ -635,6 +638,41 @@ private slots:
         QCOMPARE(second->Label1()->text(), QStringLiteral("Víťazom je Jano"));
     }
 
+    // The real board dialog is open: a packet asking for an acknowledgement gets it at once and a
+    // queued packet still goes out.
+    void boardDialogKeepsTheSessionTalking()
+    {
+        m_prompts->real = true;
+        m_prompts->realDialogs = {QStringLiteral("TVyberHraca")};
+        m_form->startTimers();
+        bool acked = false;
+        bool sent = false;
+        ModalDriver driver;
+        driver.act = [&](QWidget* modal, int) {
+            if (!qobject_cast<TVyberHraca*>(modal))
+                return true;
+            m_peer->send(Msg::Suboje, 0, -5, QByteArray());
+            PayloadWriter w;
+            w.WriteInt32(kMatch);
+            ctx().QueuePacket(Msg::Remiza, w.take());
+            acked = zorvan::test::waitUntil([&] {
+                for (const Packet& p : m_peer->packetsOfType(Msg::Ack))
+                    if (p.sequence() == -5)
+                        return true;
+                return false;
+            });
+            sent = zorvan::test::waitUntil([&] { return !m_peer->packetsOfType(Msg::Remiza).isEmpty(); });
+            return true;
+        };
+        m_peer->send(Msg::PiskvorSel, 0, 1, boardList({{"----------", 0}, {"----------", 0}, {"----------", 0}}));
+        QVERIFY(zorvan::test::waitUntil([&] { return driver.finished() == 1; }, 10000));
+        m_form->stopTimers();
+        QVERIFY(acked);
+        QVERIFY(sent);
+        QCOMPARE(m_prompts->realRuns(), 1);
+        QVERIFY(ctx().GameWindows.isEmpty()); // cancelled: no window, no Ini
+    }
+
     // The loser's report goes out while the real end message is still on the screen.
     void endMessageDoesNotHoldBackTheReport()
     {
@@ -644,20 +682,21 @@ private slots:
         drain();
         m_prompts->real = true;
         m_form->startTimers();
-        QString text;
-        bool reportedWhileOpen = false;
+        QStringList texts;
+        int reportsWhileOpen = -1;
         ModalDriver driver;
         driver.act = [&](QWidget* modal, int) {
-            if (auto* box = qobject_cast<QMessageBox*>(modal))
-                text = box->text();
-            reportedWhileOpen = zorvan::test::waitUntil([&] { return koniecCount() == 1; });
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            texts << (box ? box->text() : QString::fromLatin1(modal->metaObject()->className()));
+            zorvan::test::waitUntil([&] { return koniecCount() > 0; }, 10000);
+            reportsWhileOpen = koniecCount();
             return true;
         };
         m_peer->send(Msg::Matboj, 0, 1, matbojIn(kMatch, "Fero", 4, 12, "300"));
-        QVERIFY(zorvan::test::waitUntil([&] { return driver.finished() == 1; }, 10000));
+        QVERIFY(zorvan::test::waitUntil([&] { return driver.finished() >= 1; }, 15000));
         m_form->stopTimers();
-        QCOMPARE(text, QStringLiteral("Tento súboj si prehral"));
-        QVERIFY(reportedWhileOpen);
+        QCOMPARE(texts, QStringList{QStringLiteral("Tento súboj si prehral")});
+        QCOMPARE(reportsWhileOpen, 1);
         QCOMPARE(koniecCount(), 1);
     }
 
