@@ -5,7 +5,7 @@
 #include "protocol/payload.h"
 #include "protocol/program_settings.h"
 #include "protocol/text_helpers.h"
-#include "scripted_prompts.h"
+#include "scripted_starter_prompts.h"
 #include "starter/package_signature.h"
 #include "starter/starter_core.h"
 #include "tests/support/test_peer.h"
@@ -21,7 +21,7 @@
 #include <memory>
 
 using namespace zorvan;
-using zorvan::test::ScriptedPrompts;
+using zorvan::test::ScriptedStarterPrompts;
 using zorvan::test::TestPeer;
 using zorvan::test::waitUntil;
 
@@ -55,7 +55,7 @@ struct Harness
 {
     QTemporaryDir dir;
     TestPeer peer;
-    ScriptedPrompts prompts;
+    ScriptedStarterPrompts prompts;
     ProgramSettings settings;
     std::unique_ptr<StarterCore> core;
     QList<Launch> launches;
