@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -20,6 +21,19 @@ QString ProgramSettings::defaultDataDir()
 QString ProgramSettings::settingsFile() const
 {
     return QDir(dataDir).filePath(QStringLiteral("zorvan.ini"));
+}
+
+QString ProgramSettings::readPublisherKey(const QString& programDir, const QSettings& system)
+{
+    const QString overridden = system.value(QStringLiteral("update/publisherKey")).toString().trimmed();
+    if (!overridden.isEmpty())
+        return overridden;
+    if (programDir.isEmpty())
+        return {};
+    QFile file(QDir(programDir).filePath(QString::fromLatin1(kPublisherKeyFile)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(file.read(4096)).trimmed();
 }
 
 ProgramSettings ProgramSettings::load(const QStringList& arguments)
@@ -44,7 +58,11 @@ ProgramSettings ProgramSettings::load(const QStringList& arguments)
     if (filePort > 0 && filePort < 65536)
         s.server.port = quint16(filePort);
     s.portalBase = file.value(QStringLiteral("portal/base"), s.portalBase).toString();
-    s.publisherKey = file.value(QStringLiteral("update/publisherKey"), s.publisherKey).toString();
+    // Not from the data directory: whoever can write there (the server's file synchronisation
+    // included) must not choose whom the starter trusts.
+    QSettings system(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Zorvan"),
+                     QStringLiteral("zorvan"));
+    s.publisherKey = readPublisherKey(QCoreApplication::applicationDirPath(), system);
     s.operatorContact = file.value(QStringLiteral("help/contact"), s.operatorContact).toString();
 
     if (parser.isSet(address))

@@ -7,13 +7,18 @@
 #include <QString>
 #include <QStringList>
 
+class QSettings;
+
 namespace zorvan {
 
 struct ProgramSettings
 {
+    // Installed read-only beside the programs: the update publisher's public key.
+    static constexpr char kPublisherKeyFile[] = "publisher.key";
+
     ServerEndpoint server;
     QString portalBase = QStringLiteral("http://localhost/");
-    QString publisherKey;   // base64 Ed25519 public key of the update publisher
+    QString publisherKey;   // base64 Ed25519 public key of the update publisher (see readPublisherKey)
     QString operatorContact;
     QString dataDir;
 
@@ -22,6 +27,9 @@ struct ProgramSettings
     static ProgramSettings load(const QStringList& arguments);
     // The program's own folder when writable, otherwise the per-user data folder.
     static QString defaultDataDir();
+    // The system settings' update/publisherKey when set, else the key file in the programs'
+    // folder; never the data directory's settings file.
+    static QString readPublisherKey(const QString& programDir, const QSettings& system);
     QString settingsFile() const;
 };
 

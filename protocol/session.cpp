@@ -164,8 +164,13 @@ void TSession::tick()
 {
     if (!m_hasSession)
         return;
+    // A handler may open a dialog whose loop runs further ticks inside this one; those ticks
+    // already sent for the time that passed, so this one must not send again on its return.
+    const quint64 generation = ++m_tickGeneration;
     readAvailable();
     dispatchPending();
+    if (generation != m_tickGeneration)
+        return;
     readAvailable(); // room freed by dispatching may let waiting bytes in
     sendStep();
 }

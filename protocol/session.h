@@ -50,7 +50,11 @@ public:
     void clearAcknowledged() { m_acknowledged.clear(); }
 
     // Timer1: reads what the ring has room for, dispatches every whole packet, then sends at most one.
+    // Re-entrant: a dispatch may run a modal loop in which further ticks run; the outer tick then
+    // sends nothing more, so the pace stays one packet per tick.
     void tick();
+    // Ticks started so far (nested ones included).
+    quint64 tickCount() const { return m_tickGeneration; }
     int dispatchPending();
     bool sendStep();
     void readAvailable();
@@ -86,6 +90,7 @@ private:
     bool m_hasSession = false;
     bool m_hadError = false;
     bool m_sendToggle = false;
+    quint64 m_tickGeneration = 0;
     quint8 m_keyByte = 0;
     RingBuffer m_ring;
     SendQueue m_queue;

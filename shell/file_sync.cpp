@@ -11,9 +11,30 @@
 
 namespace zorvan {
 
+bool FileSync::isProtected(const QString& relativePath)
+{
+    // The client's own files: what says where the server is and whom to trust, what tells the
+    // starter the installed version, and the programs themselves. A server may never replace them.
+    static const QStringList kOwn = {
+        QStringLiteral("zorvan.ini"),         QStringLiteral("version.dat"),
+        QStringLiteral("publisher.key"),      QStringLiteral("Zorvan.sfx.exe"),
+        QStringLiteral("ZorvanKlient"),       QStringLiteral("ZorvanKlient.exe"),
+        QStringLiteral("ZorvanStarter"),      QStringLiteral("ZorvanStarter.exe"),
+        QStringLiteral("zorvan-localserver"), QStringLiteral("zorvan-localserver.exe"),
+        QStringLiteral("zmxtool"),            QStringLiteral("zmxtool.exe"),
+        QStringLiteral("zorvan-sign"),        QStringLiteral("zorvan-sign.exe"),
+    };
+    // Names are compared without case: the server's lists come from a system that ignores it.
+    return kOwn.contains(relativePath, Qt::CaseInsensitive);
+}
+
 QString FileSync::pathOf(const QByteArray& name) const
 {
-    return SafePathInside(m_dir, fromCp1250(name));
+    const QString path = SafePathInside(m_dir, fromCp1250(name));
+    if (path.isEmpty())
+        return {};
+    const QString relative = QDir(m_dir).relativeFilePath(path);
+    return isProtected(relative) ? QString() : path;
 }
 
 QByteArray FileSync::request(qint32 offset, const QByteArray& name, const QByteArray& next)

@@ -1,7 +1,7 @@
 #pragma once
 // Fetching the files the server lists: which are missing or changed, and writing the chunks as
-// they come. Every name stays inside the data directory; a name that would leave it is neither
-// listed nor written.
+// they come. Every name stays inside the data directory; a name that would leave it, or that
+// names one of the client's own files, is neither listed nor written.
 
 #include <QByteArray>
 #include <QList>
@@ -24,6 +24,9 @@ public:
     std::optional<QByteArray> handleChunk(QByteArrayView payload);
 
     const QList<QByteArray>& DownloadList() const { return m_list; }
+    // The client's own files (settings, "version.dat", the publisher key, the programs and the
+    // update package), by their path relative to the data directory: never listed nor written.
+    static bool isProtected(const QString& relativePath);
     // Request payload: int32 offset, name, and the next name when there is one.
     static QByteArray request(qint32 offset, const QByteArray& name, const QByteArray& next);
 

@@ -11,6 +11,7 @@
 #include "protocol/text_helpers.h"
 
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 namespace zorvan {
 
@@ -55,8 +56,30 @@ int LoginFlow::LoginDialog()
     return result;
 }
 
+bool LoginFlow::bringForwardOpen()
+{
+    // The form sits on top of the gate when both are open.
+    for (QDialog* dialog : {static_cast<QDialog*>(m_pravidla), static_cast<QDialog*>(m_regist),
+                            static_cast<QDialog*>(m_prihlas)}) {
+        if (dialog->isVisible()) {
+            dialog->raise();
+            dialog->activateWindow();
+            return true;
+        }
+    }
+    return false;
+}
+
 void LoginFlow::LoginLoop()
 {
+    // A message that asks for the gate while the loop already shows it (a second PrihlasFail, an
+    // Odhlas), or while the member fills in the registration form, must not clear what is being
+    // typed nor run a dialog a second time: the open one comes forward.
+    if (m_loopRunning || m_registRunning) {
+        bringForwardOpen();
+        return;
+    }
+    const QScopedValueRollback<bool> running(m_loopRunning, true);
     if (m_context.loggedIn()) {
         m_context.QueuePacket(Msg::Odhlas);
         m_context.activities().close(ActivityId::Mail);
@@ -87,6 +110,11 @@ void LoginFlow::LoginLoop()
 
 bool LoginFlow::RegistrationForm()
 {
+    if (m_registRunning) {
+        bringForwardOpen();
+        return false;
+    }
+    const QScopedValueRollback<bool> running(m_registRunning, true);
     if (m_context.MemberNumber == -1)
         m_context.MemberRecord = MemberRecord::newRegistration();
     else if (m_context.MemberNumber == -2)

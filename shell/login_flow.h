@@ -26,8 +26,11 @@ public:
     // "version.dat" could not be written).
     int LoginDialog();
     void LoginLoop();
-    // True when a Regist request was queued.
+    // True when a Regist request was queued. While the form is already open it is only brought
+    // to the front (false): what the member typed stays.
     bool RegistrationForm();
+    bool loginLoopRunning() const { return m_loopRunning; }
+    bool registrationRunning() const { return m_registRunning; }
 
     TPrihlasDlg& prihlasDlg() { return *m_prihlas; }
     TRegist& regist() { return *m_regist; }
@@ -36,12 +39,16 @@ public:
 private:
     void setCaption(const QString& text);
     bool writeVersion(QByteArray& version);
+    // Raises the open gate, form or rules dialog; false when none is open.
+    bool bringForwardOpen();
 
     ClientContext& m_context;
     QPointer<QWidget> m_window;
     TPrihlasDlg* m_prihlas;
     TRegist* m_regist;
     TPravidlaF* m_pravidla;
+    bool m_loopRunning = false;
+    bool m_registRunning = false;
 };
 
 } // namespace zorvan

@@ -13,6 +13,7 @@
 #include "shell_routes.h"
 #include "sound_player.h"
 #include "protocol/messages.h"
+#include "protocol/text_helpers.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -62,6 +63,9 @@ TMainForm::TMainForm(const ProgramSettings& settings, Prompts& prompts, QWidget*
     m_routes = new ShellRoutes(*this);
     m_routes->install();
     m_sound = new SoundPlayer(this);
+    connect(m_sound, &SoundPlayer::unavailable, this, [this](const QString& text) {
+        statusBar()->showMessage(text, 10000);
+    });
 
     TSession& session = m_context->session();
     connect(&session, &TSession::packetReceived, this,
@@ -74,7 +78,10 @@ TMainForm::TMainForm(const ProgramSettings& settings, Prompts& prompts, QWidget*
     });
     connect(&session, &TSession::bytesReceivedChanged, this,
             [this](qint32 total) { setStatusPanel(1, QStringLiteral(" Prijatých:%1bytov").arg(total)); });
-    connect(&session, &TSession::problem, this, [this](const QString& text) { m_context->prompts().message(text); });
+    // Reported from inside socket notifications and the tick: shown from the event queue, so the
+    // message box's loop never holds up the session.
+    connect(&session, &TSession::problem, this, [this](const QString& text) { m_context->prompts().message(text); },
+            Qt::QueuedConnection);
     // The login loop runs modal dialogs: start it after the socket's notification has returned.
     connect(&session, &TSession::connected, this, [this] {
         setWindowTitle(QStringLiteral("Zorvan čaká na prihlásenie ..."));
@@ -82,7 +89,7 @@ TMainForm::TMainForm(const ProgramSettings& settings, Prompts& prompts, QWidget*
     }, Qt::QueuedConnection);
 
     m_timer1.setInterval(100);
-    connect(&m_timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+    connect(&m_timer1, &QTimer::timeout, this, &TMainForm::postTick);
     m_timer2.setInterval(500);
     connect(&m_timer2, &QTimer::timeout, this, &TMainForm::Timer2Timer);
     m_timer3.setInterval(60000);
@@ -239,10 +246,19 @@ QString TMainForm::statusPanel(int panel) const
     return panel >= 0 && panel < 3 ? m_status[panel]->text() : QString();
 }
 
-void TMainForm::playSound(const QString& file)
+bool TMainForm::playSound(const QString& file)
 {
-    const QString path = QDir::isAbsolutePath(file) ? file : QDir(m_context->ProgramDir()).filePath(file);
+    // Sound names come from the server: like picture names they stay inside the data directory.
+    const QString path = SafePathInside(m_context->ProgramDir(), file);
+    if (path.isEmpty())
+        return false;
     m_sound->play(path);
+    return true;
+}
+
+QString TMainForm::soundFile() const
+{
+    return m_sound->file();
 }
 
 void TMainForm::stopSound()
@@ -314,6 +330,30 @@ void TMainForm::setIdleStep(std::function<bool()> step)
         m_idle.start();
     else
         m_idle.stop();
+}
+
+void TMainForm::postTick()
+{
+    // The tick runs from the event queue, never inside the timer's own slot: Qt does not fire a
+    // timer again while its slot runs, so a dialog a handler opens would stop the session. From
+    // the queue, every modal loop keeps receiving the timer and runs the next ticks itself.
+    if (m_tickPosted)
+        return;
+    m_tickPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_tickPosted = false;
+            Timer1Timer();
+        },
+        Qt::QueuedConnection);
+}
+
+void TMainForm::startTimers()
+{
+    m_timer1.start();
+    m_timer2.start();
+    m_timer3.start();
 }
 
 void TMainForm::Timer1Timer()

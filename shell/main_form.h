@@ -71,8 +71,10 @@ public:
     QTreeView* ListView1() const { return m_listClients; } // "Klienti"
     QTreeView* ListView2() const { return m_listHistory; } // "História"
     QTreeView* ListView3() const { return m_listMatches; } // "Súboje"
-    // Sound file relative to ProgramDir (absolute names are used as they are).
-    void playSound(const QString& file);
+    // Sound file relative to ProgramDir; a name that would leave it (absolute, drive, "..") is not
+    // played (false).
+    bool playSound(const QString& file);
+    QString soundFile() const;
     void stopSound();
     bool soundPlaying() const;
     // Auto-close: puts the previous target away, then makes window the target when seconds != 0.
@@ -90,8 +92,9 @@ public:
     void Timer3Timer();
     void Timer4Timer();
     void restartTimer3();
-    // Tests drive the timers by hand.
+    // Tests drive the timers by hand, or run them as the program does.
     void stopTimers();
+    void startTimers();
     void PageControl1Change(int index);
     void SpeedPostClick();
     // The member has seen the new mail: stop the blinking button and hide it.
@@ -118,6 +121,7 @@ protected:
 
 private:
     void buildWindow();
+    void postTick();
     void firstActivation();
     void putAwayAutoCloseTarget();
     bool closeSequence();
@@ -148,6 +152,7 @@ private:
     bool m_resizeNudge = false;
     bool m_closeWhenDrained = false;
     bool m_ended = false;
+    bool m_tickPosted = false;
     int m_panelWidth = 80;
 };
 

@@ -152,6 +152,9 @@ void ShellRoutes::loginAccepted(const Packet& packet)
             m_form.setWindowTitle(QStringLiteral("Zorvan - aktualizujem registračné údaje ..."));
             return;
         }
+        // The session ran on while the form was open: a logout or another login since then wins.
+        if (m_context.MemberNumber != packet.member())
+            return;
     }
     m_context.PictureText = QByteArray::number(m_context.MemberRecord.picture()).rightJustified(5, ' ');
     m_form.setWindowTitle(QStringLiteral("Zorvan - Vitaj ") + fromCp1250(m_context.nick()));
@@ -203,8 +206,8 @@ void ShellRoutes::remote(const Packet& packet, PayloadReader& reader)
             m_form.stopSound();
             return;
         }
-        m_form.playSound(fromCp1250(command.text));
-        m_form.setAutoCloseSound(command.seconds);
+        if (m_form.playSound(fromCp1250(command.text)))
+            m_form.setAutoCloseSound(command.seconds);
         return;
     }
     if (isWindowCommand(command.command))

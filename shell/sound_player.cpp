@@ -2,6 +2,7 @@
 
 #ifdef ZORVAN_HAVE_MULTIMEDIA
 #include <QAudioOutput>
+#include <QLibrary>
 #include <QMediaPlayer>
 #include <QUrl>
 #endif
@@ -16,20 +17,81 @@ struct SoundPlayer::Backend
 #endif
 };
 
+namespace {
+
+#ifdef ZORVAN_HAVE_MULTIMEDIA
+// Qt's GStreamer media backend builds its pipeline from these elements when a player is made, and
+// crashes inside that construction when one is missing (a machine without the GStreamer plugins).
+// "wavparse" is what the server's ".wav" sounds need to be heard at all.
+constexpr const char* kElements[] = {
+    "uridecodebin", "input-selector", "queue",         "identity", "tee",    "fakesink", "videoconvert",
+    "videoscale",   "audioconvert",   "audioresample", "volume",   "autoaudiosink",      "wavparse",
+};
+
+bool probeGStreamer()
+{
+    QLibrary gst(QStringLiteral("gstreamer-1.0"), 0);
+    if (!gst.load())
+        return false;
+    using InitCheck = int (*)(int*, char***, void**);
+    using FactoryFind = void* (*)(const char*);
+    using Unref = void (*)(void*);
+    const auto init = reinterpret_cast<InitCheck>(gst.resolve("gst_init_check"));
+    const auto find = reinterpret_cast<FactoryFind>(gst.resolve("gst_element_factory_find"));
+    const auto unref = reinterpret_cast<Unref>(gst.resolve("gst_object_unref"));
+    if (!init || !find || !unref || !init(nullptr, nullptr, nullptr))
+        return false;
+    for (const char* name : kElements) {
+        void* factory = find(name);
+        if (!factory)
+            return false;
+        unref(factory);
+    }
+    return true; // the library stays loaded: Qt's backend uses it from here on
+}
+#endif
+
+} // namespace
+
 SoundPlayer::SoundPlayer(QObject* parent) : QObject(parent) {}
 
-// The audio backend is started on the first sound only: most runs never play one.
-void SoundPlayer::ensureBackend()
+bool SoundPlayer::playbackAvailable()
 {
 #ifdef ZORVAN_HAVE_MULTIMEDIA
+    static const bool available = probeGStreamer();
+    return available;
+#else
+    return false;
+#endif
+}
+
+QString SoundPlayer::unavailableText()
+{
+    return QStringLiteral("Zvuk sa nedá prehrať: v systéme chýbajú moduly na prehrávanie zvuku.");
+}
+
+// The audio backend is started on the first sound only: most runs never play one.
+bool SoundPlayer::ensureBackend()
+{
     if (m_backend)
-        return;
+        return true;
+    if (!playbackAvailable()) {
+        if (!m_toldUnavailable) {
+            m_toldUnavailable = true;
+            Q_EMIT unavailable(unavailableText());
+        }
+        return false;
+    }
+#ifdef ZORVAN_HAVE_MULTIMEDIA
     m_backend = new Backend;
     m_backend->player.setAudioOutput(&m_backend->output);
     connect(&m_backend->player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
         if (s == QMediaPlayer::EndOfMedia)
             finished();
     });
+    return true;
+#else
+    return false;
 #endif
 }
 
@@ -41,7 +103,8 @@ SoundPlayer::~SoundPlayer()
 void SoundPlayer::play(const QString& path)
 {
     m_file = path;
-    ensureBackend();
+    if (!ensureBackend())
+        return;
 #ifdef ZORVAN_HAVE_MULTIMEDIA
     m_backend->player.setSource(QUrl::fromLocalFile(path));
     m_backend->player.play();

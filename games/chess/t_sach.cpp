@@ -84,16 +84,36 @@ int TSach::ChoosePromotion(int side)
     return m_premena->ChoosePromotion(context().prompts(), side);
 }
 
+bool TSach::CanMove(quint8 columnByte, quint8 row, quint8& piece)
+{
+    const ChessRules before = rules();
+    const qint32 number = match().GameNumber;
+    if (!TPiskvor::CanMove(columnByte, row, piece))
+        return false;
+    // The promotion dialog let the session and the clocks run: a match that ended or changed
+    // hands meanwhile takes no move, and the board goes back to what was last played.
+    if (match().GameNumber != number || !match().playing() || !match().MyTurn) {
+        rules() = before;
+        rules().setSelected(-1);
+        refreshBoards();
+        return false;
+    }
+    return true;
+}
+
 bool TSach::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side)
 {
     const int column = ColumnOfColumnByte(columnByte);
     const bool capture = !rules().board().isEmpty(column, row);
     const BoardMoveResult result = boardRules()->ApplyMove(BoardMove{columnByte, row, piece}, side);
     if (!result.applied) {
-        // The board stays as it was; the member sees why the move did not fit.
-        if (!result.refusal.isEmpty())
-            context().prompts().message(result.refusal);
+        // The board stays as it was; the member sees why the move did not fit (a received one
+        // once its turn has passed).
         refreshBoards();
+        if (side != match().ownSide())
+            noteRefusal(result.refusal);
+        else if (!result.refusal.isEmpty())
+            context().prompts().message(result.refusal);
         return false;
     }
     if (side != match().ownSide()) {

@@ -37,6 +37,8 @@ public:
 
     void HraciPlanDrawCell(QPainter& painter, int plane, int column, int row, const QRect& rect) override;
     bool SetupClock() override;
+    // After the promotion dialog the match is checked again: one that ended meanwhile takes no move.
+    bool CanMove(quint8 columnByte, quint8 row, quint8& piece) override;
     bool ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side) override;
     void MarkCell(quint8 columnByte, quint8 row) override;
     void Timer1Timer() override;

@@ -28,10 +28,11 @@ namespace zorvan {
 
 namespace {
 
-// The 16-bit match number as both the Ini and the Matboj carry it.
+// The match number as both the Ini and the Matboj carry it: a signed 16-bit number, so bytes
+// 40 9C are -25536, the same value KoniecMatboj carries in its int32.
 qint32 matchNumberAt(const QByteArray& text, int at)
 {
-    return qint32(quint8(text[at]) | (quint8(text[at + 1]) << 8));
+    return qint16(quint16(quint8(text[at]) | (quint8(text[at + 1]) << 8)));
 }
 
 } // namespace
@@ -326,7 +327,7 @@ void GamesFeature::installRoutes()
         qint16 number = 0;
         if (!r.ReadInt16(number))
             return;
-        if (TPiskvor* w = windowOfMatch(quint16(number))) {
+        if (TPiskvor* w = windowOfMatch(number)) {
             w->match().DrawOffer = 2;
             w->DrawOffered();
         }

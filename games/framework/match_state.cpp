@@ -103,9 +103,9 @@ bool MatchState::tickClock()
     return clock == 0 && MyTurn;
 }
 
-MatchState::EndOutcome MatchState::reportOutcome() const
+MatchState::EndOutcome MatchState::reportOutcome(bool clockRule) const
 {
-    if (Clock[sideToMove()] == 0 && !MyTurn)
+    if (clockRule && Clock[sideToMove()] == 0 && !MyTurn)
         return EndOutcome::Won;
     return DrawAgreed ? EndOutcome::Draw : EndOutcome::Lost;
 }

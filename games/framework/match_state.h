@@ -94,8 +94,10 @@ public:
     // True when this member's own time has just run out and the match must be reported lost.
     bool tickClock();
 
-    // How the match ends when this client reports it (resignation, own loss, time, draw).
-    EndOutcome reportOutcome() const;
+    // How the match ends when this client reports it. A loss the board decided is a loss (or the
+    // agreed draw) whatever the clocks show; only closing the window applies the clock rule: the
+    // opponent's time already out counts as a win.
+    EndOutcome reportOutcome(bool clockRule = false) const;
     // The KoniecMatboj payload: int32 match number, byte kind, byte draw flag.
     QByteArray endPayload() const;
     // Ends the match for good: no more moves, the clock stops.

@@ -227,10 +227,12 @@ bool TPiskvor::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side)
         return false;
     const BoardMoveResult result = m_rules->ApplyMove(BoardMove{columnByte, row, piece}, side);
     if (!result.applied) {
-        if (!result.refusal.isEmpty()) {
+        refreshBoards();
+        // A received move is answered after its turn has passed (OpponentMoveRefused).
+        if (side != m_match.ownSide())
+            noteRefusal(result.refusal);
+        else if (!result.refusal.isEmpty())
             context().prompts().message(result.refusal);
-            refreshBoards();
-        }
         return false;
     }
     m_match.MoveMade = true;
@@ -302,8 +304,21 @@ void TPiskvor::OpponentMove(const QByteArray& text)
     const std::optional<MatchState::ReceivedMove> move = m_match.parseOpponentMove(text);
     if (!move)
         return;
-    if (!ApplyMove(move->columnByte, move->row, move->piece, m_match.opponentSide()))
+    if (!ApplyMove(move->columnByte, move->row, move->piece, m_match.opponentSide())) {
+        // The board stays as it was, but the turn passes as the mover's client passed it:
+        // otherwise both sides would wait for each other and only the clocks could end the match.
+        if (m_match.GameOver)
+            return;
+        if (m_match.PendingCount() == 0) {
+            SwitchTurn();
+            if (move->clock) {
+                m_match.Clock[m_match.opponentSide()] = *move->clock;
+                refreshClockLabels();
+            }
+        }
+        OpponentMoveRefused();
         return;
+    }
     if (m_match.PendingCount() == 0 && !m_match.GameOver) {
         SwitchTurn();
         if (move->clock) {
@@ -311,6 +326,12 @@ void TPiskvor::OpponentMove(const QByteArray& text)
             refreshClockLabels();
         }
     }
+}
+
+void TPiskvor::OpponentMoveRefused()
+{
+    context().prompts().message(m_refusal.isEmpty() ? QStringLiteral("Neprípustný ťah") : m_refusal);
+    m_refusal.clear();
 }
 
 int TPiskvor::markOnBoard(quint8 columnByte, quint8 row)
@@ -336,8 +357,14 @@ void TPiskvor::HraciPlanMouseDown(int planeTag, Qt::MouseButton button, QPoint p
     if (!view || !view->cellAt(pos, column, row))
         return;
     const quint8 columnByte = quint8(planeTag * 32 + column);
-    if (m_match.GameNumber == 0 || !m_match.MyTurn || m_match.GameOver ||
-        !CanMove(columnByte, quint8(row), m_match.MovePiece))
+    // Highlights still queued belong to the move just made: the turn has not passed yet.
+    if (m_match.GameNumber == 0 || !m_match.MyTurn || m_match.GameOver || m_match.PendingCount() > 0)
+        return;
+    const qint32 number = m_match.GameNumber;
+    if (!CanMove(columnByte, quint8(row), m_match.MovePiece))
+        return;
+    // CanMove may have asked the member (a promotion); the match may have ended meanwhile.
+    if (m_match.GameNumber != number || !m_match.MyTurn || m_match.GameOver || m_match.PendingCount() > 0)
         return;
     PayloadWriter w;
     w.WriteStr(m_match.moveText(ownNick(), columnByte, quint8(row)));
@@ -392,8 +419,13 @@ void TPiskvor::Timer1Timer()
 
 void TPiskvor::ReportEnd()
 {
+    reportEnd(false);
+}
+
+void TPiskvor::reportEnd(bool clockRule)
+{
     context().QueuePacket(Msg::KoniecMatboj, m_match.endPayload());
-    switch (m_match.reportOutcome()) {
+    switch (m_match.reportOutcome(clockRule)) {
     case MatchState::EndOutcome::Won:
         EndMatch(ownNick(), QStringLiteral("si vyhral"), ownPicture());
         break;
@@ -409,6 +441,9 @@ void TPiskvor::ReportEnd()
 void TPiskvor::EndMatch(const QByteArray& winner, const QString& reason, qint16 picture)
 {
     m_match.end();
+    // Highlights still queued are shown at once, so both members see the position that decided.
+    while (const std::optional<GridCell> cell = m_match.takePending())
+        MarkCell(quint8(cell->column), quint8(cell->row));
     const bool listed = m_feature->RemoveGameWindow(this);
     if (listed && m_match.GameNumber != 0)
         m_feature->RefreshResultWindows();
@@ -439,8 +474,11 @@ void TPiskvor::StazujBtnClick()
         Complaint::BodyLines(toCp1250(windowTitle()), nick, DumpBoard(), toCp1250(m_label1->text()));
     if (!m_feature->SendComplaint(m_match.GameNumber, header, body))
         return;
+    if (m_match.GameOver) // the match ended while the form was open; the complaint still went out
+        return;
     m_match.GameOver = true;
-    m_feature->RemoveGameWindow(this);
+    if (m_feature->RemoveGameWindow(this))
+        m_feature->RefreshResultWindows();
     m_closeQuietly = true;
     close();
 }
@@ -457,8 +495,14 @@ void TPiskvor::closeEvent(QCloseEvent* event)
             context().ClosingAll = false;
             return;
         }
+        // The session ran on while the question was open: a match that ended meanwhile was
+        // already reported by whoever lost it.
+        if (m_match.GameOver) {
+            event->accept();
+            return;
+        }
     }
-    ReportEnd();
+    reportEnd(true);
     event->accept();
 }
 

@@ -75,12 +75,16 @@ public:
     virtual void Timer1Timer();
     // The opponent offered a draw (Remiza); DrawOffer is already 2.
     virtual void DrawOffered() {}
+    // A received move did not fit the board (ApplyMove refused it); the turn has passed anyway.
+    // Shows the rules' reason (noteRefusal), or "Neprípustný ťah" when they gave none.
+    virtual void OpponentMoveRefused();
 
     // ---- shared operations -----------------------------------------------------------------
     void HraciPlanMouseDown(int planeTag, Qt::MouseButton button, QPoint pos);
     QString ClockText(int index) const { return m_match.ClockText(index); }
     void SwitchTurn();
     void EndMatch(const QByteArray& winner, const QString& reason, qint16 picture);
+    // This member lost (or agreed a draw): reports KoniecMatboj and ends the window.
     void ReportEnd();
     void StazujBtnClick();
     // Redraws every board.
@@ -102,6 +106,8 @@ public:
 protected:
     // The game's constructor hands over its rules before it adds the planes.
     void setRules(std::unique_ptr<BoardRules> rules);
+    // Why a received move was refused; OpponentMoveRefused shows it once the turn has passed.
+    void noteRefusal(const QString& why) { m_refusal = why; }
     // The rules highlight the cell; DrawOffer is cleared and the boards repainted. Answers the
     // winner the rules report for showing that cell.
     int markOnBoard(quint8 columnByte, quint8 row);
@@ -114,6 +120,8 @@ protected:
     void setPlaneFlipped(bool flipped);
 
 private:
+    // clockRule: closing the window, where the opponent's time already out counts as a win.
+    void reportEnd(bool clockRule);
     // An own win ends the window ("si vyhral"), an own loss is reported.
     void endForWinner(int winner);
     void refreshClockLabels();
@@ -137,6 +145,7 @@ private:
     QPushButton* m_stazuj = nullptr;
     QTimer m_timer1;
     bool m_closeQuietly = false;
+    QString m_refusal; // why the last received move was refused, shown once its turn has passed
 };
 
 } // namespace zorvan

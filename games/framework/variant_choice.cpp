@@ -7,8 +7,10 @@ namespace zorvan {
 VariantChoice::VariantChoice(const RulesTable& rules, qint8 forced, quint8 remembered)
     : m_rules(rules), m_remembered(remembered)
 {
+    // A variant the table has no text for is still that variant (a Formule board plays variants
+    // the gomoku table lacks); only a number that names no variant at all is a free choice.
     const int wanted = std::abs(int(forced));
-    m_forced = wanted >= 1 && wanted <= RulesTable::kVariants && rules.exists(wanted) ? forced : 0;
+    m_forced = wanted >= 1 && wanted <= RulesTable::kVariants ? forced : 0;
 }
 
 std::optional<int> VariantChoice::immediate() const

@@ -12,7 +12,7 @@ namespace zorvan {
 class VariantChoice
 {
 public:
-    // A forced variant the table does not have counts as free choice.
+    // A forced variant outside 1..5 counts as free choice; one the table has no text for is kept.
     VariantChoice(const RulesTable& rules, qint8 forced, quint8 remembered);
 
     // The variant to play without showing the window (forced negative).

@@ -9,10 +9,14 @@ namespace zorvan {
 
 TPiskvorky::TPiskvorky(ClientContext& context, QWidget* parent) : TPiskvor(context, 0, parent)
 {
-    setRules(std::make_unique<GomokuRules>(
-        feature().ChooseVariant(QStringLiteral("Spojiť so súperom"), GomokuRulesTable())));
+    const int chosen = feature().ChooseVariant(QStringLiteral("Spojiť so súperom"), GomokuRulesTable());
+    setRules(std::make_unique<GomokuRules>(chosen));
     setObjectName(QStringLiteral("TPiskvorky"));
-    match().Variant = quint8(rules().variant());
+    // A variant without a board of its own (Formule's "Multi") keeps its number on the wire and
+    // plays on the classic board, with the classic clock rather than with no time at all.
+    match().Variant = quint8(chosen);
+    if (chosen != rules().variant())
+        match().Allowance = 300;
     if (rules().isCube()) {
         for (int p = 1; p <= 4; ++p)
             addPlane(p, kCubeCellSize);

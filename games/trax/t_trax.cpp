@@ -112,9 +112,8 @@ void TTrax::flushPending()
 bool TTrax::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side)
 {
     // A move of the opponent may arrive while the forced tiles of the last one are still being
-    // shown here: they are all shown first, as the opponent saw them.
-    if (side != match().ownSide())
-        flushPending();
+    // shown here: they are all shown first, as the opponent saw them, and their result counts.
+    flushPending();
     if (match().GameOver)
         return false;
     const BoardMoveResult result = boardRules()->ApplyMove(BoardMove{columnByte, row, piece}, side);
@@ -192,7 +191,7 @@ bool TTrax::chooserOnBoard() const
 
 void TTrax::returnChooserHome()
 {
-    if (!chooserOnBoard())
+    if (m_panel6->parentWidget() == m_slot)
         return;
     m_panel6->setParent(m_slot);
     m_panel6->move(1, 1);
@@ -221,10 +220,40 @@ void TTrax::Image2MouseDown(Qt::MouseButton button, QPoint boardPos)
 {
     if (button != Qt::LeftButton || !chooserOnBoard()) {
         RotateStone(button == Qt::RightButton);
+        // The picture can be dragged from here: it follows the pointer until the button is let go.
+        m_dragging = true;
+        m_image2->grabMouse();
         return;
     }
     HraciPlanMouseDown(0, Qt::LeftButton, boardPos);
     if (!match().MyTurn || match().PendingCount() > 0)
+        returnChooserHome();
+}
+
+void TTrax::Image2Drag(QPoint globalPos)
+{
+    if (!m_dragging)
+        return;
+    BoardView* board = planeView(0);
+    const QPoint onBoard = board->mapFromGlobal(globalPos);
+    QWidget* parent = chooserMayFloat() && board->rect().contains(onBoard) ? static_cast<QWidget*>(board) : widget();
+    if (m_panel6->parentWidget() != parent) {
+        m_panel6->setParent(parent);
+        m_panel6->show();
+        m_image2->grabMouse(); // a widget moved to another parent loses the grab
+    }
+    m_panel6->move(parent->mapFromGlobal(globalPos) - kFollowOffset);
+    m_panel6->raise();
+}
+
+void TTrax::Image2MouseUp()
+{
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    m_image2->releaseMouse();
+    // Let go over the board it floats there, ready to be laid; anywhere else it goes home.
+    if (!chooserOnBoard())
         returnChooserHome();
 }
 
@@ -250,6 +279,10 @@ bool TTrax::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (watched == m_image2) {
+            if (m_dragging) {
+                Image2Drag(move->globalPosition().toPoint());
+                return true;
+            }
             if (chooserOnBoard() && chooserMayFloat())
                 m_panel6->move(m_image2->mapTo(planeView(0), pos) - kFollowOffset);
             return true;
@@ -260,6 +293,9 @@ bool TTrax::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::Wheel && (watched == planeView(0) || watched == widget())) {
         FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == m_image2 && m_dragging) {
+        Image2MouseUp();
         return true;
     } else if (event->type() == QEvent::MouseButtonPress && watched == m_image2) {
         auto* press = static_cast<QMouseEvent*>(event);

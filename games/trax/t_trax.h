@@ -41,6 +41,11 @@ public:
     void HraciPlanMouseMove(QPoint boardPos);
     void FormMouseMove();
     void Image2MouseDown(Qt::MouseButton button, QPoint boardPos);
+    // Dragging the chooser after a press that turned it: it follows the pointer; let go over the
+    // board while this member may lay a tile, it floats there, anywhere else it goes home.
+    void Image2Drag(QPoint globalPos);
+    void Image2MouseUp();
+    bool chooserDragging() const { return m_dragging; }
     // Wheel up turns the chooser backwards, down forwards.
     void FormMouseWheel(int angleDelta);
 
@@ -61,6 +66,7 @@ private:
     QLabel* m_image2 = nullptr;
     QLabel* m_label2 = nullptr;
     int m_placedWinner = TraxRules::kNoWinner;
+    bool m_dragging = false;
 };
 
 } // namespace zorvan

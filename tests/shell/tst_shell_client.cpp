@@ -17,16 +17,19 @@
 #include "shell/sound_player.h"
 #include "tests/support/client_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/real_prompts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -34,6 +37,8 @@
 
 using namespace zorvan;
 using zorvan::test::ClientFixture;
+using zorvan::test::ModalDriver;
+using zorvan::test::RealPrompts;
 using zorvan::test::ScriptedPrompts;
 using zorvan::test::TestPeer;
 using zorvan::test::waitUntil;
@@ -105,6 +110,32 @@ struct Client : ClientFixture
     {
         return deliver(Msg::PrihlasOk, member, 5, recordFor(nick, 5, 42, rights).bytes());
     }
+
+    // From inside an open modal window, with the timers running as in the program: a packet that
+    // asks for an acknowledgement arrives and one more packet is queued. True when the Ack and the
+    // queued packet both reached the server and the arrived packet was handled.
+    bool sessionTalks(qint16 sequence)
+    {
+        const QString mark = QStringLiteral("Zuzka%1").arg(-sequence);
+        PayloadWriter names;
+        names.WriteStr("Fero").WriteStr(mark.toLatin1());
+        peer.send(Msg::Klienti, 0, sequence, names.bytes());
+        PayloadWriter queued;
+        queued.WriteInt32(sequence);
+        const QByteArray expected = queued.bytes();
+        ctx().QueuePacket(Msg::Remiza, queued.take());
+        auto arrived = [this](qint16 type, const std::function<bool(const Packet&)>& match) {
+            for (const Packet& p : peer.packetsOfType(type))
+                if (match(p))
+                    return true;
+            return false;
+        };
+        return waitUntil([&] {
+            return arrived(Msg::Ack, [&](const Packet& p) { return p.sequence() == sequence; }) &&
+                   arrived(Msg::Remiza, [&](const Packet& p) { return p.payload == expected; }) &&
+                   lines(form->ListView1()) == QStringList({QStringLiteral("Fero"), mark});
+        });
+    }
 };
 
 class TestShellClient : public QObject
@@ -142,6 +173,15 @@ private Q_SLOTS:
     void sidePanelWidths();
     void childrenKeptInside();
     void malformedInputNeverCrashes();
+    void sessionTalksWhileRealDialogsAreOpen_data();
+    void sessionTalksWhileRealDialogsAreOpen();
+    void openGateIsNotReentered();
+    void openRegistrationFormIsNotReentered_data();
+    void openRegistrationFormIsNotReentered();
+    void soundNamesStayInsideTheDataDirectory_data();
+    void soundNamesStayInsideTheDataDirectory();
+    void clientFilesAreNeverSynchronised_data();
+    void clientFilesAreNeverSynchronised();
     void screenshot();
 };
 
@@ -600,6 +640,12 @@ void TestShellClient::remoteSound()
     QCOMPARE(player->file(), QDir(c.dataDir).filePath("gong.wav"));
     QVERIFY(c.form->autoCloseIsSound());
     QCOMPARE(c.form->timer4().interval(), 10000);
+    // Where nothing can be played (GStreamer without plugins) the client stays silent and says
+    // so in the status line; it never builds a player there.
+    if (!SoundPlayer::playbackAvailable())
+        QCOMPARE(c.form->statusBar()->currentMessage(), SoundPlayer::unavailableText());
+    else
+        QVERIFY(c.form->statusBar()->currentMessage().isEmpty());
     // Playing another with auto-close keeps the player running with the new sound.
     QVERIFY(c.deliver(Msg::Remote, 0, 1, remotePayload(ActivityId::Sound, 3, {}, "zvon.wav")));
     QVERIFY(c.form->soundPlaying());
@@ -852,3 +898,220 @@ void TestShellClient::screenshot()
 
 QTEST_MAIN(TestShellClient)
 #include "tst_shell_client.moc"
+
+// The session's tick must never host a modal loop: while a real message box or a real
+// QDialog::exec opened by a dispatched handler is open, packets are still received, dispatched
+// and acknowledged, and the send queue still drains.
+void TestShellClient::sessionTalksWhileRealDialogsAreOpen_data()
+{
+    QTest::addColumn<qint16>("type");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QStringList>("modals"); // class names of the modal windows, in order
+    PayloadWriter message;
+    message.WriteStr("Pozor");
+    QTest::newRow("important message box") << qint16(Msg::Message) << message.bytes() << QStringList{"QMessageBox"};
+    QTest::newRow("taken nick: box, then the form's exec")
+        << qint16(Msg::RegistFailNick) << QByteArray() << QStringList{"QMessageBox", "zorvan::TRegist"};
+    QTest::newRow("remote command 0: the form's exec")
+        << qint16(Msg::Remote) << remotePayload(ActivityId::Registration, 0) << QStringList{"zorvan::TRegist"};
+}
+
+void TestShellClient::sessionTalksWhileRealDialogsAreOpen()
+{
+    QFETCH(qint16, type);
+    QFETCH(QByteArray, payload);
+    QFETCH(QStringList, modals);
+    Client c;
+    QVERIFY(c.connect());
+    QVERIFY(c.logIn("Jano"));
+    QVERIFY(c.sendAll());
+    c.peer.clearReceived();
+    c.prompts.real = true;
+    c.form->startTimers();
+
+    QStringList seen;
+    QList<bool> talked;
+    ModalDriver driver;
+    driver.act = [&](QWidget* modal, int index) {
+        seen << QString::fromLatin1(modal->metaObject()->className());
+        talked << c.sessionTalks(qint16(-3 - index));
+        return true;
+    };
+    c.peer.send(type, 0, 1, payload);
+    QVERIFY(waitUntil([&] { return driver.finished() == modals.size() && !QApplication::activeModalWidget(); },
+                      15000));
+    c.form->stopTimers();
+    QCOMPARE(seen, modals);
+    QCOMPARE(talked, QList<bool>(modals.size(), true));
+    QCOMPARE(c.prompts.realRuns(), int(modals.count("zorvan::TRegist")));
+}
+
+// A failed login arriving while the gate is open (the member typing) brings the gate forward
+// and keeps what was typed; the gate runs once.
+void TestShellClient::openGateIsNotReentered()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Recursive call")));
+    Client c;
+    QVERIFY(c.connect());
+    c.prompts.real = true;
+    c.prompts.clear();
+    c.form->startTimers();
+
+    QString typed;
+    bool gateStayed = false;
+    ModalDriver driver;
+    driver.act = [&](QWidget* modal, int index) {
+        if (index != 0)
+            return true; // the failure message, then "Nabudúce nezabudni mešec zlata"
+        auto* gate = qobject_cast<TPrihlasDlg*>(modal);
+        if (!gate)
+            return true;
+        QTest::keyClicks(gate->Meno(), QStringLiteral("jano"));
+        c.peer.send(Msg::PrihlasFail, -1, 4);
+        c.peer.send(Msg::PrihlasFail, -1, 5);
+        gateStayed = waitUntil([&] { return driver.finished() >= 2; }) && gate->isVisible() &&
+                     c.form->loginFlow().loginLoopRunning() && QApplication::activeModalWidget() == gate;
+        typed = gate->Meno()->text();
+        return true;
+    };
+    QMetaObject::invokeMethod(c.form.get(), [&c] { c.form->LoginLoop(); }, Qt::QueuedConnection);
+    QVERIFY(waitUntil([&] { return driver.finished() == 4 && !QApplication::activeModalWidget(); }, 15000));
+    c.form->stopTimers();
+    QVERIFY(gateStayed);
+    QCOMPARE(typed, QStringLiteral("jano"));
+    QCOMPARE(c.prompts.realRuns(), 1);
+    QCOMPARE(c.prompts.shown(), (QStringList{ShellRoutes::failedLoginText(), ShellRoutes::failedLoginText(),
+                                             QStringLiteral("Nabudúce nezabudni mešec zlata")}));
+    QVERIFY(!c.form->loginFlow().loginLoopRunning());
+}
+
+void TestShellClient::openRegistrationFormIsNotReentered_data()
+{
+    QTest::addColumn<qint16>("type");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QString>("text"); // the message shown first, if any
+    QTest::newRow("taken nick") << qint16(Msg::RegistFailNick) << QByteArray() << ShellRoutes::nickTakenText();
+    QTest::newRow("taken login name") << qint16(Msg::RegistFailName) << QByteArray()
+                                      << ShellRoutes::loginNameTakenText();
+    QTest::newRow("remote command 0") << qint16(Msg::Remote) << remotePayload(ActivityId::Registration, 0)
+                                      << QString();
+}
+
+void TestShellClient::openRegistrationFormIsNotReentered()
+{
+    QFETCH(qint16, type);
+    QFETCH(QByteArray, payload);
+    QFETCH(QString, text);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Recursive call")));
+    Client c;
+    QVERIFY(c.connect());
+    c.prompts.real = true;
+    c.prompts.clear();
+    c.form->startTimers();
+
+    QString nick;
+    bool formStayed = false;
+    int formsSeen = 0;
+    ModalDriver driver;
+    driver.act = [&](QWidget* modal, int) {
+        auto* form = qobject_cast<TRegist*>(modal);
+        if (!form)
+            return true;
+        ++formsSeen;
+        QTest::keyClicks(form->EdiNick(), QStringLiteral("Zuzka"));
+        bool dispatched = false;
+        QObject::connect(&c.ctx().dispatcher(), &Dispatcher::statusText, modal, [&](const QString& t) {
+            dispatched = dispatched || t.endsWith(QString::fromLatin1(MessageName(type)));
+        });
+        c.peer.send(type, -1, 2, payload);
+        // Dispatched from inside the form's own loop; its message box (if any) answered.
+        formStayed = waitUntil([&] { return dispatched && driver.finished() >= (text.isEmpty() ? 0 : 1); });
+        QTest::qWait(300); // the handler returns and the loop goes on
+        formStayed = formStayed && form->isVisible() && QApplication::activeModalWidget() == form;
+        nick = form->EdiNick()->text();
+        return true;
+    };
+    QMetaObject::invokeMethod(c.form.get(), [&c] { c.form->RegistrationFromMenu(); }, Qt::QueuedConnection);
+    QVERIFY(waitUntil(
+        [&] { return formsSeen == 1 && driver.finished() == driver.handled() && !QApplication::activeModalWidget(); },
+        15000));
+    c.form->stopTimers();
+    QVERIFY(formStayed);
+    QCOMPARE(nick, QStringLiteral("Zuzka"));
+    QCOMPARE(c.prompts.realRuns(), 1);
+    QCOMPARE(c.prompts.shown(), text.isEmpty() ? QStringList() : QStringList{text});
+    QVERIFY(!c.form->loginFlow().registrationRunning());
+}
+
+void TestShellClient::soundNamesStayInsideTheDataDirectory_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("played");
+    QTest::newRow("plain") << QByteArray("gong.wav") << true;
+    QTest::newRow("subfolder") << QByteArray("zvuky\\gong.wav") << true;
+    QTest::newRow("parent") << QByteArray("../x.wav") << false;
+    QTest::newRow("parent inside") << QByteArray("zvuky/../../x.wav") << false;
+    QTest::newRow("absolute") << QByteArray("/usr/share/sounds/x.wav") << false;
+    QTest::newRow("drive") << QByteArray("C:\\x.wav") << false;
+}
+
+void TestShellClient::soundNamesStayInsideTheDataDirectory()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, played);
+    Client c;
+    QVERIFY(c.connect());
+    QVERIFY(c.deliver(Msg::Remote, 0, 1, remotePayload(ActivityId::Sound, 5, {}, name)));
+    QCOMPARE(c.form->soundPlaying(), played);
+    QCOMPARE(c.form->autoCloseIsSound(), played);
+    if (played)
+        QVERIFY(c.form->soundFile().startsWith(QDir(c.dataDir).absolutePath() + QLatin1Char('/')));
+}
+
+void TestShellClient::clientFilesAreNeverSynchronised_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("settings") << QByteArray("zorvan.ini");
+    QTest::newRow("settings, other case") << QByteArray("ZORVAN.INI");
+    QTest::newRow("version") << QByteArray("version.dat");
+    QTest::newRow("publisher key") << QByteArray("publisher.key");
+    QTest::newRow("client") << QByteArray("ZorvanKlient");
+    QTest::newRow("client.exe") << QByteArray("ZorvanKlient.exe");
+    QTest::newRow("starter") << QByteArray("ZorvanStarter");
+    QTest::newRow("update package") << QByteArray("Zorvan.sfx.exe");
+}
+
+void TestShellClient::clientFilesAreNeverSynchronised()
+{
+    QFETCH(QByteArray, name);
+    Client c;
+    QVERIFY(c.connect());
+    QVERIFY(c.logIn("Jano"));
+    QVERIFY(c.sendAll());
+    const QString path = QDir(c.dataDir).filePath(QString::fromLatin1(name));
+    {
+        QFile own(path);
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write("[server]\naddress=127.0.0.1\n");
+    }
+    // Listed with a checksum that differs: only the other file is asked for.
+    PayloadWriter files;
+    files.WriteStr(name).WriteInt32(12345).WriteStr("obrazky/mapa.gif").WriteInt32(1);
+    c.peer.clearReceived();
+    QVERIFY(c.deliver(Msg::Files, 7, 1, files.bytes()));
+    QVERIFY(c.sendAll());
+    QVERIFY(c.peer.waitForType(Msg::DownLoadF));
+    PayloadWriter expected;
+    expected.WriteInt32(0).WriteStr("obrazky/mapa.gif");
+    QCOMPARE(c.peer.packetsOfType(Msg::DownLoadF).first().payload, expected.bytes());
+
+    // A chunk for it unasked is refused and nothing more is requested.
+    PayloadWriter chunk;
+    chunk.WriteInt32(0).WriteStr(name).WriteBytes("[server]\naddress=203.0.113.9\n");
+    c.peer.clearReceived();
+    QVERIFY(c.deliver(Msg::DownLoadF, 1, 1, chunk.bytes()));
+    QVERIFY(c.ctx().session().sendQueue().isEmpty());
+    QFile own(path);
+    QVERIFY(own.open(QIODevice::ReadOnly));
+    QCOMPARE(own.readAll(), QByteArray("[server]\naddress=127.0.0.1\n"));
+}

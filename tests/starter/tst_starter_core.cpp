@@ -3,6 +3,7 @@
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
+#include "protocol/program_settings.h"
 #include "protocol/text_helpers.h"
 #include "scripted_starter_prompts.h"
 #include "starter/package_signature.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -436,6 +438,37 @@ private Q_SLOTS:
             QVERIFY(h.core->closeRequested());
         }
         QVERIFY(h.prompts.messages.isEmpty());
+    }
+
+    // The key that decides which packages run is never taken from the data directory, where the
+    // server's file synchronisation writes: it lies beside the programs, and only the system
+    // settings may override it.
+    void publisherKeyIsNotReadFromTheDataDirectory()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("data"));
+        const QString programs = dir.filePath(QStringLiteral("programs"));
+        QVERIFY(QDir().mkpath(data) && QDir().mkpath(programs));
+        {
+            QSettings ini(QDir(data).filePath(QStringLiteral("zorvan.ini")), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("update/publisherKey"), QStringLiteral("ZGF0YS1kaXJlY3Rvcnkta2V5"));
+            ini.setValue(QStringLiteral("server/port"), 2001);
+        }
+        const ProgramSettings loaded =
+            ProgramSettings::load({QStringLiteral("ZorvanStarter"), QStringLiteral("--data-dir"), data});
+        QCOMPARE(loaded.server.port, quint16(2001)); // the rest of the file still counts
+        QVERIFY(loaded.publisherKey != QStringLiteral("ZGF0YS1kaXJlY3Rvcnkta2V5"));
+
+        QFile key(QDir(programs).filePath(QString::fromLatin1(ProgramSettings::kPublisherKeyFile)));
+        QVERIFY(key.open(QIODevice::WriteOnly));
+        key.write(m_key.toLatin1() + "\n");
+        key.close();
+        QSettings noOverride(dir.filePath(QStringLiteral("system.ini")), QSettings::IniFormat);
+        QCOMPARE(ProgramSettings::readPublisherKey(programs, noOverride), m_key);
+        QSettings overriding(dir.filePath(QStringLiteral("system2.ini")), QSettings::IniFormat);
+        overriding.setValue(QStringLiteral("update/publisherKey"), QStringLiteral(" b3ZlcnJpZGU= "));
+        QCOMPARE(ProgramSettings::readPublisherKey(programs, overriding), QStringLiteral("b3ZlcnJpZGU="));
+        QCOMPARE(ProgramSettings::readPublisherKey(dir.filePath(QStringLiteral("none")), noOverride), QString());
     }
 
     void helpText()

@@ -32,6 +32,7 @@ void ClientFixture::build(const Options& options)
     if (!options.portalBase.isEmpty())
         settings.portalBase = options.portalBase;
     form = std::make_unique<TMainForm>(settings, prompts);
+    prompts.setParentWidget(form.get());
     form->stopTimers();
     if (options.install)
         options.install(*form);

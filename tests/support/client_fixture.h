@@ -7,6 +7,7 @@
 #include "protocol/program_settings.h"
 #include "shell/client_context.h"
 #include "shell/main_form.h"
+#include "tests/support/real_prompts.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_peer.h"
 
@@ -47,7 +48,8 @@ public:
     // The client's data directory: "data" inside dir unless the options named one, so a test can
     // see whether anything was written beside it.
     QString dataDir;
-    ScriptedPrompts prompts;
+    // Scripted; once `prompts.real` is set, real message boxes and QDialog::exec runs.
+    RealPrompts prompts;
     TestPeer peer;
     std::unique_ptr<TMainForm> form;
     // Sequence numbers of the packets deliver() sends without one.

@@ -196,12 +196,16 @@ private slots:
         QVERIFY(p.window->rules().board().sameCells(before));
         QCOMPARE(p.window->rules().selected(), -1);
         QCOMPARE(p.window->rules().enPassantSquare(), ChessRules::kNoEnPassant);
-        QVERIFY(!p.window->match().MyTurn);
-        QCOMPARE(p.window->match().Clock[0], clockBefore);
         QCOMPARE(p.window->opponentMoves(), 0);
         QVERIFY(p.window->match().ClockNote[0].isEmpty());
+        // The turn passes as the mover's client passed it, with the mover's clock: the match does
+        // not stall with both sides waiting.
+        QVERIFY(p.window->match().MyTurn);
+        QVERIFY(clockBefore != 17);
+        QCOMPARE(p.window->match().Clock[0], 17);
 
-        // The same match goes on with a move that fits.
+        // The same match goes on: an own move, then one of the opponent's that fits.
+        QVERIFY(p.play("a2a3"));
         QVERIFY(
             p.client.deliverMove(kMatch, moveText("Fero", fileOf("d6"), rowOf("d6"), squareOf("d7"), 16)));
         QVERIFY(p.window->match().MyTurn);
@@ -236,6 +240,42 @@ private slots:
         const int choice = button >= 0 ? button : 1;
         QCOMPARE(p.client.lastMoveText(),
                  moveText("Jano", fileOf("b8"), rowOf("b8"), squareOf("b7") + 64 * choice, 900));
+    }
+
+    // The real promotion dialog is open while the own clock runs out: the loss is reported, the
+    // choice made afterwards sends no move and the board shows the last move played.
+    void promotionChosenAfterOwnTimeOutSendsNothing()
+    {
+        Player p;
+        QVERIFY(p.join("Jano", "Fero", true));
+        p.window->rules() = *ChessRules::FromFen("4k3/1P6/8/8/8/8/8/4K3 w");
+        p.window->match().Clock[1] = 1;
+        QVERIFY(p.client.sendAll());
+        p.client.prompts.real = true;
+        p.client.prompts.realDialogs = {QStringLiteral("TPremena")};
+        QStringList seen;
+        zorvan::test::ModalDriver driver;
+        driver.act = [&](QWidget* modal, int index) {
+            seen << QString::fromLatin1(modal->metaObject()->className());
+            auto* premena = qobject_cast<TPremena*>(modal);
+            if (index != 0 || !premena)
+                return true; // the end message
+            p.window->Timer1Timer(); // the last second goes while the member thinks
+            QTest::mouseClick(premena->button(3), Qt::LeftButton);
+            return false;
+        };
+        clickSquare(p.window, "b7");
+        clickSquare(p.window, "b8");
+        QVERIFY(zorvan::test::waitUntil([&] { return driver.finished() == 2; }));
+        QVERIFY(p.client.sendAll());
+        QTest::qWait(50);
+        QCOMPARE(seen, (QStringList{"zorvan::TPremena", "QMessageBox"}));
+        QVERIFY(p.window->match().GameOver);
+        QCOMPARE(p.client.sentCount(Msg::KoniecMatboj), 1);
+        QCOMPARE(p.client.sentCount(Msg::Matboj), 0);
+        QVERIFY(p.client.prompts.wasShown(QStringLiteral("Tento súboj si prehral")));
+        QCOMPARE(at(p.window, "b7"), QByteArray("p"));
+        QVERIFY(at(p.window, "b8").isEmpty());
     }
 
     void opponentsPromotionNeedsNoDialog()

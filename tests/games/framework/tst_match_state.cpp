@@ -109,20 +109,25 @@ private slots:
 
     void reportOutcome_data()
     {
+        QTest::addColumn<bool>("clockRule");
         QTest::addColumn<bool>("myTurn");
         QTest::addColumn<int>("clockToMove");
         QTest::addColumn<bool>("draw");
         QTest::addColumn<int>("outcome");
         using O = MatchState::EndOutcome;
-        QTest::newRow("resign on own turn") << true << 100 << false << int(O::Lost);
-        QTest::newRow("own time out") << true << 0 << false << int(O::Lost);
-        QTest::newRow("opponent's time out") << false << 0 << false << int(O::Won);
-        QTest::newRow("resign in opponent's turn") << false << 5 << false << int(O::Lost);
-        QTest::newRow("agreed draw") << true << 100 << true << int(O::Draw);
-        QTest::newRow("time beats draw flag") << false << 0 << true << int(O::Won);
+        QTest::newRow("close: resign on own turn") << true << true << 100 << false << int(O::Lost);
+        QTest::newRow("close: own time out") << true << true << 0 << false << int(O::Lost);
+        QTest::newRow("close: opponent's time out") << true << false << 0 << false << int(O::Won);
+        QTest::newRow("close: resign in opponent's turn") << true << false << 5 << false << int(O::Lost);
+        QTest::newRow("close: agreed draw") << true << true << 100 << true << int(O::Draw);
+        QTest::newRow("close: time beats draw flag") << true << false << 0 << true << int(O::Won);
+        QTest::newRow("board: loss though opponent's clock is out") << false << false << 0 << false << int(O::Lost);
+        QTest::newRow("board: draw though opponent's clock is out") << false << false << 0 << true << int(O::Draw);
+        QTest::newRow("board: own time out") << false << true << 0 << false << int(O::Lost);
     }
     void reportOutcome()
     {
+        QFETCH(bool, clockRule);
         QFETCH(bool, myTurn);
         QFETCH(int, clockToMove);
         QFETCH(bool, draw);
@@ -131,7 +136,7 @@ private slots:
         m.MyTurn = myTurn;
         m.Clock[m.sideToMove()] = clockToMove;
         m.DrawAgreed = draw;
-        QCOMPARE(int(m.reportOutcome()), outcome);
+        QCOMPARE(int(m.reportOutcome(clockRule)), outcome);
     }
 
     void endPayloadBytes()
@@ -255,8 +260,10 @@ private slots:
         QTest::newRow("remembered chess variant falls back") << 0 << 3 << 0 << "12" << 1;
         QTest::newRow("board's variant only") << 2 << 1 << 0 << "2" << 2;
         QTest::newRow("server picks without asking") << -2 << 0 << 2 << "" << 1;
-        QTest::newRow("unknown forced is free choice") << 4 << 0 << 0 << "12" << 1;
-        QTest::newRow("unknown negative is free choice") << -100 << 0 << 0 << "12" << 1;
+        QTest::newRow("board's variant the table lacks") << 4 << 0 << 0 << "" << 4;
+        QTest::newRow("server's variant the table lacks") << -5 << 0 << 5 << "" << 1;
+        QTest::newRow("no variant at all is free choice") << -100 << 0 << 0 << "12" << 1;
+        QTest::newRow("variant above five is free choice") << 6 << 2 << 0 << "12" << 2;
     }
     void variantChoice()
     {

@@ -14,20 +14,26 @@
 #include "protocol/payload.h"
 #include "shell/main_form.h"
 #include "tests/support/client_fixture.h"
+#include "tests/support/real_prompts.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <cstdlib>
 #include <memory>
 
 using namespace zorvan;
+using zorvan::test::ModalDriver;
+using zorvan::test::RealPrompts;
 using zorvan::test::ScriptedPrompts;
 using zorvan::test::TestPeer;
 
@@ -80,7 +86,7 @@ class TestGomokuMatch : public QObject
 
     std::unique_ptr<zorvan::test::ClientFixture> m_client;
     TestPeer* m_peer = nullptr;
-    ScriptedPrompts* m_prompts = nullptr;
+    RealPrompts* m_prompts = nullptr;
     TMainForm* m_form = nullptr;
     QAction* m_prihlasenie = nullptr;
     QAction* m_registracia = nullptr;
@@ -144,6 +150,19 @@ class TestGomokuMatch : public QObject
         serverSends(Msg::PiskvorIni, iniText(variant, kMatch, 40, iAmFirst, "Fero"));
         return w;
     }
+    // I move first with scattered stones; Fero builds row 12 up to four stones, reporting `clock`.
+    // His fifth stone at (4, 12) then wins.
+    void feroFourInARow(TPiskvor* w, const QByteArray& clock)
+    {
+        for (int i = 0; i < 4; ++i) {
+            click(w, 0, 2 * i, 20);
+            sent(Msg::Matboj, i + 1);
+            serverSends(Msg::Matboj, matbojIn(kMatch, "Fero", i, 12, clock));
+        }
+        click(w, 0, 8, 20);
+        sent(Msg::Matboj, 5);
+    }
+    int koniecCount() { return int(m_peer->packetsOfType(Msg::KoniecMatboj).size()); }
     void click(TPiskvor* w, int plane, int column, int row)
     {
         BoardView* view = w->planeView(plane);
@@ -404,8 +423,6 @@ private slots:
         QTest::newRow("longer nick") << matbojIn(kMatch, "Ferox", 9, 9, "100");
         QTest::newRow("unknown match") << matbojIn(kMatch + 1, "Fero", 9, 9, "100");
         QTest::newRow("waiting match number") << matbojIn(0, "Fero", 9, 9, "100");
-        QTest::newRow("occupied cell") << matbojIn(kMatch, "Fero", 5, 5, "100");
-        QTest::newRow("outside the board") << matbojIn(kMatch, "Fero", 40, 5, "100");
         QTest::newRow("cut short") << str(QByteArray("\x05\x02", 2) + "Fero\x01");
     }
     void foreignMovesAreIgnored()
@@ -445,7 +462,10 @@ private slots:
             memo = f->Memo1()->toPlainText().split(QLatin1Char('\n'));
             f->Edit1()->setText(QStringLiteral("Súper ťahá dvakrát"));
         });
+        int refreshed = 0;
+        games().refreshResultWindows = [&] { ++refreshed; };
         QTest::mouseClick(w->StazujBtn(), Qt::LeftButton);
+        QCOMPARE(refreshed, 1); // the match is over for the tables too
         const Packet complaint = sent(Msg::MatbojStazuj);
         QCOMPARE(complaint.member(), 77);
         PayloadReader r(complaint.payload);
@@ -525,6 +545,222 @@ private slots:
         QCOMPARE(quint8(last.payload[5]), quint8(4 * 32 + 1));
         QVERIFY(w->match().GameOver);
         QVERIFY(m_prompts->wasShown(QStringLiteral("Tento súboj si vyhral")));
+    }
+
+    // The opponent's clock ran out here before his winning move arrived: the board decides, it
+    // is a loss, reported once.
+    void lateWinningMoveAfterLocalTimeOutIsALoss()
+    {
+        TPiskvorky* w = startMatch(2, true);
+        QVERIFY(w);
+        feroFourInARow(w, "3");
+        for (int i = 0; i < 5; ++i)
+            w->Timer1Timer();
+        QCOMPARE(w->match().Clock[0], 0);
+        QVERIFY(!w->match().GameOver);
+        serverSends(Msg::Matboj, matbojIn(kMatch, "Fero", 4, 12, "0"));
+        drain();
+        QVERIFY(w->match().GameOver);
+        QCOMPARE(koniecCount(), 1);
+        QVERIFY(m_prompts->wasShown(QStringLiteral("Tento súboj si prehral")));
+        QVERIFY(!m_prompts->wasShown(QStringLiteral("Tento súboj si vyhral")));
+        QCOMPARE(w->Label1()->text(), QStringLiteral("Víťazom je Fero"));
+    }
+
+    // A received move the rules refuse leaves the board alone, says so, and still passes the
+    // turn with the mover's clock, so the match goes on.
+    void refusedMovePassesTheTurn_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("row");
+        QTest::newRow("occupied cell") << 5 << 6;
+        QTest::newRow("outside the board") << 40 << 6;
+    }
+    void refusedMovePassesTheTurn()
+    {
+        QFETCH(int, column);
+        QFETCH(int, row);
+        TPiskvorky* w = startMatch(1, true);
+        QVERIFY(w);
+        click(w, 0, 5, 6);
+        sent(Msg::Matboj, 1);
+        const CellGrid before = w->rules().plane(0);
+        serverSends(Msg::Matboj, matbojIn(kMatch, "Fero", column, row, "250"));
+        QVERIFY(w->rules().plane(0) == before);
+        QVERIFY(w->rules().plane(0).isSelected(5, 6));
+        QVERIFY(m_prompts->wasShown(QStringLiteral("Neprípustný ťah")));
+        QVERIFY(w->match().MyTurn);
+        QCOMPARE(w->match().Clock[0], 250);
+        QCOMPARE(w->match().Clock[1], 300);
+        click(w, 0, 7, 7);
+        QCOMPARE(sent(Msg::Matboj, 2).member(), kMatch);
+        QCOMPARE(w->rules().plane(0).cell(7, 7), QByteArray("x"));
+    }
+
+    // Bytes 40 9C are the signed match number -25536 in the Ini, in Matboj both ways, in Remiza
+    // and in KoniecMatboj's int32 both ways.
+    void signedMatchNumberEndToEnd()
+    {
+        const qint32 number = qint16(0x9C40);
+        QCOMPARE(number, -25536);
+        TPiskvorky* w = takeFreeBoard(1);
+        QVERIFY(w);
+        serverSends(Msg::PiskvorIni, iniText(1, number, 40, true, "Fero"));
+        QCOMPARE(w->GameNumber(), number);
+        click(w, 0, 3, 3);
+        const Packet move = sent(Msg::Matboj);
+        QCOMPARE(move.member(), number);
+        const QByteArray raw = m_peer->received().last().raw;
+        QCOMPARE(raw.mid(4, 4), QByteArray("\x40\x9C\xFF\xFF", 4)); // MemberField
+        serverSends(Msg::Matboj, matbojIn(number, "Fero", 4, 4, "280"));
+        QCOMPARE(w->rules().plane(0).cell(4, 4), QByteArray("o"));
+        PayloadWriter draw;
+        draw.WriteInt16(qint16(number));
+        serverSends(Msg::Remiza, draw.take());
+        QCOMPARE(w->match().DrawOffer, quint8(2));
+        m_prompts->planAnswer(true);
+        QVERIFY(w->close());
+        QCOMPARE(sent(Msg::KoniecMatboj).payload, QByteArray("\x40\x9C\xFF\xFF\x00\x00", 6));
+
+        // The server's end of a match with that number finds its window.
+        TPiskvorky* second = takeFreeBoard(1);
+        QVERIFY(second);
+        serverSends(Msg::PiskvorIni, iniText(1, number, 40, false, "Fero"));
+        QCOMPARE(second->GameNumber(), number);
+        serverSends(Msg::KoniecMatboj, QByteArray("\x40\x9C\xFF\xFF\x00\x00", 6));
+        QVERIFY(second->match().GameOver);
+        QCOMPARE(second->Label1()->text(), QStringLiteral("Víťazom je Jano"));
+    }
+
+    // The real board dialog is open: a packet asking for an acknowledgement gets it at once and a
+    // queued packet still goes out.
+    void boardDialogKeepsTheSessionTalking()
+    {
+        m_prompts->real = true;
+        m_prompts->realDialogs = {QStringLiteral("TVyberHraca")};
+        m_form->startTimers();
+        bool acked = false;
+        bool sent = false;
+        ModalDriver driver;
+        driver.act = [&](QWidget* modal, int) {
+            if (!qobject_cast<TVyberHraca*>(modal))
+                return true;
+            m_peer->send(Msg::Suboje, 0, -5, QByteArray());
+            PayloadWriter w;
+            w.WriteInt32(kMatch);
+            ctx().QueuePacket(Msg::Remiza, w.take());
+            acked = zorvan::test::waitUntil([&] {
+                for (const Packet& p : m_peer->packetsOfType(Msg::Ack))
+                    if (p.sequence() == -5)
+                        return true;
+                return false;
+            });
+            sent = zorvan::test::waitUntil([&] { return !m_peer->packetsOfType(Msg::Remiza).isEmpty(); });
+            return true;
+        };
+        m_peer->send(Msg::PiskvorSel, 0, 1, boardList({{"----------", 0}, {"----------", 0}, {"----------", 0}}));
+        QVERIFY(zorvan::test::waitUntil([&] { return driver.finished() == 1; }, 10000));
+        m_form->stopTimers();
+        QVERIFY(acked);
+        QVERIFY(sent);
+        QCOMPARE(m_prompts->realRuns(), 1);
+        QVERIFY(ctx().GameWindows.isEmpty()); // cancelled: no window, no Ini
+    }
+
+    // The loser's report goes out while the real end message is still on the screen.
+    void endMessageDoesNotHoldBackTheReport()
+    {
+        TPiskvorky* w = startMatch(1, true);
+        QVERIFY(w);
+        feroFourInARow(w, "300");
+        drain();
+        m_prompts->real = true;
+        m_form->startTimers();
+        QStringList texts;
+        int reportsWhileOpen = -1;
+        ModalDriver driver;
+        driver.act = [&](QWidget* modal, int) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            texts << (box ? box->text() : QString::fromLatin1(modal->metaObject()->className()));
+            zorvan::test::waitUntil([&] { return koniecCount() > 0; }, 10000);
+            reportsWhileOpen = koniecCount();
+            return true;
+        };
+        m_peer->send(Msg::Matboj, 0, 1, matbojIn(kMatch, "Fero", 4, 12, "300"));
+        QVERIFY(zorvan::test::waitUntil([&] { return driver.finished() >= 1; }, 15000));
+        m_form->stopTimers();
+        QCOMPARE(texts, QStringList{QStringLiteral("Tento súboj si prehral")});
+        QCOMPARE(reportsWhileOpen, 1);
+        QCOMPARE(koniecCount(), 1);
+    }
+
+    // "Vzdávaš sa ?" is still open when the server ends the match: answering Yes afterwards
+    // reports nothing more.
+    void resignAnsweredAfterTheEndSendsNothingMore()
+    {
+        TPiskvorky* w = startMatch(1, true);
+        QVERIFY(w);
+        drain();
+        m_prompts->real = true;
+        m_form->startTimers();
+        QStringList texts;
+        bool endedMeanwhile = false;
+        ModalDriver driver;
+        driver.act = [&](QWidget* modal, int index) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            texts << (box ? box->text() : QString());
+            if (index != 0 || !box)
+                return true;
+            PayloadWriter end;
+            end.WriteInt32(kMatch).WriteByte(0).WriteByte(0);
+            m_peer->send(Msg::KoniecMatboj, 0, 1, end.take());
+            endedMeanwhile = zorvan::test::waitUntil([&] { return driver.finished() == 1 && w->match().GameOver; });
+            box->button(QMessageBox::Yes)->click();
+            return false;
+        };
+        QPointer<TPiskvorky> guard(w);
+        QMetaObject::invokeMethod(w, [w] { w->close(); }, Qt::QueuedConnection);
+        QVERIFY(zorvan::test::waitUntil([&] { return driver.finished() == 2; }, 10000));
+        QVERIFY(zorvan::test::waitUntil([&] { return guard.isNull(); }));
+        drain();
+        m_form->stopTimers();
+        QVERIFY(endedMeanwhile);
+        QCOMPARE(texts, (QStringList{QStringLiteral("Vzdávaš sa ?"), QStringLiteral("Tento súboj si vyhral")}));
+        QCOMPARE(koniecCount(), 0);
+    }
+
+    // A Formule board of a variant the gomoku table lacks keeps that variant.
+    void formuleVariantTheTableLacks_data()
+    {
+        QTest::addColumn<int>("forced");
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("server's -4: without asking") << -4 << false;
+        QTest::newRow("server's 5: the only choice") << 5 << true;
+    }
+    void formuleVariantTheTableLacks()
+    {
+        QFETCH(int, forced);
+        QFETCH(bool, dialog);
+        PayloadWriter p;
+        p.WriteInt16(Msg::FormulSel).WriteFixedStr("", 255).WriteInt16(qint16(forced));
+        p.WriteInt32(0).WriteInt32(0).WriteInt32(0).WriteInt32(0).WriteInt32(0);
+        m_prompts->planDialog(QStringLiteral("TPravidla"), QDialog::Accepted);
+        serverSends(Msg::Remote, p.take());
+        const Packet ini = sent(Msg::FormulIni);
+        QCOMPARE(ini.payload, QByteArray(1, char(std::abs(forced))));
+        QCOMPARE(m_prompts->dialogs().contains(QStringLiteral("TPravidla")), dialog);
+        ctx().pruneGameWindows();
+        QCOMPARE(ctx().GameWindows.size(), 1);
+        auto* w = qobject_cast<TPiskvor*>(ctx().GameWindows.first().data());
+        QVERIFY(w && w->windowTitle().startsWith(QStringLiteral("Formule")));
+        QCOMPARE(int(w->Variant()), std::abs(forced));
+        // It starts on the Ini of its variant and plays with the classic clock.
+        serverSends(Msg::FormulIni, iniText(std::abs(forced), kMatch, 40, true, "Fero"));
+        QCOMPARE(w->GameNumber(), kMatch);
+        QCOMPARE(w->match().Clock[1], 300);
+        w->Timer1Timer();
+        drain();
+        QCOMPARE(koniecCount(), 0);
     }
 
     void ownBoardAndSecondFreeBoard()

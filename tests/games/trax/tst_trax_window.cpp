@@ -106,9 +106,28 @@ private slots:
         QVERIFY(!w->rules().isShown(5, 5));
         QVERIFY(!w->rules().isShown(4, 6));
 
-        // Meanwhile a click lays nothing: the chooser cannot float and no move goes out.
+        // Meanwhile the chooser cannot float, and a click on a square where a tile would fit lays
+        // nothing: no second tile, no second move.
         w->HraciPlanMouseMove(QPoint(100, 100));
         QVERIFY(!w->chooserOnBoard());
+        GridCell free{-1, -1};
+        for (int c = 0; c < 9 && free.column < 0; ++c)
+            for (int r = 0; r < 9 && free.column < 0; ++r)
+                for (int t = 0; t < 6 && free.column < 0; ++t)
+                    if (w->rules().CanMove(c, r, t)) {
+                        free = {c, r};
+                        w->match().MovePiece = quint8(t);
+                    }
+        QVERIFY(free.column >= 0);
+        const CellGrid before = w->rules().board();
+        BoardView* view = w->planeView(0);
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->cellRect(free.column, free.row).center());
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->cellRect(free.column, free.row).center());
+        QVERIFY(p.client.sendAll());
+        QTest::qWait(50);
+        QCOMPARE(p.client.sentCount(Msg::Matboj), 1);
+        QVERIFY(w->rules().board() == before);
+        QCOMPARE(w->match().PendingCells, forced);
 
         w->Timer1Timer();
         QVERIFY(w->rules().isShown(5, 5));
@@ -228,8 +247,29 @@ private slots:
         const CellGrid before = p.window->rules().board();
         QVERIFY(p.client.deliverMove(kMatch, moveText("Jano", column, row, tile, 250)));
         QVERIFY(p.window->rules().board() == before);
-        QVERIFY(!p.window->match().MyTurn);
-        QCOMPARE(p.window->match().Clock[1], 300);
+        QVERIFY(p.client.prompts.wasShown(QStringLiteral("Neprípustný ťah")));
+        // The turn passes with the mover's clock all the same: the match does not stall.
+        QVERIFY(p.window->match().MyTurn);
+        QCOMPARE(p.window->match().Clock[1], 250);
+        QCOMPARE(p.window->match().Clock[0], 300);
+    }
+
+    // The server's end arrives at the mover before its own forced tiles were shown: they are
+    // shown at once, so the mover sees the position that decided.
+    void endBeforeOwnForcedTilesShowsThem()
+    {
+        Player white;
+        QVERIFY(white.join("Jano", "Fero", true));
+        white.setField(kWhiteLoop);
+        QVERIFY(white.lay(2, 5, 5));
+        QCOMPARE(white.window->match().PendingCount(), 2);
+        QVERIFY(white.client.deliver(Msg::KoniecMatboj, 0,
+                                     PayloadWriter().WriteInt32(kMatch).WriteByte(1).WriteByte(0).take()));
+        QVERIFY(white.window->match().GameOver);
+        QCOMPARE(white.window->match().PendingCount(), 0);
+        QVERIFY(white.window->rules().pendingCells().isEmpty());
+        QVERIFY(white.window->rules().isShown(4, 5) && white.window->rules().isShown(5, 4));
+        QVERIFY(white.client.prompts.wasShown(QStringLiteral("Tento súboj si vyhral")));
     }
 
     void firstTileInColumnZeroMovesTheField()
@@ -286,6 +326,47 @@ private slots:
                           Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(board, &again);
         QVERIFY(!w->chooserOnBoard());
+    }
+
+    // The chooser's picture can be dragged: it follows the pointer over the window, floats where
+    // it is let go over the board, and a click there lays it.
+    void chooserCanBeDragged()
+    {
+        Player p;
+        QVERIFY(p.join("Jano", "Fero", true));
+        TTrax* w = p.window;
+        BoardView* board = w->planeView(0);
+        QTest::mousePress(w->Image2(), Qt::RightButton, {}, QPoint(16, 16));
+        QVERIFY(w->chooserDragging());
+        QCOMPARE(w->match().MovePiece, quint8(5)); // the press turned it backwards
+        auto dragTo = [&](QPoint global) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(16, 16), QPointF(global), Qt::NoButton, Qt::RightButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(w->Image2(), &move);
+        };
+        const QPoint beside = w->Label1()->mapTo(w->widget(), QPoint(5, 5)); // off the board
+        dragTo(w->widget()->mapToGlobal(beside));
+        QCOMPARE(w->Panel6()->parentWidget(), w->widget());
+        QCOMPARE(w->Panel6()->pos(), beside - QPoint(16, 16));
+        const QPoint over = board->cellRect(4, 4).center();
+        dragTo(board->mapToGlobal(over));
+        QVERIFY(w->chooserOnBoard());
+        QCOMPARE(w->Panel6()->pos(), over - QPoint(16, 16));
+        QTest::mouseRelease(w->Image2(), Qt::RightButton, {}, QPoint(16, 16));
+        QVERIFY(!w->chooserDragging());
+        QVERIFY(w->chooserOnBoard());
+        QTest::mouseClick(w->Image2(), Qt::LeftButton, {}, QPoint(16, 16));
+        QVERIFY(p.client.sendAll());
+        QVERIFY(p.client.peer.waitForType(Msg::Matboj));
+        QCOMPARE(p.client.lastMoveText(), moveText("Jano", 4, 4, 5, 300));
+
+        // Let go anywhere but the board, it goes home.
+        QTest::mousePress(w->Image2(), Qt::MiddleButton, {}, QPoint(16, 16));
+        dragTo(w->widget()->mapToGlobal(beside));
+        QCOMPARE(w->Panel6()->parentWidget(), w->widget());
+        QTest::mouseRelease(w->Image2(), Qt::MiddleButton, {}, QPoint(16, 16));
+        QVERIFY(!w->chooserOnBoard());
+        QVERIFY(w->Panel6()->parentWidget() != w->widget());
     }
 
     void screenshot()
