@@ -53,12 +53,14 @@ int main(int argc, char** argv)
                         more = rules.ApplyMove(tc, tr, b);
                     }
     }
-    const double last = rate(seconds, [&] { return rules.AnySausagePossible(); }, answer);
+    const double last = rate(
+        seconds, [&] { return rules.AnySausagePossible(); }, answer);
     std::printf("end test after the last sausage (%d made): %.0f /s, %.2f us each (possible %d)\n",
                 rules.SausageBase() / 3, last, 1e6 / last, int(answer));
 
     const KlobaskyRules empty;
-    const double open = rate(seconds, [&] { return empty.AnySausagePossible(); }, answer);
+    const double open = rate(
+        seconds, [&] { return empty.AnySausagePossible(); }, answer);
     std::printf("end test on the empty lattice: %.0f /s, %.2f us each\n", open, 1e6 / open);
     return 0;
 }

@@ -46,32 +46,41 @@ int main(int argc, char** argv)
     int answer = 0;
 
     const PentaminoRules blocked = checkered();
-    const double scan = rate(seconds, [&] {
-        int placeable = 0;
-        for (int p = 0; p < PentaminoRules::kPieces; ++p)
-            placeable += !blocked.CannotPlace(p);
-        return placeable;
-    }, answer);
+    const double scan = rate(
+        seconds,
+        [&] {
+            int placeable = 0;
+            for (int p = 0; p < PentaminoRules::kPieces; ++p)
+                placeable += !blocked.CannotPlace(p);
+            return placeable;
+        },
+        answer);
     std::printf("end test, nothing fits (12 x CannotPlace): %.0f /s, %.2f us each (placeable %d)\n", scan,
                 1e6 / scan, answer);
 
     const PentaminoRules empty(PentaminoRules::Klasik);
-    const double open = rate(seconds, [&] {
-        int placeable = 0;
-        for (int p = 0; p < PentaminoRules::kPieces; ++p)
-            placeable += !empty.CannotPlace(p);
-        return placeable;
-    }, answer);
+    const double open = rate(
+        seconds,
+        [&] {
+            int placeable = 0;
+            for (int p = 0; p < PentaminoRules::kPieces; ++p)
+                placeable += !empty.CannotPlace(p);
+            return placeable;
+        },
+        answer);
     std::printf("end test, empty board: %.0f /s, %.2f us each (placeable %d)\n", open, 1e6 / open, answer);
 
     PentaminoRules preview(PentaminoRules::Klasik);
     int cell = 0;
-    const double move = rate(seconds, [&] {
-        preview.ClearPreview();
-        cell = (cell + 1) % 64;
-        preview.ShowPreview(cell % 8, cell / 8, PentaminoRules::PieceByte(cell % 12, cell % 8));
-        return int(preview.codeAt(cell % 8, cell / 8));
-    }, answer);
+    const double move = rate(
+        seconds,
+        [&] {
+            preview.ClearPreview();
+            cell = (cell + 1) % 64;
+            preview.ShowPreview(cell % 8, cell / 8, PentaminoRules::PieceByte(cell % 12, cell % 8));
+            return int(preview.codeAt(cell % 8, cell / 8));
+        },
+        answer);
     std::printf("preview on a mouse move (clear + show): %.0f /s, %.2f us each\n", move, 1e6 / move);
     return 0;
 }

@@ -128,7 +128,8 @@ quint8 KlobaskyRules::MoveByte(quint8 first, quint8 second, quint8 third)
 
 std::optional<std::pair<quint8, quint8>> KlobaskyRules::DecodeMove(int column, int row, quint8 moveByte)
 {
-    const quint8 c1 = moveByte & 3, r1 = (moveByte >> 2) & 3, c2 = (moveByte >> 4) & 3, r2 = (moveByte >> 6) & 3;
+    const quint8 c1 = moveByte & 3, r1 = (moveByte >> 2) & 3, c2 = (moveByte >> 4) & 3,
+                 r2 = (moveByte >> 6) & 3;
     const std::optional<int> dc1 = step(c1, r1), dr1 = step(r1, c1), dc2 = step(c2, r2), dr2 = step(r2, c2);
     if (!dc1 || !dr1 || !dc2 || !dr2 || (c1 == 0 && r1 == 0) || (c2 == 0 && r2 == 0))
         return std::nullopt;

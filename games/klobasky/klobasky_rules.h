@@ -25,9 +25,9 @@ public:
 
     enum class Click
     {
-        Ignored,       // not a free dot, or not linkable where it is
-        Selected,      // the selection changed (first or second dot chosen or dropped)
-        SausageChosen  // the third dot: the move is ready
+        Ignored,      // not a free dot, or not linkable where it is
+        Selected,     // the selection changed (first or second dot chosen or dropped)
+        SausageChosen // the third dot: the move is ready
     };
 
     KlobaskyRules();

@@ -137,16 +137,21 @@ RulesTable TKlobasky::Rules()
     RulesTable r;
     r.setLine(1, 1, QStringLiteral("Klasik Klasické Klobásky"));
     r.setLine(1, 2, QStringLiteral("Máš hlad ? Daj si Klobásky."));
-    r.setLine(1, 3,
-              QStringLiteral("V tejto hre spájaš troma kliknutiami myškou vždy tri značky na hracom pláne do klobásky."));
+    r.setLine(
+        1, 3,
+        QStringLiteral(
+            "V tejto hre spájaš troma kliknutiami myškou vždy tri značky na hracom pláne do klobásky."));
     r.setLine(1, 4,
-              QStringLiteral("Pri vytváraní klobásky označíš prvú voľnú značku, potom ľubovoľnú susednú a neoznačenú"));
+              QStringLiteral(
+                  "Pri vytváraní klobásky označíš prvú voľnú značku, potom ľubovoľnú susednú a neoznačenú"));
     r.setLine(1, 5,
-              QStringLiteral("a nakoniec tretiu, ktorá musí byť tiež voľná a susediaca s druhou vybranou značkou."));
+              QStringLiteral(
+                  "a nakoniec tretiu, ktorá musí byť tiež voľná a susediaca s druhou vybranou značkou."));
     r.setLine(1, 6, QStringLiteral("Susedné znamená najbližšie vľavo, vpravo, hore, dole,"));
     r.setLine(1, 7, QStringLiteral("ale aj vľavohore, vpravohore, vľavodole, vpravodole."));
     r.setLine(1, 8, QStringLiteral("Klobásky sa navzájom nesmú pretínať."));
-    r.setLine(1, 9, QStringLiteral("Hru hrajú dvaja hráči, pri vytváraní klobások sa striedajú a víťazí hráč,"));
+    r.setLine(1, 9,
+              QStringLiteral("Hru hrajú dvaja hráči, pri vytváraní klobások sa striedajú a víťazí hráč,"));
     r.setLine(1, 10, QStringLiteral("ktorý vytvorí poslednú klobásku."));
     r.setLine(1, 12, QStringLiteral("ZorZdar!!!"));
     r.setLine(2, 1, QStringLiteral("Blesk Bleskové Klobásky"));
@@ -154,7 +159,8 @@ RulesTable TKlobasky::Rules()
     r.setLine(2, 4, QStringLiteral("Navyše ale musíš byť rýchly !!!"));
     r.setLine(2, 5, QStringLiteral("Na všetky svoje ťahy máš spolu len 30 sekúnd"));
     r.setLine(2, 6,
-              QStringLiteral("Ak niektorému zo súperov vyprší časový limit pred normálnym ukončením hry, prehráva."));
+              QStringLiteral(
+                  "Ak niektorému zo súperov vyprší časový limit pred normálnym ukončením hry, prehráva."));
     r.setLine(2, 8, QStringLiteral("ZorZdar!!!"));
     return r;
 }

@@ -44,19 +44,18 @@ public:
     static constexpr quint8 kDrawnPiece = 255;
 
     // Offsets (dx, dy) of the four squares beside the anchor (0, 0), per piece.
-    static constexpr int kShapes[kPieces][4][2] = {
-        {{0, 1}, {0, 2}, {0, 3}, {0, 4}},   // I
-        {{0, 1}, {0, 2}, {0, 3}, {1, 3}},   // L
-        {{0, 1}, {0, 2}, {0, 3}, {1, 2}},   // Y
-        {{0, 1}, {0, 2}, {1, 2}, {2, 2}},   // V
-        {{0, 1}, {0, 2}, {1, 2}, {1, 3}},   // N
-        {{0, 1}, {0, 2}, {1, 2}, {-1, 2}},  // T
-        {{0, 1}, {1, 1}, {0, 2}, {1, 2}},   // P
-        {{0, 1}, {1, 1}, {1, 2}, {2, 2}},   // W
-        {{0, 1}, {1, 1}, {2, 1}, {2, 0}},   // U
-        {{0, 1}, {1, 1}, {2, 1}, {2, 2}},   // Z
-        {{0, 1}, {1, 1}, {-1, 1}, {0, 2}},  // X
-        {{0, 1}, {1, 1}, {0, 2}, {-1, 2}}}; // F
+    static constexpr int kShapes[kPieces][4][2] = {{{0, 1}, {0, 2}, {0, 3}, {0, 4}},   // I
+                                                   {{0, 1}, {0, 2}, {0, 3}, {1, 3}},   // L
+                                                   {{0, 1}, {0, 2}, {0, 3}, {1, 2}},   // Y
+                                                   {{0, 1}, {0, 2}, {1, 2}, {2, 2}},   // V
+                                                   {{0, 1}, {0, 2}, {1, 2}, {1, 3}},   // N
+                                                   {{0, 1}, {0, 2}, {1, 2}, {-1, 2}},  // T
+                                                   {{0, 1}, {1, 1}, {0, 2}, {1, 2}},   // P
+                                                   {{0, 1}, {1, 1}, {1, 2}, {2, 2}},   // W
+                                                   {{0, 1}, {1, 1}, {2, 1}, {2, 0}},   // U
+                                                   {{0, 1}, {1, 1}, {2, 1}, {2, 2}},   // Z
+                                                   {{0, 1}, {1, 1}, {-1, 1}, {0, 2}},  // X
+                                                   {{0, 1}, {1, 1}, {0, 2}, {-1, 2}}}; // F
 
     struct PieceButton
     {
@@ -82,7 +81,10 @@ public:
     int PieceCount() const { return m_pieceCount; }
     bool moveMade() const { return m_moveMade; }
 
-    static quint8 PieceByte(int piece, int orientation) { return quint8((piece & 15) | (orientation & 7) << 4); }
+    static quint8 PieceByte(int piece, int orientation)
+    {
+        return quint8((piece & 15) | (orientation & 7) << 4);
+    }
     // Square i (0..3) of piece byte b anchored on (column, row); nothing when it falls off the board.
     static std::optional<GridCell> PieceSquare(int column, int row, int i, quint8 b);
     // The anchor and the squares of PieceSquare that lie on the board.

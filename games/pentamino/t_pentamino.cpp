@@ -38,8 +38,8 @@ bool allDigits(const QByteArray& text)
 
 // One square of a piece: its colour with light top-left and dark bottom-right edges where the
 // piece ends, so the five squares read as one solid piece.
-void drawSquare(QPainter& p, const QRect& r, const QColor& colour, bool edgeTop, bool edgeLeft, bool edgeBottom,
-                bool edgeRight)
+void drawSquare(QPainter& p, const QRect& r, const QColor& colour, bool edgeTop, bool edgeLeft,
+                bool edgeBottom, bool edgeRight)
 {
     p.fillRect(r, colour);
     const int w = qMax(2, r.width() / 8);
@@ -138,8 +138,9 @@ TPentamino::TPentamino(ClientContext& context, QWidget* parent)
     m_panel7->setAutoFillBackground(true);
     m_panel7->setGeometry(kBoardLeft + 12, kBoardTop + 60, 8 * kCellSize - 23, 72);
     auto* note = new QVBoxLayout(m_panel7);
-    for (const QString& line : {QStringLiteral("Obaja hráči si najprv"), QStringLiteral("striedavo vyberú svojich"),
-                                QStringLiteral("6 pentamín do hry ")}) {
+    for (const QString& line :
+         {QStringLiteral("Obaja hráči si najprv"), QStringLiteral("striedavo vyberú svojich"),
+          QStringLiteral("6 pentamín do hry ")}) {
         auto* l = new QLabel(line, m_panel7);
         l->setAlignment(Qt::AlignCenter);
         note->addWidget(l);
@@ -177,7 +178,9 @@ void TPentamino::HraciPlanDrawCell(QPainter& p, int plane, int column, int row, 
     else
         colour = QColor(0, 0, (16 * (code - 1)) % 256);
     // The squares of one piece join across the ruling; edges show where it ends.
-    auto same = [this, code](int c, int r) { return m_rules.board().contains(c, r) && m_rules.codeAt(c, r) == code; };
+    auto same = [this, code](int c, int r) {
+        return m_rules.board().contains(c, r) && m_rules.codeAt(c, r) == code;
+    };
     const QRect whole = rect.adjusted(same(column - 1, row) ? -1 : 0, same(column, row - 1) ? -1 : 0, 0, 0);
     if (same(column - 1, row) && same(column, row - 1))
         p.fillRect(rect.left() - 1, rect.top() - 1, 1, 1, colour);
@@ -272,7 +275,8 @@ bool TPentamino::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side
     if (match().GameOver || PlaneOfColumnByte(columnByte) != 0)
         return false;
     const bool own = side == match().ownSide();
-    const PentaminoRules::PlaceResult result = m_rules.ApplyMove(ColumnOfColumnByte(columnByte), row, piece, own);
+    const PentaminoRules::PlaceResult result =
+        m_rules.ApplyMove(ColumnOfColumnByte(columnByte), row, piece, own);
     if (!result.applied)
         return false;
     m_previewColumn = m_previewRow = 255;
@@ -437,11 +441,21 @@ RulesTable TPentamino::Rules()
 {
     RulesTable r;
     r.setLine(1, 1, QStringLiteral("Licit Ahoj Penťák!"));
-    r.setLine(1, 3, QStringLiteral("Hru hrajú dvaja hráči na šachovnici 8x8 políčok. Na začiatku majú k dispozícii"));
-    r.setLine(1, 4, QStringLiteral("všetkých 12 rôznych pentamín-obrazcov zložených z piatich rovnakých štvorcov."));
-    r.setLine(1, 5, QStringLiteral("Hráči si najprv striedavým výberom rozdelia pentaminá. Potom ich striedavo kladú"));
-    r.setLine(1, 6, QStringLiteral("(každý svoje) na šachovnicu tak, aby položené pentamino zakrylo 5 voľných polí"));
-    r.setLine(1, 7, QStringLiteral("šachovnice. Ktorý z hráčov už nemôže žiadne svoje pentamino položiť, prehral."));
+    r.setLine(
+        1, 3,
+        QStringLiteral("Hru hrajú dvaja hráči na šachovnici 8x8 políčok. Na začiatku majú k dispozícii"));
+    r.setLine(
+        1, 4,
+        QStringLiteral("všetkých 12 rôznych pentamín-obrazcov zložených z piatich rovnakých štvorcov."));
+    r.setLine(
+        1, 5,
+        QStringLiteral("Hráči si najprv striedavým výberom rozdelia pentaminá. Potom ich striedavo kladú"));
+    r.setLine(
+        1, 6,
+        QStringLiteral("(každý svoje) na šachovnicu tak, aby položené pentamino zakrylo 5 voľných polí"));
+    r.setLine(
+        1, 7,
+        QStringLiteral("šachovnice. Ktorý z hráčov už nemôže žiadne svoje pentamino položiť, prehral."));
     r.setLine(1, 9, QStringLiteral("ZorZdar!!!"));
     r.setLine(2, 1, QStringLiteral("Blesk Ahoj Penťák!"));
     r.setLine(2, 3, QStringLiteral("Pravidlá sú rovnaké ako u licitovaného Pentamina."));
@@ -451,7 +465,9 @@ RulesTable TPentamino::Rules()
     r.setLine(2, 7, QStringLiteral("prehráva ten, komu skôr vyprší časový limit 3 minút na hru."));
     r.setLine(2, 9, QStringLiteral("ZorZdar!!!"));
     r.setLine(3, 1, QStringLiteral("Klasik Ahoj Penťák!"));
-    r.setLine(3, 3, QStringLiteral("V tejto variante hry si hráči na začiatku pentaminá nerozdeľujú. Ukladajú ich"));
+    r.setLine(
+        3, 3,
+        QStringLiteral("V tejto variante hry si hráči na začiatku pentaminá nerozdeľujú. Ukladajú ich"));
     r.setLine(3, 4, QStringLiteral("na šachovnicu zo spoločnej kôpky. Platí, že ktorý z hráčov už nedokáže"));
     r.setLine(3, 5, QStringLiteral("žiadne pentamino položiť, prehral."));
     r.setLine(3, 6, QStringLiteral("Na všetky svoje ťahy máš spolu len dve minúty"));
@@ -459,8 +475,11 @@ RulesTable TPentamino::Rules()
     r.setLine(3, 8, QStringLiteral("prehráva ten, komu skôr vyprší časový limit 2 minút na hru."));
     r.setLine(3, 10, QStringLiteral("ZorZdar!!!"));
     r.setLine(4, 1, QStringLiteral("Random Ahoj Penťák!"));
-    r.setLine(4, 3, QStringLiteral("V tejto variante hry môžu hráči priložiť na šachovnicu vždy len to pentamino,"));
-    r.setLine(4, 4, QStringLiteral("ktoré im určil náhodný výber. Platí, že ktorý z hráčov už nemôže vybrané"));
+    r.setLine(
+        4, 3,
+        QStringLiteral("V tejto variante hry môžu hráči priložiť na šachovnicu vždy len to pentamino,"));
+    r.setLine(4, 4,
+              QStringLiteral("ktoré im určil náhodný výber. Platí, že ktorý z hráčov už nemôže vybrané"));
     r.setLine(4, 5, QStringLiteral("pentamino položiť, prehral."));
     r.setLine(4, 6, QStringLiteral("Na všetky svoje ťahy máš spolu len dve minúty"));
     r.setLine(4, 7, QStringLiteral("Ak sa nikomu nepodarí znemožniť súperovi ťah,"));

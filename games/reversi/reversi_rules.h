@@ -77,7 +77,8 @@ public:
     QList<QByteArray> DumpBoard() const;
 
     // The eight directions in the order moves are tested.
-    static constexpr int kDirections[8][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    static constexpr int kDirections[8][2] = {{0, 1}, {0, -1}, {1, 0},  {-1, 0},
+                                              {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 
 private:
     int m_variant = Klasik;

@@ -25,7 +25,8 @@ void drawStone(QPainter& p, const QRectF& cell, const QColor& colour)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 70));
     p.drawEllipse(stone.translated(1.5, 2.0));
-    QRadialGradient light(stone.center() - QPointF(stone.width() * 0.22, stone.height() * 0.25), stone.width() * 0.75);
+    QRadialGradient light(stone.center() - QPointF(stone.width() * 0.22, stone.height() * 0.25),
+                          stone.width() * 0.75);
     light.setColorAt(0.0, colour.lighter(175));
     light.setColorAt(0.45, colour);
     light.setColorAt(1.0, colour.darker(160));
@@ -106,7 +107,8 @@ bool TReversi::SetupClock()
 bool TReversi::CanMove(quint8 columnByte, quint8 row, quint8& piece)
 {
     piece = 0;
-    return PlaneOfColumnByte(columnByte) == 0 && m_rules.CanMove(ColumnOfColumnByte(columnByte), row, mover());
+    return PlaneOfColumnByte(columnByte) == 0 &&
+           m_rules.CanMove(ColumnOfColumnByte(columnByte), row, mover());
 }
 
 bool TReversi::ApplyMove(quint8 columnByte, quint8 row, quint8, int)
@@ -138,16 +140,22 @@ RulesTable TReversi::Rules()
 {
     RulesTable r;
     r.setLine(1, 1, QStringLiteral("Klasik Klasické Reversi"));
-    r.setLine(1, 2, QStringLiteral("Tvojou úlohou je obsadiť väčšiu časť hracieho plánu 8x8 polí ako súper."));
+    r.setLine(1, 2,
+              QStringLiteral("Tvojou úlohou je obsadiť väčšiu časť hracieho plánu 8x8 polí ako súper."));
     r.setLine(1, 3, QStringLiteral("Každý z vás má kamene inej farby."));
-    r.setLine(1, 4, QStringLiteral("Ťah je položenie vlastného kameňa tak, že medzi ním a ďalším vlastným kameňom"));
+    r.setLine(
+        1, 4,
+        QStringLiteral("Ťah je položenie vlastného kameňa tak, že medzi ním a ďalším vlastným kameňom"));
     r.setLine(1, 5,
-              QStringLiteral("v riadku, stĺpci alebo v niektorej z uhlopriečok sú len políčka so súperovými kameňmi."));
+              QStringLiteral(
+                  "v riadku, stĺpci alebo v niektorej z uhlopriečok sú len políčka so súperovými kameňmi."));
     r.setLine(
         1, 6,
-        QStringLiteral("Takto obkľúčené kamene súpera menia farbu na opačnú a stávajú sa kameňmi ťahajúceho hráča."));
+        QStringLiteral(
+            "Takto obkľúčené kamene súpera menia farbu na opačnú a stávajú sa kameňmi ťahajúceho hráča."));
     r.setLine(1, 7,
-              QStringLiteral("Ak ťahom vznikne viacero obkľúčení, všetky obkľúčené kamene menia farbu a majiteľa."));
+              QStringLiteral(
+                  "Ak ťahom vznikne viacero obkľúčení, všetky obkľúčené kamene menia farbu a majiteľa."));
     r.setLine(1, 8, QStringLiteral("Hráči ťahajú striedavo, začína modrý zo štandardnej štartovej pozície."));
     r.setLine(1, 9, QStringLiteral("Hra končí, ak hráč, ktorý je na rade už nemôže urobiť ťah."));
     r.setLine(1, 11, QStringLiteral("ZorZdar!!!"));
@@ -156,7 +164,8 @@ RulesTable TReversi::Rules()
     r.setLine(2, 4, QStringLiteral("Navyše ale musíš byť rýchly !!!"));
     r.setLine(2, 5, QStringLiteral("Na všetky svoje ťahy máš spolu len dve minúty"));
     r.setLine(2, 6,
-              QStringLiteral("Ak niektorému zo súperov vyprší časový limit pred normálnym ukončením hry, prehráva."));
+              QStringLiteral(
+                  "Ak niektorému zo súperov vyprší časový limit pred normálnym ukončením hry, prehráva."));
     r.setLine(2, 8, QStringLiteral("ZorZdar!!!"));
     r.setLine(3, 1, QStringLiteral("6x6 Malé Reversi"));
     r.setLine(3, 3, QStringLiteral("Pravidlá sú rovnaké ako u klasického Reversi s jednou obmenou."));

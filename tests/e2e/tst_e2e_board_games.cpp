@@ -100,8 +100,7 @@ struct Member
         });
     }
 
-    template <class Window>
-    Window* game()
+    template <class Window> Window* game()
     {
         ctx().pruneGameWindows();
         for (const QPointer<TBasicChild>& w : std::as_const(ctx().GameWindows))
@@ -178,14 +177,14 @@ class TestE2eBoardGames : public QObject
             return {};
         Window* a = m_anka->game<Window>();
         Window* b = m_boris->game<Window>();
-        if (a->windowTitle() != caption || b->windowTitle() != caption || !a->match().MyTurn || b->match().MyTurn)
+        if (a->windowTitle() != caption || b->windowTitle() != caption || !a->match().MyTurn ||
+            b->match().MyTurn)
             return {};
         return {a, b};
     }
 
     // The mover's move has reached the other board: the turn has passed on both, or it is over.
-    template <class Window>
-    bool arrived(Window* mover, Window* other)
+    template <class Window> bool arrived(Window* mover, Window* other)
     {
         return pump([&] {
             return (mover->match().GameOver && other->match().GameOver) ||
@@ -195,8 +194,7 @@ class TestE2eBoardGames : public QObject
 
     // The end: the winner sees it once and sends nothing, the loser reports, the server closes
     // the match; both windows then close without asking.
-    template <class Window>
-    void checkEnd(Window* winner, Member& won, Window* loser, Member& lost)
+    template <class Window> void checkEnd(Window* winner, Member& won, Window* loser, Member& lost)
     {
         QVERIFY(winner->match().GameOver && loser->match().GameOver);
         QCOMPARE(won.prompts.shown().count(QStringLiteral("Tento súboj si vyhral")), 1);
@@ -245,7 +243,8 @@ private slots:
 
     void reversiOnSixBySix()
     {
-        auto [anka, boris] = meet<TReversi>(MainMenu::Reversi, 3, QStringLiteral("Reversi-6x6 (m-Anka:Boris-č)"));
+        auto [anka, boris] =
+            meet<TReversi>(MainMenu::Reversi, 3, QStringLiteral("Reversi-6x6 (m-Anka:Boris-č)"));
         QVERIFY(anka && boris);
         for (int moves = 0; moves < 40 && !anka->match().GameOver; ++moves) {
             TReversi* mover = anka->match().MyTurn ? anka : boris;
@@ -270,7 +269,8 @@ private slots:
 
     void klobaskyToTheLastSausage()
     {
-        auto [anka, boris] = meet<TKlobasky>(MainMenu::Klobasky, 1, QStringLiteral("Klobásky-Klasik (Anka:Boris)"));
+        auto [anka, boris] =
+            meet<TKlobasky>(MainMenu::Klobasky, 1, QStringLiteral("Klobásky-Klasik (Anka:Boris)"));
         QVERIFY(anka && boris);
         for (int moves = 0; moves < 20 && !anka->match().GameOver; ++moves) {
             TKlobasky* mover = anka->match().MyTurn ? anka : boris;
@@ -289,7 +289,8 @@ private slots:
                             continue;
                         for (const auto& d2 : KlobaskyRules::kNeighbours) {
                             const QPoint third = second + QPoint(d2[0], d2[1]);
-                            if (sausage.isEmpty() && third != QPoint(c, r) && rules.isFreeDot(third.x(), third.y()) &&
+                            if (sausage.isEmpty() && third != QPoint(c, r) &&
+                                rules.isFreeDot(third.x(), third.y()) &&
                                 rules.LinkAllowed(third.x(), third.y(),
                                                   KlobaskyRules::DotCode(second.x(), second.y())))
                                 sausage = {QPoint(c, r), second, third};
@@ -311,7 +312,8 @@ private slots:
 
     void pentaminoPickedThenPlaced()
     {
-        auto [anka, boris] = meet<TPentamino>(MainMenu::Pentamino, 1, QStringLiteral("Pentamino-Licit (m-Anka:Boris-č)"));
+        auto [anka, boris] =
+            meet<TPentamino>(MainMenu::Pentamino, 1, QStringLiteral("Pentamino-Licit (m-Anka:Boris-č)"));
         QVERIFY(anka && boris);
         // Eleven picks, Anka first; the last heap piece goes to Boris on both screens.
         for (const int piece : {10, 0, 6, 1, 2, 3, 4, 5, 7, 8, 9}) {

@@ -69,7 +69,7 @@ private slots:
     void clicks_data()
     {
         QTest::addColumn<Points>("clicks");
-        QTest::addColumn<int>("first");  // row * 16 + column, 255 none
+        QTest::addColumn<int>("first"); // row * 16 + column, 255 none
         QTest::addColumn<int>("second");
         QTest::addColumn<int>("lastClick");
         const int ignored = int(KlobaskyRules::Click::Ignored);
@@ -128,8 +128,8 @@ private slots:
         const Sausages down{{{4, 0}, {4, 2}, {4, 4}}}; // vertical through (4, 1) and (4, 3)
         QTest::newRow("horizontal across a vertical part") << down << QPoint(3, 1) << QPoint(5, 1) << false;
         QTest::newRow("horizontal on the top row") << down << QPoint(2, 0) << QPoint(0, 0) << true;
-        QTest::newRow("vertical in the first column") << Sausages{{{1, 1}, {1, 3}, {1, 5}}} << QPoint(0, 2)
-                                                      << QPoint(0, 4) << true;
+        QTest::newRow("vertical in the first column")
+            << Sausages{{{1, 1}, {1, 3}, {1, 5}}} << QPoint(0, 2) << QPoint(0, 4) << true;
         QTest::newRow("vertical in the last column")
             << Sausages{{{7, 1}, {7, 3}, {7, 5}}} << QPoint(8, 2) << QPoint(8, 4) << true;
         QTest::newRow("not neighbours") << Sausages{} << QPoint(2, 2) << QPoint(4, 4) << false;
@@ -168,9 +168,9 @@ private slots:
         QCOMPARE(count, 56);
         // Right, then down-right: third -> second is left (column 3), second -> first is up-left.
         QCOMPARE(KlobaskyRules::MoveByte(dot(2, 2), dot(3, 3), dot(5, 3)), quint8(0x03 | 0x30 | 0xC0));
-        QVERIFY(!KlobaskyRules::DecodeMove(4, 2, 0x02));      // code 2 is no step
-        QVERIFY(!KlobaskyRules::DecodeMove(4, 2, 0x00));      // no step at all
-        QVERIFY(!KlobaskyRules::DecodeMove(0, 0, 0x33));      // leaves the board
+        QVERIFY(!KlobaskyRules::DecodeMove(4, 2, 0x02)); // code 2 is no step
+        QVERIFY(!KlobaskyRules::DecodeMove(4, 2, 0x00)); // no step at all
+        QVERIFY(!KlobaskyRules::DecodeMove(0, 0, 0x33)); // leaves the board
     }
 
     void applyMove()

@@ -74,7 +74,8 @@ bool play(Players& p, int count)
             click(*s, d);
         if (!p.passOn(*s))
             return false;
-        const quint8 byte = KlobaskyRules::MoveByte(code((*sausage)[0]), code((*sausage)[1]), code((*sausage)[2]));
+        const quint8 byte =
+            KlobaskyRules::MoveByte(code((*sausage)[0]), code((*sausage)[1]), code((*sausage)[2]));
         if (s->client.lastMoveText() != moveText(s->nick, (*sausage)[2].x(), (*sausage)[2].y(), byte, 180))
             return false;
         if (!p.first.window->rules().board().sameCells(p.second.window->rules().board()))
@@ -163,7 +164,8 @@ private slots:
         // On the board: (2, 2)-(3, 3)-(5, 3), straight through (4, 3).
         QTest::newRow("crosses the straight part")
             << 4 << 4 << int(KlobaskyRules::MoveByte(code({6, 4}), code({4, 2}), code({4, 4})));
-        QTest::newRow("shares a dot") << 6 << 4 << int(KlobaskyRules::MoveByte(code({4, 4}), code({5, 3}), code({6, 4})));
+        QTest::newRow("shares a dot")
+            << 6 << 4 << int(KlobaskyRules::MoveByte(code({4, 4}), code({5, 3}), code({6, 4})));
         QTest::newRow("code 2") << 4 << 4 << 0x02;
         QTest::newRow("no step") << 4 << 4 << 0x00;
         QTest::newRow("off the lattice") << 0 << 0 << 0x33;

@@ -29,7 +29,8 @@ QList<QPoint> normalized(QList<GridCell> squares)
     QList<QPoint> out;
     for (const GridCell& s : squares)
         out.append({s.column - minC, s.row - minR});
-    std::sort(out.begin(), out.end(), [](QPoint a, QPoint b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
+    std::sort(out.begin(), out.end(),
+              [](QPoint a, QPoint b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
     return out;
 }
 
@@ -127,13 +128,14 @@ private slots:
                                     << Cells{{2, 4}, {2, 3}, {2, 2}, {2, 1}, {3, 1}};
         QTest::newRow("L mirrored and turned") << 2 << 2 << int(PentaminoRules::PieceByte(1, 5))
                                                << Cells{{2, 2}, {3, 2}, {4, 2}, {5, 2}, {5, 3}};
-        QTest::newRow("I in orientation 4 lies as 0") << 3 << 1 << 64 << Cells{{3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}};
+        QTest::newRow("I in orientation 4 lies as 0")
+            << 3 << 1 << 64 << Cells{{3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}};
         QTest::newRow("I mirrored and turned") << 1 << 1 << int(PentaminoRules::PieceByte(0, 5))
                                                << Cells{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}};
         QTest::newRow("X is the same any way") << 3 << 3 << int(PentaminoRules::PieceByte(10, 7))
                                                << Cells{{3, 3}, {2, 3}, {2, 2}, {2, 4}, {1, 3}};
-        QTest::newRow("off the board: only what lies on it") << 6 << 6 << int(PentaminoRules::PieceByte(0, 0))
-                                                             << Cells{{6, 6}, {6, 7}};
+        QTest::newRow("off the board: only what lies on it")
+            << 6 << 6 << int(PentaminoRules::PieceByte(0, 0)) << Cells{{6, 6}, {6, 7}};
         QTest::newRow("no such piece") << 3 << 3 << 12 << Cells{{3, 3}};
     }
 
@@ -146,8 +148,10 @@ private slots:
         Cells got;
         for (const GridCell& s : PentaminoRules::Squares(column, row, quint8(b)))
             got.append(pt(s));
-        std::sort(got.begin() + 1, got.end(), [](QPoint a, QPoint c) { return a.y() != c.y() ? a.y() < c.y() : a.x() < c.x(); });
-        std::sort(squares.begin() + 1, squares.end(), [](QPoint a, QPoint c) { return a.y() != c.y() ? a.y() < c.y() : a.x() < c.x(); });
+        std::sort(got.begin() + 1, got.end(),
+                  [](QPoint a, QPoint c) { return a.y() != c.y() ? a.y() < c.y() : a.x() < c.x(); });
+        std::sort(squares.begin() + 1, squares.end(),
+                  [](QPoint a, QPoint c) { return a.y() != c.y() ? a.y() < c.y() : a.x() < c.x(); });
         QCOMPARE(got, squares);
     }
 
@@ -192,8 +196,8 @@ private slots:
 
     void previewOverFreeAndTakenCells()
     {
-        PentaminoRules rules = boardOf({"........", "........", "........", "###.....", "........", "........",
-                                        "........", "........"});
+        PentaminoRules rules = boardOf(
+            {"........", "........", "........", "###.....", "........", "........", "........", "........"});
         const QByteArray before = rules.board().cell(1, 3);
         rules.ShowPreview(1, 2, PentaminoRules::PieceByte(0, 0)); // the I down through the taken row
         QVERIFY(rules.hasPreview());
@@ -276,7 +280,8 @@ private slots:
         for (;;) {
             const auto place = firstPlacement(mover, piece);
             QVERIFY(place);
-            const PentaminoRules::PlaceResult own = mover.ApplyMove(place->first.column, place->first.row, place->second, true);
+            const PentaminoRules::PlaceResult own =
+                mover.ApplyMove(place->first.column, place->first.row, place->second, true);
             const PentaminoRules::PlaceResult seen =
                 watcher.ApplyMove(place->first.column, place->first.row, place->second, false);
             QVERIFY(own.applied && seen.applied);

@@ -102,12 +102,15 @@ private slots:
         const Rows gap{"......", "xo.ox.", "......", "......", "......", "......"};
         QTest::newRow("empty cell breaks the line") << gap << 2 << 1 << 1 << 0 << 'x' << true;
         QTest::newRow("own stone beside, nothing between") << gap << 2 << 1 << -1 << 0 << 'o' << false;
-        QTest::newRow("only own stones beside") << Rows{"xx....", "......", "......", "......", "......", "......"}
-                                                << 2 << 0 << -1 << 0 << 'x' << false;
+        QTest::newRow("only own stones beside")
+            << Rows{"xx....", "......", "......", "......", "......", "......"} << 2 << 0 << -1 << 0 << 'x'
+            << false;
         QTest::newRow("ends in the other's stones at the edge")
-            << Rows{"......", "......", "......", "......", "......", "...ooo"} << 2 << 5 << 1 << 0 << 'x' << false;
+            << Rows{"......", "......", "......", "......", "......", "...ooo"} << 2 << 5 << 1 << 0 << 'x'
+            << false;
         QTest::newRow("upwards in the last column")
-            << Rows{".....o", ".....x", ".....x", ".....x", "......", "......"} << 5 << 4 << 0 << -1 << 'o' << true;
+            << Rows{".....o", ".....x", ".....x", ".....x", "......", "......"} << 5 << 4 << 0 << -1 << 'o'
+            << true;
     }
 
     void flanking()
@@ -144,7 +147,8 @@ private slots:
         // Three lines flip at once; the stone behind the first own stone in a line stays.
         const Rows star{"x.x.x.", ".ooo..", "xo.oox", ".ooo..", "x.o.x.", "o.x..."};
         QTest::newRow("several directions")
-            << star << 2 << 2 << 'x' << placed << Rows{"x.x.x.", ".xxx..", "xxxxxx", ".xxx..", "x.x.x.", "o.x..."};
+            << star << 2 << 2 << 'x' << placed
+            << Rows{"x.x.x.", ".xxx..", "xxxxxx", ".xxx..", "x.x.x.", "o.x..."};
         QTest::newRow("stops at the first own stone")
             << Rows{"......", "xox.xo", "......", "......", "......", "...ox."} << 3 << 1 << 'o' << placed
             << Rows{"......", "xooooo", "......", "......", "......", "...ox."};
@@ -154,9 +158,9 @@ private slots:
         QTest::newRow("last stone of a side flipped")
             << Rows{"......", "......", "......", "......", "......", "xo...."} << 2 << 5 << 'x' << over
             << Rows{"......", "......", "......", "......", "......", "xxx..."};
-        QTest::newRow("board full")
-            << Rows{"xxxxxx", "xxxxxx", "xxxxxx", "ooooox", "oooooo", "ooooo."} << 5 << 5 << 'x' << over
-            << Rows{"xxxxxx", "xxxxxx", "xxxxxx", "oooxox", "ooooxx", "ooooox"};
+        QTest::newRow("board full") << Rows{"xxxxxx", "xxxxxx", "xxxxxx", "ooooox", "oooooo", "ooooo."} << 5
+                                    << 5 << 'x' << over
+                                    << Rows{"xxxxxx", "xxxxxx", "xxxxxx", "oooxox", "ooooxx", "ooooox"};
     }
 
     void moves()
@@ -225,7 +229,8 @@ private slots:
         QCOMPARE(big.DumpBoard().at(4), QByteArray("----ox----"));
         QCOMPARE(big.DumpBoard().at(5), QByteArray("----xo----"));
         const ReversiRules small(3);
-        QCOMPARE(small.DumpBoard(), (QList<QByteArray>{"------", "------", "--ox--", "--xo--", "------", "------"}));
+        QCOMPARE(small.DumpBoard(),
+                 (QList<QByteArray>{"------", "------", "--ox--", "--xo--", "------", "------"}));
     }
 };
 

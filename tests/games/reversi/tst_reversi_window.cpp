@@ -111,7 +111,8 @@ private slots:
         QVERIFY(lost.client.prompts.wasShown(QStringLiteral("Tento súboj si prehral")));
         QVERIFY(won.client.sendAll() && lost.client.sendAll());
         QVERIFY(lost.client.peer.waitForType(Msg::KoniecMatboj));
-        QCOMPARE(Players::ends(lost), QList<QByteArray>{zorvan::test::lossPayload(Players::kMatch, GameKind::Reversi)});
+        QCOMPARE(Players::ends(lost),
+                 QList<QByteArray>{zorvan::test::lossPayload(Players::kMatch, GameKind::Reversi)});
         QVERIFY(Players::ends(won).isEmpty());
         QCOMPARE(won.window->Label1()->text(), QStringLiteral("Víťazom je ") + QString::fromLatin1(won.nick));
     }

@@ -10,8 +10,7 @@
 
 namespace zorvan::test {
 
-template <class Window>
-struct Seat
+template <class Window> struct Seat
 {
     GameClient client;
     Window* window = nullptr;
@@ -19,8 +18,7 @@ struct Seat
     int passedOn = 0; // Matboj packets already handed to the other client
 };
 
-template <class Window>
-struct TwoPlayers
+template <class Window> struct TwoPlayers
 {
     static constexpr qint16 kMatch = 0x0207;
 
