@@ -7,6 +7,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace zorvan {
 
@@ -75,19 +76,26 @@ void TKlobasky::HraciPlanDrawCell(QPainter& p, int plane, int column, int row, c
         if (other >= 0 && qAbs(other - number) == 1)
             ends.append(from + (centre(column + d[0], row + d[1]) - centre(column, row)));
     }
-    for (const QPointF& to : ends) {
-        p.setPen(QPen(meat.darker(170), kSausageWidth + 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(from, to);
+    // One stroke through both halves, so the skin bends round the middle without a seam.
+    QPainterPath skin(from);
+    if (ends.size() == 2) {
+        skin = QPainterPath(ends[0]);
+        skin.lineTo(from);
+        skin.lineTo(ends[1]);
+    } else {
+        for (const QPointF& to : ends) {
+            skin.moveTo(from);
+            skin.lineTo(to);
+        }
     }
-    for (const QPointF& to : ends) {
-        p.setPen(QPen(meat, kSausageWidth, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(from, to);
-    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(meat.darker(170), kSausageWidth + 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(skin);
+    p.setPen(QPen(meat, kSausageWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(skin);
     // A shine along the skin.
-    for (const QPointF& to : ends) {
-        p.setPen(QPen(QColor(255, 255, 255, 90), 4, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(from - QPointF(3, 4), to - QPointF(3, 4));
-    }
+    p.setPen(QPen(QColor(255, 255, 255, 95), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(skin.translated(-2, -4));
 }
 
 bool TKlobasky::SetupClock()
