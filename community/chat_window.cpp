@@ -20,7 +20,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace zorvan {
@@ -256,14 +255,9 @@ void TChatD::Skromnpokec1Click()
 {
     QStringList names;
     const QString own = fromCp1250(context().nick());
-    if (TMainForm* form = context().mainForm()) {
-        QTreeWidget* members = form->ListView1();
-        for (int i = 0; i < members->topLevelItemCount(); ++i) {
-            const QString nick = members->topLevelItem(i)->text(0);
-            if (nick != own)
-                names.append(nick);
-        }
-    }
+    for (const QString& nick : context().members().lines())
+        if (nick != own)
+            names.append(nick);
     if (names.isEmpty()) {
         context().prompts().message(QStringLiteral("Ľutujem, ale niet s kým pokecať"));
         return;

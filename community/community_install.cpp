@@ -16,13 +16,6 @@ namespace zorvan::community {
 
 namespace {
 
-struct State
-{
-    // Set while a message route opens the mail window: the window then sends no request of
-    // its own, the message it was opened for is the answer.
-    bool quietOpen = false;
-};
-
 TChatD* chatWindow(ClientContext& c, bool create)
 {
     ActivityRegistry& a = c.activities();
@@ -31,23 +24,19 @@ TChatD* chatWindow(ClientContext& c, bool create)
     return create ? qobject_cast<TChatD*>(a.open(ActivityId::Chat)) : nullptr;
 }
 
-TPosta* mailWindow(ClientContext& c, State& state)
+// The message the mail window is opened for is its answer: it asks for nothing.
+TPosta* mailWindow(ClientContext& c)
 {
     ActivityRegistry& a = c.activities();
     if (auto* w = a.windowAs<TPosta>(ActivityId::Mail))
         return w;
-    state.quietOpen = true;
-    auto* w = qobject_cast<TPosta*>(a.open(ActivityId::Mail));
-    state.quietOpen = false;
-    return w;
+    return qobject_cast<TPosta*>(a.openQuietly(ActivityId::Mail));
 }
 
 } // namespace
 
 void install(ClientContext& ctx)
 {
-    auto state = std::make_shared<State>();
-
     ActivityEntry chat;
     chat.id = ActivityId::Chat;
     chat.create = [](ClientContext& c) { return new TChatD(c); };
@@ -58,9 +47,9 @@ void install(ClientContext& ctx)
     mail.id = ActivityId::Mail;
     mail.needsLogin = true;
     mail.create = [](ClientContext& c) { return new TPosta(c); };
-    mail.opened = [&ctx, state](TBasicChild* w, bool) {
+    mail.opened = [&ctx](TBasicChild* w, bool) {
         auto* posta = qobject_cast<TPosta*>(w);
-        if (posta && !state->quietOpen)
+        if (posta)
             ctx.QueueIntPair(Msg::Posta, posta->sizeWord(), posta->checksum());
     };
     ctx.activities().add(mail);
@@ -89,12 +78,12 @@ void install(ClientContext& ctx)
                 w->ZavriKanal(name);
         }
     });
-    d.route(Msg::Posta, [&ctx, state](const Packet&, PayloadReader& r) {
-        if (TPosta* w = mailWindow(ctx, *state))
+    d.route(Msg::Posta, [&ctx](const Packet&, PayloadReader& r) {
+        if (TPosta* w = mailWindow(ctx))
             w->PrijmiZmeny(r);
     });
-    d.route(Msg::PostaSukr, [&ctx, state](const Packet& p, PayloadReader&) {
-        if (TPosta* w = mailWindow(ctx, *state))
+    d.route(Msg::PostaSukr, [&ctx](const Packet& p, PayloadReader&) {
+        if (TPosta* w = mailWindow(ctx))
             w->UlozSukromnu(MailStore::serverLines(p.payload), true);
     });
     d.route(Msg::NovaPosta, [&ctx](const Packet&, PayloadReader&) {

@@ -18,21 +18,16 @@ namespace {
 struct Shared
 {
     std::shared_ptr<ResultsState> state = std::make_shared<ResultsState>();
-    // Set while a table from the server opens its window: the table is the answer, so the
-    // window asks for nothing.
-    bool quietOpen = false;
 };
 
 // The window a table message goes to, created when missing (even before a login, when the
-// menu would not open it).
+// menu would not open it). The table is the answer, so the window asks for nothing.
 template <class Window> Window* tableWindow(ClientContext& ctx, Shared& shared, int id)
 {
     ActivityRegistry& a = ctx.activities();
     if (auto* w = a.windowAs<Window>(id))
         return w;
-    shared.quietOpen = true;
-    auto* w = qobject_cast<Window*>(a.open(id));
-    shared.quietOpen = false;
+    auto* w = qobject_cast<Window*>(a.openQuietly(id));
     if (!w) {
         w = new Window(ctx, shared.state);
         a.adopt(id, w);
@@ -50,8 +45,8 @@ void install(ClientContext& ctx)
     zorboj.id = ActivityId::Zorboj;
     zorboj.needsLogin = true;
     zorboj.create = [shared](ClientContext& c) { return new TZorBoj(c, shared->state); };
-    zorboj.opened = [shared](TBasicChild* w, bool) {
-        if (auto* z = qobject_cast<TZorBoj*>(w); z && !shared->quietOpen)
+    zorboj.opened = [](TBasicChild* w, bool) {
+        if (auto* z = qobject_cast<TZorBoj*>(w))
             z->RequestTable();
     };
     ctx.activities().add(zorboj);
@@ -60,8 +55,8 @@ void install(ClientContext& ctx)
     tables.id = ActivityId::Results;
     tables.needsLogin = true;
     tables.create = [shared](ClientContext& c) { return new TVysledky(c, shared->state); };
-    tables.opened = [shared](TBasicChild* w, bool) {
-        if (auto* v = qobject_cast<TVysledky*>(w); v && !shared->quietOpen)
+    tables.opened = [](TBasicChild* w, bool) {
+        if (auto* v = qobject_cast<TVysledky*>(w))
             v->RequestTable();
     };
     ctx.activities().add(tables);

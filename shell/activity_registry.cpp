@@ -80,6 +80,16 @@ void ActivityRegistry::show(TBasicChild* window)
 
 TBasicChild* ActivityRegistry::open(int id)
 {
+    return open(id, true);
+}
+
+TBasicChild* ActivityRegistry::openQuietly(int id)
+{
+    return open(id, false);
+}
+
+TBasicChild* ActivityRegistry::open(int id, bool followUp)
+{
     Slot* s = slot(id);
     if (!s || !s->entry.create) {
         m_context.prompts().message(unfinishedText());
@@ -105,7 +115,7 @@ TBasicChild* ActivityRegistry::open(int id)
         Q_EMIT windowOpened(id, w);
     }
     QPointer<TBasicChild> guard(w);
-    if (entry.opened)
+    if (followUp && entry.opened)
         entry.opened(w, created);
     return guard && !guard->isClosing() ? guard.data() : nullptr;
 }

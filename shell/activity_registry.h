@@ -91,6 +91,9 @@ public:
     // Open or bring up. Unregistered activity: "Táto funkcia programu je momentálne rozpracovaná"
     // and null. needsLogin while logged out: null, silently.
     TBasicChild* open(int id);
+    // Same as open() without the entry's opened() follow-up: a message from the server opens the
+    // window it is the answer for, so the window asks for nothing.
+    TBasicChild* openQuietly(int id);
     // Records a window created elsewhere (e.g. by a feature's own message route) under id.
     void adopt(int id, TBasicChild* window);
 
@@ -119,6 +122,7 @@ private:
     };
     Slot* slot(int id);
     const Slot* slot(int id) const;
+    TBasicChild* open(int id, bool followUp);
     void show(TBasicChild* window);
 
     ClientContext& m_context;

@@ -12,7 +12,7 @@
 namespace zorvan {
 
 ClientContext::ClientContext(const ProgramSettings& settings, Prompts& prompts, QObject* parent)
-    : QObject(parent), m_settings(settings), m_prompts(&prompts), m_dispatcher(new Dispatcher(*this)),
+    : QObject(parent), m_settings(settings), m_prompts(&prompts), m_dispatcher(new Dispatcher(m_session, [this] { return MemberNumber; })),
       m_activities(new ActivityRegistry(*this))
 {
     m_dispatcher->setParent(this);

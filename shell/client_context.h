@@ -6,6 +6,8 @@
 #include "protocol/program_settings.h"
 #include "protocol/send_queue.h"
 #include "protocol/session.h"
+#include "shell/shell_registry.h"
+#include "shell/side_list_model.h"
 
 #include <QList>
 #include <QObject>
@@ -63,6 +65,14 @@ public:
     Prompts& prompts() { return *m_prompts; }
     Dispatcher& dispatcher() { return *m_dispatcher; }
     ActivityRegistry& activities() { return *m_activities; }
+    // Menu items, places and selector entries the features registered.
+    ShellRegistry& registry() { return m_registry; }
+
+    // The side panel's lists as the server last sent them: members on line ("Klienti"), the
+    // login history, the matches ("Súboje").
+    SideListModel& members() { return m_members; }
+    SideListModel& history() { return m_history; }
+    SideListModel& matches() { return m_matches; }
     // Null only in tests that run without a main window.
     TMainForm* mainForm() const { return m_mainForm; }
     void setMainForm(TMainForm* form) { m_mainForm = form; }
@@ -81,6 +91,10 @@ private:
     SequenceCounter m_sequence;
     Dispatcher* m_dispatcher;
     ActivityRegistry* m_activities;
+    ShellRegistry m_registry;
+    SideListModel m_members{QStringLiteral("Klienti")};
+    SideListModel m_history{QStringLiteral("História prihlásení")};
+    SideListModel m_matches{QStringLiteral("Súboje")};
     TMainForm* m_mainForm = nullptr;
 };
 

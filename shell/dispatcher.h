@@ -12,7 +12,7 @@
 
 namespace zorvan {
 
-class ClientContext;
+class TSession;
 struct RemoteCommand;
 
 class Dispatcher : public QObject
@@ -22,7 +22,8 @@ public:
     // The reader starts at the payload's first byte; a handler stops as soon as a Read* fails.
     using Handler = std::function<void(const Packet& packet, PayloadReader& reader)>;
 
-    explicit Dispatcher(ClientContext& context);
+    // memberNumber gives the MemberField of acknowledgements (the member's number at that moment).
+    Dispatcher(TSession& session, std::function<qint32()> memberNumber);
 
     // The one owner of a message type; a later call replaces the earlier owner.
     void route(qint16 type, Handler handler);
@@ -46,7 +47,8 @@ Q_SIGNALS:
     void statusText(const QString& text);
 
 private:
-    ClientContext& m_context;
+    TSession& m_session;
+    std::function<qint32()> m_memberNumber;
     QHash<qint16, Handler> m_routes;
     QHash<qint16, QList<Handler>> m_after;
     QHash<qint16, RemoteHandler> m_remote;

@@ -25,18 +25,18 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace zorvan {
 
 namespace {
 
-QTreeWidget* makeList(QWidget* parent, const char* name, const QString& column)
+QTreeView* makeList(QWidget* parent, const char* name, SideListModel& model)
 {
-    auto* list = new QTreeWidget(parent);
+    auto* list = new QTreeView(parent);
     list->setObjectName(QString::fromLatin1(name));
-    list->setHeaderLabels({column});
+    list->setModel(&model);
     list->setRootIsDecorated(false);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -128,9 +128,9 @@ void TMainForm::buildWindow()
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_pages->setTabPosition(QTabWidget::West);
     m_pages->setDocumentMode(true);
-    m_listClients = makeList(m_pages, "ListView1", QStringLiteral("Klienti"));
-    m_listHistory = makeList(m_pages, "ListView2", QStringLiteral("História prihlásení"));
-    m_listMatches = makeList(m_pages, "ListView3", QStringLiteral("Súboje"));
+    m_listClients = makeList(m_pages, "ListView1", m_context->members());
+    m_listHistory = makeList(m_pages, "ListView2", m_context->history());
+    m_listMatches = makeList(m_pages, "ListView3", m_context->matches());
     m_pages->addTab(m_listClients, QStringLiteral("Klienti"));
     m_pages->addTab(m_listHistory, QStringLiteral("História"));
     m_pages->addTab(m_listMatches, QStringLiteral("Súboje"));
@@ -237,18 +237,6 @@ void TMainForm::setStatusPanel(int panel, const QString& text)
 QString TMainForm::statusPanel(int panel) const
 {
     return panel >= 0 && panel < 3 ? m_status[panel]->text() : QString();
-}
-
-void TMainForm::setListLines(QTreeWidget* list, const QStringList& lines)
-{
-    list->clear();
-    for (const QString& line : lines)
-        new QTreeWidgetItem(list, QStringList{line});
-}
-
-void TMainForm::addHistoryLine(const QString& line)
-{
-    new QTreeWidgetItem(m_listHistory, QStringList{line});
 }
 
 void TMainForm::playSound(const QString& file)

@@ -20,7 +20,7 @@ class QMenuBar;
 class QSplitter;
 class QTabWidget;
 class QToolButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace zorvan {
 
@@ -67,11 +67,10 @@ public:
     // --- for the dispatcher and features ---------------------------------------------------
     void setStatusPanel(int panel, const QString& text);
     QString statusPanel(int panel) const;
-    QTreeWidget* ListView1() const { return m_listClients; } // "Klienti"
-    QTreeWidget* ListView2() const { return m_listHistory; } // "História"
-    QTreeWidget* ListView3() const { return m_listMatches; } // "Súboje"
-    void setListLines(QTreeWidget* list, const QStringList& lines);
-    void addHistoryLine(const QString& line);
+    // The side panel's views of the context's lists (members(), history(), matches()).
+    QTreeView* ListView1() const { return m_listClients; } // "Klienti"
+    QTreeView* ListView2() const { return m_listHistory; } // "História"
+    QTreeView* ListView3() const { return m_listMatches; } // "Súboje"
     // Sound file relative to ProgramDir (absolute names are used as they are).
     void playSound(const QString& file);
     void stopSound();
@@ -133,9 +132,9 @@ private:
     QSplitter* m_splitter = nullptr;
     QWidget* m_panel1 = nullptr;
     QTabWidget* m_pages = nullptr;
-    QTreeWidget* m_listClients = nullptr;
-    QTreeWidget* m_listHistory = nullptr;
-    QTreeWidget* m_listMatches = nullptr;
+    QTreeView* m_listClients = nullptr;
+    QTreeView* m_listHistory = nullptr;
+    QTreeView* m_listMatches = nullptr;
     QWidget* m_panel2 = nullptr;
     QToolButton* m_speedPost = nullptr;
     QLabel* m_status[3] = {};

@@ -112,13 +112,13 @@ void ShellRoutes::install()
         m_form.LoginLoop();
     });
     d.route(Msg::Klienti, [this](const Packet& p, PayloadReader&) {
-        m_form.setListLines(m_form.ListView1(), ReadNameLines(p.payload));
+        m_context.members().setLines(ReadNameLines(p.payload));
     });
     d.route(Msg::HistPrihlas, [this](const Packet& p, PayloadReader&) {
-        m_form.setListLines(m_form.ListView2(), ReadNameLines(p.payload));
+        m_context.history().setLines(ReadNameLines(p.payload));
     });
     d.route(Msg::Suboje, [this](const Packet& p, PayloadReader&) {
-        m_form.setListLines(m_form.ListView3(), ReadMatchLines(p.payload));
+        m_context.matches().setLines(ReadMatchLines(p.payload));
     });
     d.route(Msg::ZVN, [this](const Packet&, PayloadReader&) {
         ActivityRegistry& a = m_context.activities();
@@ -174,7 +174,7 @@ void ShellRoutes::chatSideEffects(const Packet& packet, bool publicLine)
             if (line.contains(QStringLiteral(": Prihlásenie")) || line.contains(QStringLiteral(": Odhlásenie"))) {
                 QString when;
                 if (r.ReadDateTime(when))
-                    m_form.addHistoryLine(when + QStringLiteral("  ") + line);
+                    m_context.history().appendLine(when + QStringLiteral("  ") + line);
             }
         }
     }

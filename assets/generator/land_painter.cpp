@@ -1,6 +1,6 @@
 #include "land_painter.h"
 
-#include "shell/navigation/image_map.h"
+#include "assets/image_map.h"
 
 #include "paint_kit.h"
 
@@ -18,21 +18,6 @@
 namespace zorvan::art {
 
 namespace {
-
-enum Place
-{
-    Art,
-    Naboj,
-    Tab,
-    Grp,
-    Chat,
-    Posta,
-    Bilar,
-    MatB,
-    Skola,
-    Zvn,
-    Spol
-};
 
 const QColor kInk(50, 35, 30);
 
@@ -983,38 +968,38 @@ QImage paintLand()
     });
     for (int i : order) {
         const QRect& r = places[static_cast<size_t>(i)];
-        switch (static_cast<Place>(i)) {
-        case Art:
+        switch (static_cast<ImageMap::Place>(i)) {
+        case ImageMap::Art:
             artKlub(p, r);
             break;
-        case Naboj:
+        case ImageMap::Naboj:
             naboj(p, r);
             break;
-        case Tab:
+        case ImageMap::Tab:
             tabulky(p, r);
             break;
-        case Grp:
+        case ImageMap::Grp:
             grandPrix(p, r);
             break;
-        case Chat:
+        case ImageMap::Chat:
             klabosy(p, r);
             break;
-        case Posta:
+        case ImageMap::Posta:
             posta(p, r);
             break;
-        case Bilar:
+        case ImageMap::Bilar:
             bilariada(p, r);
             break;
-        case MatB:
+        case ImageMap::MatB:
             matboj(p, r);
             break;
-        case Skola:
+        case ImageMap::Skola:
             skola(p, r);
             break;
-        case Zvn:
+        case ImageMap::ZVN:
             noviny(p, r);
             break;
-        case Spol:
+        case ImageMap::Spol:
             spolocenske(p, r);
             break;
         }

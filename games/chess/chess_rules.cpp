@@ -529,4 +529,44 @@ QString ChessRules::CheckText()
     return QStringLiteral("Šach !!!");
 }
 
+bool ChessRules::CanMove(BoardMove& move, int side, QString* refusal)
+{
+    m_clickedMove.reset();
+    if (PlaneOfColumnByte(move.columnByte) != 0)
+        return false;
+    const ChessMoveResult result =
+        TryChessMove(ColumnOfColumnByte(move.columnByte), move.row, side, false, m_chooser.choose);
+    if (refusal && result.refusal != ChessRefusal::None)
+        *refusal = RefusalText(result.refusal);
+    if (!result.moved)
+        return false;
+    move.piece = result.wirePiece();
+    m_clickedMove = move;
+    return true;
+}
+
+BoardMoveResult ChessRules::ApplyMove(const BoardMove& move, int side)
+{
+    BoardMoveResult out;
+    out.columnByte = move.columnByte;
+    out.row = move.row;
+    if (m_clickedMove && *m_clickedMove == move) {
+        m_clickedMove.reset();
+        out.applied = true;
+        return out;
+    }
+    m_clickedMove.reset();
+    const ChessMoveResult result = ApplyWireMove(move.columnByte, move.row, move.piece, 1 - side);
+    out.applied = result.moved;
+    if (!result.moved && result.refusal != ChessRefusal::None)
+        out.refusal = RefusalText(result.refusal);
+    return out;
+}
+
+int ChessRules::MarkCell(quint8 columnByte, quint8 row)
+{
+    m_board.setSelected(ColumnOfColumnByte(columnByte), row);
+    return kNoWinner;
+}
+
 } // namespace zorvan

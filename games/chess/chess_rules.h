@@ -7,6 +7,7 @@
 // The rules keep no other representation, so the window and the miniatures draw the same grid.
 // Nothing here shows anything: refusals come back as values and the caller shows the text.
 
+#include "games/framework/board_rules.h"
 #include "games/framework/cell_grid.h"
 
 #include <QByteArray>
@@ -66,7 +67,7 @@ struct ChessMoveResult
     quint8 wirePiece() const { return quint8(fromSquare + 64 * (promotion > 0 ? promotion : 0)); }
 };
 
-class ChessRules
+class ChessRules : public BoardRules
 {
 public:
     static constexpr int kNoSquare = 64;
@@ -135,7 +136,19 @@ public:
     // Short note of a move just made onto (column, row): "Pe4", "Dxd5".
     QByteArray MoveNote(int column, int row, bool capture) const;
     // The board as complaint text: eight rows of eight piece letters, blank for an empty square.
-    QList<QByteArray> DumpBoard() const;
+    QList<QByteArray> DumpBoard() const override;
+
+    // The member's promotion choice for CanMove (the window's promotion dialog); without one
+    // the stored choice is used.
+    void setPromotionChooser(PromotionChooser choose) { m_chooser.choose = std::move(choose); }
+    const CellGrid* planeAt(int index) const override { return index == 0 ? &m_board : nullptr; }
+    // One click of the member (TryChessMove): the first picks a piece and answers false, the
+    // second makes the move at once and fills move.piece with its wire byte.
+    bool CanMove(BoardMove& move, int side, QString* refusal = nullptr) override;
+    // The member's own move, made by the click CanMove accepted, only completes; any other move
+    // is the opponent's as received (ApplyWireMove).
+    BoardMoveResult ApplyMove(const BoardMove& move, int side) override;
+    int MarkCell(quint8 columnByte, quint8 row) override;
 
     static QString RefusalText(ChessRefusal refusal);
     static QString CheckText();
@@ -154,7 +167,18 @@ private:
     ChessMoveResult attempt(int from, int tc, int tr, bool quiet, const std::function<int()>& promotion);
     void candidateTargets(int column, int row, QList<int>& targets) const;
 
+    // The chooser belongs to whoever holds the rules: a position copied in keeps it.
+    struct ChooserSlot
+    {
+        PromotionChooser choose;
+        ChooserSlot() = default;
+        ChooserSlot(const ChooserSlot&) {}
+        ChooserSlot& operator=(const ChooserSlot&) { return *this; }
+    };
+
     CellGrid m_board;
+    ChooserSlot m_chooser;
+    std::optional<BoardMove> m_clickedMove;
     int m_selected = -1;
     quint8 m_enPassant = kNoEnPassant;
     int m_promotionChoice = 0;

@@ -20,6 +20,8 @@ namespace zorvan {
 TSach::TSach(ClientContext& context, QWidget* parent) : TPiskvor(context, GameKind::Sach, parent)
 {
     setObjectName(QStringLiteral("TSach"));
+    setRules(std::make_unique<ChessRules>());
+    rules().setPromotionChooser([this](int side) { return ChoosePromotion(side); });
     match().Variant = quint8(feature().ChooseVariant(QStringLiteral("Spojiť so súperom"), Rules()));
     SetupClock();
 
@@ -47,17 +49,12 @@ TSach::TSach(ClientContext& context, QWidget* parent) : TPiskvor(context, GameKi
 
 TSach::~TSach() = default;
 
-const CellGrid* TSach::plane(int index) const
-{
-    return index == 0 ? &m_rules.board() : nullptr;
-}
-
 void TSach::HraciPlanDrawCell(QPainter& painter, int plane, int column, int row, const QRect& rect)
 {
     if (plane != 0)
         return;
     // The cell rectangle leaves the ruling line free; a chess board has none.
-    DrawChessSquare(painter, m_rules.board(), column, row, rect.adjusted(-1, -1, 0, 0), m_rules.selected());
+    DrawChessSquare(painter, rules().board(), column, row, rect.adjusted(-1, -1, 0, 0), rules().selected());
 }
 
 bool TSach::SetupClock()
@@ -87,38 +84,22 @@ int TSach::ChoosePromotion(int side)
     return m_premena->ChoosePromotion(context().prompts(), side);
 }
 
-bool TSach::CanMove(quint8 columnByte, quint8 row, quint8& piece)
-{
-    if (PlaneOfColumnByte(columnByte) != 0)
-        return false;
-    const int column = ColumnOfColumnByte(columnByte);
-    const ChessMoveResult result = m_rules.TryChessMove(column, row, match().ownSide(), false,
-                                                        [this](int side) { return ChoosePromotion(side); });
-    refreshBoards();
-    if (result.refusal != ChessRefusal::None)
-        context().prompts().message(ChessRules::RefusalText(result.refusal));
-    if (!result.moved)
-        return false;
-    piece = result.wirePiece();
-    return true;
-}
-
 bool TSach::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side)
 {
+    const int column = ColumnOfColumnByte(columnByte);
+    const bool capture = !rules().board().isEmpty(column, row);
+    const BoardMoveResult result = boardRules()->ApplyMove(BoardMove{columnByte, row, piece}, side);
+    if (!result.applied) {
+        // The board stays as it was; the member sees why the move did not fit.
+        if (!result.refusal.isEmpty())
+            context().prompts().message(result.refusal);
+        refreshBoards();
+        return false;
+    }
     if (side != match().ownSide()) {
-        const int column = ColumnOfColumnByte(columnByte);
-        const bool capture = !m_rules.board().isEmpty(column, row);
-        const ChessMoveResult result = m_rules.ApplyWireMove(columnByte, row, piece, match().ownSide());
-        if (!result.moved) {
-            // The board stays as it was; the member sees why the move did not fit.
-            if (result.refusal != ChessRefusal::None)
-                context().prompts().message(ChessRules::RefusalText(result.refusal));
-            refreshBoards();
-            return false;
-        }
         if (++m_opponentMoves >= kDrawOfferMoves)
             m_btnRemizy->setEnabled(true);
-        match().ClockNote[match().opponentSide()] = m_rules.MoveNote(column, row, capture);
+        match().ClockNote[match().opponentSide()] = rules().MoveNote(column, row, capture);
     }
     match().MoveMade = true;
     MarkCell(columnByte, row);
@@ -127,13 +108,12 @@ bool TSach::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side)
 
 void TSach::MarkCell(quint8 columnByte, quint8 row)
 {
-    m_rules.board().setSelected(ColumnOfColumnByte(columnByte), row);
-    TPiskvor::MarkCell(columnByte, row);
+    markOnBoard(columnByte, row);
     showDrawOffer();
 
     MatchState& m = match();
     const int next = m.MyTurn != m.IAmFirst ? 1 : 0;
-    switch (m_rules.Status(next)) {
+    switch (rules().Status(next)) {
     case ChessStatus::Normal:
         break;
     case ChessStatus::Check:
@@ -153,11 +133,6 @@ void TSach::MarkCell(quint8 columnByte, quint8 row)
         }
         break;
     }
-}
-
-QList<QByteArray> TSach::DumpBoard() const
-{
-    return m_rules.DumpBoard();
 }
 
 void TSach::Timer1Timer()

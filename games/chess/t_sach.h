@@ -27,20 +27,17 @@ public:
 
     static RulesTable Rules();
 
-    ChessRules& rules() { return m_rules; }
-    const ChessRules& rules() const { return m_rules; }
-    int Selected() const { return m_rules.selected(); }
+    ChessRules& rules() { return static_cast<ChessRules&>(*boardRules()); }
+    const ChessRules& rules() const { return static_cast<const ChessRules&>(*boardRules()); }
+    int Selected() const { return rules().selected(); }
     QPushButton* BtnRemizy() const { return m_btnRemizy; }
     QPushButton* BtnOtoc() const { return m_btnOtoc; }
     // The opponent's accepted moves in this window (the button's Tag).
     int opponentMoves() const { return m_opponentMoves; }
 
-    const CellGrid* plane(int index) const override;
     void HraciPlanDrawCell(QPainter& painter, int plane, int column, int row, const QRect& rect) override;
     bool SetupClock() override;
     bool ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side) override;
-    QList<QByteArray> DumpBoard() const override;
-    bool CanMove(quint8 columnByte, quint8 row, quint8& piece) override;
     void MarkCell(quint8 columnByte, quint8 row) override;
     void Timer1Timer() override;
     void DrawOffered() override;
@@ -54,7 +51,6 @@ protected:
 private:
     void showDrawOffer();
 
-    ChessRules m_rules;
     QPushButton* m_btnRemizy = nullptr;
     QPushButton* m_btnOtoc = nullptr;
     std::unique_ptr<TPremena> m_premena;

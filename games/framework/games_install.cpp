@@ -2,7 +2,7 @@
 
 #include "games_feature.h"
 #include "shell/main_form.h"
-#include "shell/navigation/navigation.h"
+#include "shell/shell_registry.h"
 
 namespace zorvan::games {
 
@@ -12,14 +12,12 @@ void install(TMainForm& form)
     install(context);
     // The eight "&Matboj" items (and the board-games selector, which goes through them) ask for
     // the board list of their kind.
-    if (Navigation* nav = Navigation::of(form)) {
-        const std::pair<MainMenu::Item, int> items[] = {
-            {MainMenu::Piskvorky, 0}, {MainMenu::Trax, 1},     {MainMenu::Sach, 2},     {MainMenu::Pentamino, 3},
-            {MainMenu::Formule, 4},   {MainMenu::Reversi, 5},  {MainMenu::Klobasky, 6}, {MainMenu::Hexamina, 7},
-        };
-        for (const auto& [item, kind] : items)
-            nav->setHandler(item, [&context, kind = kind] { requestBoardList(context, kind); });
-    }
+    const std::pair<MenuItems::Item, int> items[] = {
+        {MenuItems::Piskvorky, 0}, {MenuItems::Trax, 1},    {MenuItems::Sach, 2},     {MenuItems::Pentamino, 3},
+        {MenuItems::Formule, 4},   {MenuItems::Reversi, 5}, {MenuItems::Klobasky, 6}, {MenuItems::Hexamina, 7},
+    };
+    for (const auto& [item, kind] : items)
+        context.registry().setMenuHandler(item, [&context, kind = kind] { requestBoardList(context, kind); });
 }
 
 void install(ClientContext& context)

@@ -190,6 +190,68 @@ void TPiskvor::setPicture(QLabel* image, qint16 picture)
 
 void TPiskvor::HraciPlanDrawCell(QPainter&, int, int, int, const QRect&) {}
 
+void TPiskvor::setRules(std::unique_ptr<BoardRules> rules)
+{
+    m_rules = std::move(rules);
+}
+
+const CellGrid* TPiskvor::plane(int index) const
+{
+    return m_rules ? m_rules->planeAt(index) : nullptr;
+}
+
+QList<QByteArray> TPiskvor::DumpBoard() const
+{
+    return m_rules ? m_rules->DumpBoard() : QList<QByteArray>();
+}
+
+bool TPiskvor::CanMove(quint8 columnByte, quint8 row, quint8& piece)
+{
+    if (!m_rules)
+        return false;
+    BoardMove move{columnByte, row, piece};
+    QString refusal;
+    const bool ok = m_rules->CanMove(move, m_match.ownSide(), &refusal);
+    // A click may have changed the board (a piece picked up or put back).
+    refreshBoards();
+    if (!refusal.isEmpty())
+        context().prompts().message(refusal);
+    if (ok)
+        piece = move.piece;
+    return ok;
+}
+
+bool TPiskvor::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side)
+{
+    if (!m_rules)
+        return false;
+    const BoardMoveResult result = m_rules->ApplyMove(BoardMove{columnByte, row, piece}, side);
+    if (!result.applied) {
+        if (!result.refusal.isEmpty()) {
+            context().prompts().message(result.refusal);
+            refreshBoards();
+        }
+        return false;
+    }
+    m_match.MoveMade = true;
+    for (const GridCell& cell : result.pending)
+        m_match.addPending(quint8(cell.column), quint8(cell.row));
+    MarkCell(result.columnByte, result.row);
+    endForWinner(result.winner);
+    return true;
+}
+
+void TPiskvor::endForWinner(int winner)
+{
+    if (winner == BoardRules::kNoWinner || m_match.GameOver)
+        return;
+    // The winner ends its own window; the other side reports the loss.
+    if (winner == m_match.ownSide())
+        EndMatch(ownNick(), QStringLiteral("si vyhral"), ownPicture());
+    else
+        ReportEnd();
+}
+
 void TPiskvor::StartMatch(const QByteArray& text)
 {
     const std::optional<MatchState::StartInfo> info = MatchState::parseStart(text);
@@ -251,10 +313,17 @@ void TPiskvor::OpponentMove(const QByteArray& text)
     }
 }
 
-void TPiskvor::MarkCell(quint8, quint8)
+int TPiskvor::markOnBoard(quint8 columnByte, quint8 row)
 {
+    const int winner = m_rules ? m_rules->MarkCell(columnByte, row) : BoardRules::kNoWinner;
     m_match.DrawOffer = 0;
     refreshBoards();
+    return winner;
+}
+
+void TPiskvor::MarkCell(quint8 columnByte, quint8 row)
+{
+    endForWinner(markOnBoard(columnByte, row));
 }
 
 void TPiskvor::HraciPlanMouseDown(int planeTag, Qt::MouseButton button, QPoint pos)

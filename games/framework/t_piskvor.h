@@ -1,9 +1,11 @@
 #pragma once
 // The board-game window every game derives from: the two players, whose turn it is, the two
 // clocks, the move exchange with the server, the last-move highlight and the end of a match.
-// A game supplies its board (plane()), draws its cells and implements the virtual operations;
-// everything else, including the wire, is done here.
+// A game hands over its rules (setRules) and draws its cells; the window asks the rules whether
+// a move may be made, applies it, highlights it and dumps the board. A game overrides the
+// virtual operations only for what its window adds.
 
+#include "games/framework/board_rules.h"
 #include "games/framework/cell_grid.h"
 #include "games/framework/match_state.h"
 #include "shell/basic_child.h"
@@ -11,6 +13,7 @@
 #include <QList>
 #include <QPointer>
 #include <QTimer>
+#include <memory>
 
 class QHBoxLayout;
 class QLabel;
@@ -41,10 +44,12 @@ public:
     quint8 Variant() const { return m_match.Variant; }
     quint8 GameKind() const { return m_match.GameKind; }
     GamesFeature& feature() const;
+    // The game's rules; null only before the game's constructor handed them over.
+    BoardRules* boardRules() const { return m_rules.get(); }
 
-    // ---- what a game implements ------------------------------------------------------------
+    // ---- what a game may extend --------------------------------------------------------------
     // The board of a plane (0 = HraciPlan, 1..4 = Plan1..Plan4); null for a plane not in use.
-    virtual const CellGrid* plane(int index) const = 0;
+    virtual const CellGrid* plane(int index) const;
     // Draws one cell; the painter is clipped to nothing, so stay inside rect.
     virtual void HraciPlanDrawCell(QPainter& painter, int plane, int column, int row, const QRect& rect);
     // Fills names, pictures, caption and clocks from the Ini start text.
@@ -55,14 +60,15 @@ public:
     virtual void OpponentMove(const QByteArray& text);
     // Puts a move on the board and checks for the end of the match (calling EndMatch for an own
     // win and ReportEnd for an own loss). Returns false and changes nothing when the move does
-    // not fit the board; a received move is then dropped.
-    virtual bool ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side) = 0;
+    // not fit the board; a received move is then dropped (the member sees the rules' refusal).
+    virtual bool ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side);
     // The board as complaint text lines.
-    virtual QList<QByteArray> DumpBoard() const = 0;
-    // Whether this member may move there now; may set piece (the third byte of the move).
-    virtual bool CanMove(quint8 columnByte, quint8 row, quint8& piece) = 0;
-    // Highlights the cell as the last move and clears DrawOffer. Games set their grid's
-    // selection and call this one.
+    virtual QList<QByteArray> DumpBoard() const;
+    // Whether this member may move there now; may set piece (the third byte of the move). The
+    // rules' refusal text is shown.
+    virtual bool CanMove(quint8 columnByte, quint8 row, quint8& piece);
+    // Highlights the cell as the last move (markOnBoard) and ends the match when showing it
+    // decided a winner. Games that override it call markOnBoard or this one.
     virtual void MarkCell(quint8 columnByte, quint8 row);
     // The one-second tick: queued highlights, then the clock of the side to move. Games that
     // override it call this one first.
@@ -94,6 +100,11 @@ public:
     BoardView* planeView(int index) const;
 
 protected:
+    // The game's constructor hands over its rules before it adds the planes.
+    void setRules(std::unique_ptr<BoardRules> rules);
+    // The rules highlight the cell; DrawOffer is cleared and the boards repainted. Answers the
+    // winner the rules report for showing that cell.
+    int markOnBoard(quint8 columnByte, quint8 row);
     // Adds the view of a plane to the board area; call in order of display.
     BoardView* addPlane(int tag, int cellSize);
     // Fixes the window's size once the boards are in.
@@ -103,11 +114,14 @@ protected:
     void setPlaneFlipped(bool flipped);
 
 private:
+    // An own win ends the window ("si vyhral"), an own loss is reported.
+    void endForWinner(int winner);
     void refreshClockLabels();
     void showTurn();
     void setPicture(QLabel* image, qint16 picture);
 
     MatchState m_match;
+    std::unique_ptr<BoardRules> m_rules;
     QPointer<GamesFeature> m_feature;
     int m_layoutMaxHeight = 0;
     bool m_sizedInArea = false;

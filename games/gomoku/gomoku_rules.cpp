@@ -57,14 +57,41 @@ GomokuRules::MoveResult GomokuRules::ApplyMove(quint8 columnByte, quint8 row, in
     return LineThrough(columnByte, row) ? MoveResult::LineComplete : MoveResult::Placed;
 }
 
-void GomokuRules::MarkCell(quint8 columnByte, quint8 row)
+int GomokuRules::MarkCell(quint8 columnByte, quint8 row)
 {
     if (!playablePlane(columnByte))
-        return;
+        return kNoWinner;
     if (isCube())
         for (int q = 1; q < kPlaneCount; ++q)
             m_planes[q].setSelected(5, 5); // outside a 4 x 4 plane
     m_planes[PlaneOfColumnByte(columnByte)].setSelected(ColumnOfColumnByte(columnByte), row);
+    return kNoWinner;
+}
+
+const CellGrid* GomokuRules::planeAt(int index) const
+{
+    if (isCube())
+        return index >= 1 && index <= kCubeSize ? &m_planes[index] : nullptr;
+    return index == 0 ? &m_planes[0] : nullptr;
+}
+
+bool GomokuRules::CanMove(BoardMove& move, int, QString*)
+{
+    return CanMove(move.columnByte, move.row);
+}
+
+BoardMoveResult GomokuRules::ApplyMove(const BoardMove& move, int side)
+{
+    BoardMoveResult result;
+    const MoveResult placed = ApplyMove(move.columnByte, move.row, side);
+    if (placed == MoveResult::Refused)
+        return result;
+    result.applied = true;
+    result.columnByte = move.columnByte;
+    result.row = move.row;
+    if (placed == MoveResult::LineComplete)
+        result.winner = side;
+    return result;
 }
 
 char GomokuRules::stoneAt(int plane, int x, int y) const

@@ -2,6 +2,7 @@
 // Gomoku on one 32 x 32 board ("Klasik", "Blesk") or on the 4 x 4 x 4 cube ("3D"), addressed the
 // way moves travel on the wire: a column byte (plane in bits 5-7) and a row.
 
+#include "games/framework/board_rules.h"
 #include "games/framework/cell_grid.h"
 
 #include <QByteArray>
@@ -9,7 +10,7 @@
 
 namespace zorvan {
 
-class GomokuRules
+class GomokuRules : public BoardRules
 {
 public:
     enum Variant
@@ -54,7 +55,7 @@ public:
     MoveResult ApplyMove(quint8 columnByte, quint8 row, int side);
 
     // Makes the cell the highlighted last move; in the cube the other planes lose their highlight.
-    void MarkCell(quint8 columnByte, quint8 row);
+    int MarkCell(quint8 columnByte, quint8 row) override;
 
     // Whether the stone on that cell lies in a line of lineLength() or more of its symbol.
     bool LineThrough(quint8 columnByte, quint8 row) const;
@@ -65,7 +66,13 @@ public:
     // The board as complaint text lines. Flat board: rows from the first to the last row holding
     // a stone, 32 characters each ("x", "o", "-" for empty). Cube: four lines, one per y, of the
     // planes 1..4 side by side, each plane's x = 0..3 followed by "|".
-    QList<QByteArray> DumpBoard() const;
+    QList<QByteArray> DumpBoard() const override;
+
+    // The window's view: the big board, or the cube's planes 1..4.
+    const CellGrid* planeAt(int index) const override;
+    bool CanMove(BoardMove& move, int side, QString* refusal = nullptr) override;
+    // Five (four in the cube) in a line win for the side that laid the stone.
+    BoardMoveResult ApplyMove(const BoardMove& move, int side) override;
 
 private:
     int countFrom(int plane, int x, int y, int dx, int dy, int dp, char symbol) const;

@@ -7,13 +7,13 @@
 
 namespace zorvan {
 
-TPiskvorky::TPiskvorky(ClientContext& context, QWidget* parent)
-    : TPiskvor(context, 0, parent),
-      m_rules(feature().ChooseVariant(QStringLiteral("Spojiť so súperom"), GomokuRulesTable()))
+TPiskvorky::TPiskvorky(ClientContext& context, QWidget* parent) : TPiskvor(context, 0, parent)
 {
+    setRules(std::make_unique<GomokuRules>(
+        feature().ChooseVariant(QStringLiteral("Spojiť so súperom"), GomokuRulesTable())));
     setObjectName(QStringLiteral("TPiskvorky"));
-    match().Variant = quint8(m_rules.variant());
-    if (m_rules.isCube()) {
+    match().Variant = quint8(rules().variant());
+    if (rules().isCube()) {
         for (int p = 1; p <= 4; ++p)
             addPlane(p, kCubeCellSize);
         finishLayout(kCubeMaxHeight);
@@ -21,13 +21,6 @@ TPiskvorky::TPiskvorky(ClientContext& context, QWidget* parent)
         addPlane(0, kCellSize);
         finishLayout();
     }
-}
-
-const CellGrid* TPiskvorky::plane(int index) const
-{
-    if (m_rules.isCube())
-        return index >= 1 && index <= 4 ? &m_rules.plane(index) : nullptr;
-    return index == 0 ? &m_rules.plane(0) : nullptr;
 }
 
 void TPiskvorky::HraciPlanDrawCell(QPainter& p, int plane, int column, int row, const QRect& rect)
@@ -55,39 +48,6 @@ void TPiskvorky::HraciPlanDrawCell(QPainter& p, int plane, int column, int row, 
     } else {
         p.drawEllipse(r);
     }
-}
-
-bool TPiskvorky::CanMove(quint8 columnByte, quint8 row, quint8&)
-{
-    return m_rules.CanMove(columnByte, row);
-}
-
-bool TPiskvorky::ApplyMove(quint8 columnByte, quint8 row, quint8, int side)
-{
-    // The rules refuse an occupied cell: a stone never replaces another one.
-    const GomokuRules::MoveResult result = m_rules.ApplyMove(columnByte, row, side);
-    if (result == GomokuRules::MoveResult::Refused)
-        return false;
-    match().MoveMade = true;
-    TPiskvor::MarkCell(columnByte, row);
-    if (result == GomokuRules::MoveResult::LineComplete) {
-        if (side == match().ownSide())
-            EndMatch(ownNick(), QStringLiteral("si vyhral"), ownPicture());
-        else
-            ReportEnd();
-    }
-    return true;
-}
-
-void TPiskvorky::MarkCell(quint8 columnByte, quint8 row)
-{
-    m_rules.MarkCell(columnByte, row);
-    TPiskvor::MarkCell(columnByte, row);
-}
-
-QList<QByteArray> TPiskvorky::DumpBoard() const
-{
-    return m_rules.DumpBoard();
 }
 
 } // namespace zorvan

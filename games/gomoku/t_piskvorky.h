@@ -17,17 +17,9 @@ public:
 
     explicit TPiskvorky(ClientContext& context, QWidget* parent = nullptr);
 
-    const GomokuRules& rules() const { return m_rules; }
+    const GomokuRules& rules() const { return static_cast<const GomokuRules&>(*boardRules()); }
 
-    const CellGrid* plane(int index) const override;
     void HraciPlanDrawCell(QPainter& painter, int plane, int column, int row, const QRect& rect) override;
-    bool ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side) override;
-    QList<QByteArray> DumpBoard() const override;
-    bool CanMove(quint8 columnByte, quint8 row, quint8& piece) override;
-    void MarkCell(quint8 columnByte, quint8 row) override;
-
-private:
-    GomokuRules m_rules;
 };
 
 } // namespace zorvan

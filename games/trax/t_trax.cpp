@@ -41,6 +41,7 @@ QPixmap tilePicture(int tile)
 TTrax::TTrax(ClientContext& context, QWidget* parent) : TPiskvor(context, GameKind::Trax, parent)
 {
     setObjectName(QStringLiteral("TTrax"));
+    setRules(std::make_unique<TraxRules>());
     match().Variant = quint8(feature().ChooseVariant(QStringLiteral("Spojiť so súperom"), Rules()));
     SetupClock();
 
@@ -81,34 +82,22 @@ TTrax::TTrax(ClientContext& context, QWidget* parent) : TPiskvor(context, GameKi
 
 TTrax::~TTrax() = default;
 
-const CellGrid* TTrax::plane(int index) const
-{
-    return index == 0 ? &m_rules.board() : nullptr;
-}
-
 void TTrax::HraciPlanDrawCell(QPainter& painter, int plane, int column, int row, const QRect& rect)
 {
-    if (plane != 0 || !m_rules.isShown(column, row))
+    if (plane != 0 || !rules().isShown(column, row))
         return;
     // Tiles join without the ruling lines between them.
     const QRect area = rect.adjusted(-1, -1, 0, 0);
-    const QPixmap picture = tilePicture(m_rules.tileAt(column, row));
+    const QPixmap picture = tilePicture(rules().tileAt(column, row));
     if (!picture.isNull())
         painter.drawPixmap(area, picture);
     else
-        painter.drawText(area, Qt::AlignCenter, QString::number(m_rules.tileAt(column, row)));
-    if (m_rules.board().isSelected(column, row)) {
+        painter.drawText(area, Qt::AlignCenter, QString::number(rules().tileAt(column, row)));
+    if (rules().board().isSelected(column, row)) {
         painter.setPen(QPen(QColor(255, 214, 0), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(area.adjusted(1, 1, -1, -1));
     }
-}
-
-bool TTrax::CanMove(quint8 columnByte, quint8 row, quint8& piece)
-{
-    if (PlaneOfColumnByte(columnByte) != 0 || piece >= TraxRules::kTileCount)
-        return false;
-    return m_rules.CanMove(ColumnOfColumnByte(columnByte), row, piece);
 }
 
 void TTrax::flushPending()
@@ -126,25 +115,23 @@ bool TTrax::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side)
     // shown here: they are all shown first, as the opponent saw them.
     if (side != match().ownSide())
         flushPending();
-    if (match().GameOver || PlaneOfColumnByte(columnByte) != 0 || piece >= TraxRules::kTileCount)
+    if (match().GameOver)
         return false;
-    const int columns = m_rules.board().columnCount();
-    const int rows = m_rules.board().rowCount();
-    const TraxRules::MoveResult result = m_rules.ApplyMove(ColumnOfColumnByte(columnByte), row, piece);
+    const BoardMoveResult result = boardRules()->ApplyMove(BoardMove{columnByte, row, piece}, side);
     if (!result.applied)
         return false;
     match().MoveMade = true;
-    if (columns != m_rules.board().columnCount() || rows != m_rules.board().rowCount())
+    if (result.resized)
         if (BoardView* view = planeView(0))
             view->updateGeometry();
 
     match().PendingCells.clear();
-    for (const GridCell& cell : result.forced)
+    for (const GridCell& cell : result.pending)
         match().addPending(quint8(cell.column), quint8(cell.row));
     m_placedWinner = result.winner;
-    MarkCell(quint8(result.placed.column), quint8(result.placed.row));
-    if (!result.forced.isEmpty())
-        Timer1().setInterval(1000 + 9 * result.placed.column + result.placed.row);
+    MarkCell(result.columnByte, result.row);
+    if (!result.pending.isEmpty())
+        Timer1().setInterval(1000 + 9 * result.columnByte + result.row);
     if (!chooserMayFloat())
         returnChooserHome();
     return true;
@@ -152,13 +139,13 @@ bool TTrax::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side)
 
 void TTrax::MarkCell(quint8 columnByte, quint8 row)
 {
-    TPiskvor::MarkCell(columnByte, row);
     const GridCell cell{ColumnOfColumnByte(columnByte), row};
-    int winner = TraxRules::kNoWinner;
-    const QList<GridCell>& waiting = m_rules.pendingCells();
-    if (!waiting.isEmpty() && waiting.first() == cell) {
-        winner = m_rules.MarkNextPending();
-    } else {
+    const QList<GridCell>& waiting = rules().pendingCells();
+    const bool pending = !waiting.isEmpty() && waiting.first() == cell;
+    // The rules show a pending tile and answer the path it completes; the tile just laid
+    // answered its own when it was applied.
+    int winner = markOnBoard(columnByte, row);
+    if (!pending) {
         winner = m_placedWinner;
         m_placedWinner = TraxRules::kNoWinner;
     }
@@ -175,11 +162,6 @@ void TTrax::CheckPaths(int winner)
         EndMatch(ownNick(), QStringLiteral("vyhral"), ownPicture());
     else
         ReportEnd();
-}
-
-QList<QByteArray> TTrax::DumpBoard() const
-{
-    return m_rules.DumpBoard();
 }
 
 void TTrax::RotateStone(bool backwards)

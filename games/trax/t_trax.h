@@ -22,18 +22,15 @@ public:
 
     static RulesTable Rules();
 
-    TraxRules& rules() { return m_rules; }
-    const TraxRules& rules() const { return m_rules; }
+    TraxRules& rules() { return static_cast<TraxRules&>(*boardRules()); }
+    const TraxRules& rules() const { return static_cast<const TraxRules&>(*boardRules()); }
     QFrame* Panel6() const { return m_panel6; }
     QLabel* Image2() const { return m_image2; }
     // Whether the chooser floats over the board.
     bool chooserOnBoard() const;
 
-    const CellGrid* plane(int index) const override;
     void HraciPlanDrawCell(QPainter& painter, int plane, int column, int row, const QRect& rect) override;
     bool ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side) override;
-    QList<QByteArray> DumpBoard() const override;
-    bool CanMove(quint8 columnByte, quint8 row, quint8& piece) override;
     void MarkCell(quint8 columnByte, quint8 row) override;
 
     // Ends the match when a marked tile completed a path (winner side, or kNoWinner).
@@ -58,7 +55,6 @@ private:
     // Marks the tiles still queued from an earlier move before another move is laid.
     void flushPending();
 
-    TraxRules m_rules;
     QWidget* m_home = nullptr;
     QWidget* m_slot = nullptr;
     QFrame* m_panel6 = nullptr;

@@ -1,5 +1,7 @@
 #include "games/trax/trax_rules.h"
 
+#include "games/framework/column_byte.h"
+
 #include <cstdlib>
 
 namespace zorvan {
@@ -274,6 +276,41 @@ QList<QByteArray> TraxRules::DumpBoard() const
         lines.append(line);
     }
     return lines;
+}
+
+bool TraxRules::CanMove(BoardMove& move, int, QString*)
+{
+    if (PlaneOfColumnByte(move.columnByte) != 0 || move.piece >= kTileCount)
+        return false;
+    return CanMove(ColumnOfColumnByte(move.columnByte), move.row, move.piece);
+}
+
+BoardMoveResult TraxRules::ApplyMove(const BoardMove& move, int)
+{
+    BoardMoveResult out;
+    if (gameOver() || PlaneOfColumnByte(move.columnByte) != 0 || move.piece >= kTileCount)
+        return out;
+    const int columns = m_board.columnCount();
+    const int rows = m_board.rowCount();
+    const MoveResult result = ApplyMove(ColumnOfColumnByte(move.columnByte), move.row, move.piece);
+    if (!result.applied)
+        return out;
+    out.applied = true;
+    out.columnByte = quint8(result.placed.column);
+    out.row = quint8(result.placed.row);
+    out.pending = result.forced;
+    out.winner = result.winner;
+    out.resized = columns != m_board.columnCount() || rows != m_board.rowCount();
+    return out;
+}
+
+int TraxRules::MarkCell(quint8 columnByte, quint8 row)
+{
+    const GridCell cell{ColumnOfColumnByte(columnByte), row};
+    if (!m_pending.isEmpty() && m_pending.first() == cell)
+        return MarkNextPending();
+    m_board.setSelected(cell.column, cell.row);
+    return kNoWinner;
 }
 
 } // namespace zorvan

@@ -4,6 +4,7 @@
 // empty as room to grow; once the tiles span 8 columns (rows) the grid is cut to 8 that way and
 // the field stops moving in it.
 
+#include "games/framework/board_rules.h"
 #include "games/framework/cell_grid.h"
 
 #include <QByteArray>
@@ -11,7 +12,7 @@
 
 namespace zorvan {
 
-class TraxRules
+class TraxRules : public BoardRules
 {
 public:
     static constexpr int kTileCount = 6;
@@ -19,7 +20,6 @@ public:
     static constexpr int kFieldSize = 8;
     static constexpr int kWhite = 0; // the first side's colour
     static constexpr int kBlack = 1; // the second side's colour
-    static constexpr int kNoWinner = -1;
 
     // Edge colour of a tile; edges in the order right, top, left, bottom.
     static int EdgeColour(int tile, int edge);
@@ -80,7 +80,17 @@ public:
     int CheckPaths(int column, int row) const;
 
     // The board as complaint text: one line per grid row, the tile digit or a blank.
-    QList<QByteArray> DumpBoard() const;
+    QList<QByteArray> DumpBoard() const override;
+
+    // The field is plane 0; the piece byte is the tile.
+    const CellGrid* planeAt(int index) const override { return index == 0 ? &m_board : nullptr; }
+    bool CanMove(BoardMove& move, int side, QString* refusal = nullptr) override;
+    // Forced tiles come back as pending cells, the placed cell where the tile stands after the
+    // field moved.
+    BoardMoveResult ApplyMove(const BoardMove& move, int side) override;
+    // The next pending tile is shown (answering the winner it decides); any other cell is only
+    // highlighted.
+    int MarkCell(quint8 columnByte, quint8 row) override;
 
 private:
     int fittingTile(int column, int row) const;

@@ -1,6 +1,6 @@
 #include "hot_spot.h"
 
-#include "image_map.h"
+#include "assets/image_map.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #include "image_map_layer.h"
 
 #include "hot_spot.h"
-#include "image_map.h"
+#include "assets/image_map.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -3,6 +3,8 @@
 // hints for the status line and greyed items. Actions are connected by whoever owns the
 // activity; the menu itself only reports which item was chosen.
 
+#include "shell/menu_items.h"
+
 #include <QObject>
 #include <QVector>
 
@@ -12,70 +14,11 @@ class QMenuBar;
 
 namespace zorvan {
 
-class MainMenu : public QObject
+// The items themselves (MenuItems) belong to the shell, so features can name them.
+class MainMenu : public QObject, public MenuItems
 {
     Q_OBJECT
 public:
-    enum Item
-    {
-        // "&Zorvan"
-        Prihlasenie,
-        Registracia,
-        Posta,
-        Creator,
-        RoreZizaz,
-        HlasovaciPanel,
-        NedokonceneSuboje,
-        Abalone,
-        Bridz,
-        Formule,
-        Hexamina,
-        Klobasky,
-        Pentamino,
-        Piskvorky,
-        Reversi,
-        Sach,
-        Trax,
-        Naboj,
-        Datlotest,
-        Zezurudo,
-        Plasmuska,
-        Miny,
-        MatPoker,
-        Mind,
-        Mafia,
-        HadajNaCoMyslim,
-        Sibenicka,
-        GrandPrix,
-        Milionar,
-        Moderator,
-        DerawirazNaWebe,
-        // "&Zobraziť"
-        ZorbojOLetnyTabor,
-        TabulkyVysledkyRekordy,
-        PortalHome,
-        ZeVeeNNoviny,
-        // "&Edit" (hidden)
-        Undo,
-        Cut,
-        Copy,
-        Paste,
-        // "&Okná"
-        Rozlozit,
-        Kaskadovo,
-        MinimalizujVsetko,
-        // "&Pomocník"
-        Prirucka,
-        OPrograme,
-        Prezentacia,
-        // "&Servis"
-        Nastavenia,
-        Tlac,
-        Koniec,
-        ItemCount
-    };
-    Q_ENUM(Item)
-
     enum TopMenu
     {
         MenuZorvan,
@@ -102,7 +45,7 @@ public:
     void setModeratorEnabled(bool enabled);
 
 signals:
-    void triggered(zorvan::MainMenu::Item item);
+    void triggered(zorvan::MenuItems::Item item);
 
 private:
     QAction* add(QMenu* menu, Item item, const QString& caption, const QString& hint = {}, int key = 0);

@@ -1,6 +1,6 @@
 #include "navigation.h"
 
-#include "image_map.h"
+#include "assets/image_map.h"
 #include "image_map_layer.h"
 #include "portal_address.h"
 #include "t_obrazok.h"
@@ -80,7 +80,7 @@ void Navigation::registerWindows()
 
 void Navigation::setHandler(MainMenu::Item item, std::function<void()> handler)
 {
-    m_handlers.insert(item, std::move(handler));
+    m_context.registry().setMenuHandler(item, std::move(handler));
 }
 
 void Navigation::unfinished()
@@ -90,7 +90,7 @@ void Navigation::unfinished()
 
 void Navigation::activate(MainMenu::Item item)
 {
-    if (const auto handler = m_handlers.value(item)) {
+    if (const auto handler = m_context.registry().menuHandler(item)) {
         handler();
         return;
     }
@@ -210,6 +210,8 @@ TSelMatb* Navigation::selectorFor(int place)
     default:
         return nullptr;
     }
+    for (const ShellRegistry::SelectorEntry& entry : m_context.registry().selectorEntries(place))
+        selector->addEntry(entry.caption, entry.item);
     m_selectors.insert(place, selector);
     return selector;
 }
@@ -226,6 +228,10 @@ void Navigation::runSelector(TSelMatb& selector)
 
 void Navigation::placeActivated(int place)
 {
+    if (const auto handler = m_context.registry().placeHandler(place)) {
+        handler();
+        return;
+    }
     if (TSelMatb* selector = selectorFor(place)) {
         runSelector(*selector);
         return;

@@ -34,8 +34,8 @@ public:
 
     // What choosing a menu item does (menu, selector and place all end here).
     void activate(MainMenu::Item item);
-    // Features whose item is not simply "open or bring up a window" put their action here
-    // (the board-list requests, "Milionár"). Until then the item says the feature is unfinished.
+    // Same as registering the item's handler with the shell (ClientContext::registry()), which is
+    // what features do. Until an item has a handler it says the feature is unfinished.
     void setHandler(MainMenu::Item item, std::function<void()> handler);
 
     // A press on place i of the land.
@@ -61,7 +61,6 @@ private:
     ClientContext& m_context;
     MainMenu* m_menu = nullptr;
     ImageMapLayer* m_places = nullptr;
-    QHash<int, std::function<void()>> m_handlers;
     QHash<int, QPointer<TSelMatb>> m_selectors;
 };
 

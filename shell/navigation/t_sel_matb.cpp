@@ -72,6 +72,22 @@ MainMenu::Item TSelMatb::menuItemFor(const QString& caption) const
     return MainMenu::ItemCount;
 }
 
+void TSelMatb::addEntry(const QString& caption, MainMenu::Item item)
+{
+    for (auto& entry : m_entries) {
+        if (entry.first == caption) {
+            entry.second = item;
+            return;
+        }
+    }
+    m_entries.append({caption, item});
+    auto* entry = new QListWidgetItem(selectorIcon(caption), caption, m_list);
+    entry->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    const int columns = std::min<int>(4, std::max<int>(1, int(m_entries.size())));
+    const int rows = (int(m_entries.size()) + columns - 1) / columns;
+    resize(columns * 120 + 24, rows * 104 + 24);
+}
+
 void TSelMatb::clearChoice()
 {
     m_chosen.clear();

@@ -27,6 +27,9 @@ public:
     MainMenu::Item menuItemFor(const QString& caption) const;
     // Forgets the last choice before the dialog runs again.
     void clearChoice();
+    // A further entry (a feature registered it for this selector's place); a caption already
+    // offered keeps its place and takes the new item.
+    void addEntry(const QString& caption, MainMenu::Item item);
 
 protected:
     using Entries = QVector<std::pair<QString, MainMenu::Item>>;

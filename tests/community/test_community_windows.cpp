@@ -11,8 +11,9 @@
 #include "protocol/text_helpers.h"
 #include "shell/activity_registry.h"
 #include "shell/main_form.h"
-#include "tests/support/scripted_prompts.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/test_peer.h"
+#include "tests/support/screenshots.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -78,52 +79,34 @@ QByteArray chatLine(const QByteArray& text, qint16 face = 5, int minute = 0)
 }
 
 // One client: a main window with chat and mail installed, connected to the peer.
-struct Client
+struct Client : zorvan::test::ClientFixture
 {
-    ScriptedPrompts prompts;
-    std::unique_ptr<TMainForm> form;
-    TestPeer& peer;
+    // The peer all clients of a test share; this client is connection `index` on it.
+    TestPeer& server;
     int index;
 
-    Client(TestPeer& p, const QString& dataDir, int clientIndex) : peer(p), index(clientIndex)
+    Client(TestPeer& p, const QString& dataDir, int clientIndex)
+        : zorvan::test::ClientFixture(Options{{1000, 700}, p.port(), {}, dataDir,
+                                              [](TMainForm& f) { community::install(f); }}),
+          server(p), index(clientIndex)
     {
-        ProgramSettings s;
-        s.server.address = QStringLiteral("127.0.0.1");
-        s.server.hostName = QStringLiteral("127.0.0.1");
-        s.server.port = peer.port();
-        s.dataDir = dataDir;
-        form = std::make_unique<TMainForm>(s, prompts);
-        community::install(*form);
-        form->stopTimers();
-        form->resize(1000, 700);
-        form->show();
         form->start();
-    }
-    ClientContext& ctx() { return form->context(); }
-    bool pump(const std::function<bool()>& done, int timeoutMs = 5000)
-    {
-        return zorvan::test::waitUntil(
-            [&] {
-                form->Timer1Timer();
-                return done();
-            },
-            timeoutMs);
     }
     void send(qint16 type, const QByteArray& payload)
     {
-        peer.send(type, ctx().MemberNumber, 1, payload, index);
+        server.send(type, ctx().MemberNumber, 1, payload, index);
     }
     bool login(const QByteArray& nick)
     {
-        if (!peer.waitForClients(index + 1))
+        if (!server.waitForClients(index + 1))
             return false;
         MemberRecord record;
         record.setText(MemberRecord::Nick, nick);
         record.setPicture(12);
-        peer.send(Msg::PrihlasOk, 41, 1, record.bytes(), index);
+        server.send(Msg::PrihlasOk, 41, 1, record.bytes(), index);
         return pump([this] { return ctx().loggedIn(); });
     }
-    QList<Packet> sent(qint16 type) { return peer.packetsOfType(type, index); }
+    QList<Packet> sent(qint16 type) { return server.packetsOfType(type, index); }
     bool waitSent(qint16 type, int count = 1)
     {
         return pump([&] { return sent(type).size() >= count; });
@@ -404,12 +387,11 @@ private Q_SLOTS:
         QCOMPARE(size & 0xFFFFFF, qint32(QFileInfo(this->pub()).size()));
     }
 
-    // Pictures of both windows, for a person to look at (set ZORVAN_SCREENSHOT_DIR).
+    // Pictures of both windows, for a person to look at (set ZORVAN_SCREENSHOTS to a folder).
     void screenshots()
     {
-        const QString out = qEnvironmentVariable("ZORVAN_SCREENSHOT_DIR");
-        if (out.isEmpty())
-            QSKIP("ZORVAN_SCREENSHOT_DIR not set");
+        if (zorvan::test::screenshotFolder().isEmpty())
+            QSKIP("ZORVAN_SCREENSHOTS not set");
         writeAll(priv(), fileOf({"JANO", header('I', "Peter", "   23", kT1, "Ahoj"), "Ako sa mas?",
                                  "Zajtra ideme na turnaj v sachu, pridas sa?", "~V1,",
                                  header('I', "Zuzka", "   40", kT2, "Vylet"), "V sobotu o deviatej."}));
@@ -422,13 +404,13 @@ private Q_SLOTS:
         c.send(Msg::ICQ, chatLine("Zuzka->Jano: Mas cas?", 40, 3));
         c.send(Msg::Chat, chatLine(toCp1250(u"Jano: Jasné :-)"), 12, 4));
         QVERIFY(c.pump([&] { return chat->model(0)->lineCount() == 4; }));
-        QVERIFY(chat->grab().save(out + QStringLiteral("/chat.png")));
+        QVERIFY(zorvan::test::saveScreenshot(chat, QStringLiteral("chat.png")));
         TPosta* mail = qobject_cast<TPosta*>(c.ctx().activities().open(ActivityId::Mail));
         mail->resize(560, 400);
         mail->Sanon()->setCurrentIndex(3);
         mail->list(3)->setCurrentItem(mail->list(3)->topLevelItem(1));
-        QVERIFY(mail->grab().save(out + QStringLiteral("/mail.png")));
-        QVERIFY(c.form->grab().save(out + QStringLiteral("/frame.png")));
+        QVERIFY(zorvan::test::saveScreenshot(mail, QStringLiteral("mail.png")));
+        QVERIFY(zorvan::test::saveScreenshot(c.form.get(), QStringLiteral("frame.png")));
     }
 };
 

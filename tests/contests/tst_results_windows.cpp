@@ -14,6 +14,7 @@
 #include "shell/dispatcher.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_peer.h"
+#include "tests/support/screenshots.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -78,12 +79,12 @@ public:
             },
             timeoutMs);
     }
-    // Lets everything queued go out; the peer then has it.
+    // Lets everything queued go out; the peer then has it: an acknowledgement the peer asks for
+    // afterwards comes back behind every earlier packet.
     void drain()
     {
         pump([this] { return context->session().sendQueue().isEmpty(); });
-        QTest::qWait(50);
-        QCoreApplication::processEvents();
+        QVERIFY(peer.roundTrip([this] { context->session().tick(); }));
     }
     QList<QByteArray> sentPayloads(qint16 type)
     {
@@ -130,9 +131,7 @@ void clickHeader(QTableView* view, int section)
 
 void saveShot(QWidget* w, const QString& name)
 {
-    const QString dir = qEnvironmentVariable("ZORVAN_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        w->grab().save(dir + QLatin1Char('/') + name);
+    QVERIFY(zorvan::test::saveScreenshot(w, name));
 }
 
 } // namespace

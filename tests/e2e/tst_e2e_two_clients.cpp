@@ -21,7 +21,7 @@
 #include "shell/navigation/navigation.h"
 #include "shell/prihlas_dlg.h"
 #include "shell/regist.h"
-#include "tests/support/scripted_prompts.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/test_peer.h"
 
 #include <QAction>
@@ -32,21 +32,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 #include <QtTest>
 #include <memory>
 
 using namespace zorvan;
+using zorvan::test::ClientFixture;
 using zorvan::test::ScriptedPrompts;
 
 namespace {
 
-QStringList listLines(QTreeWidget* list)
+QStringList listLines(const SideListModel& list)
 {
-    QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        out << list->topLevelItem(i)->text(0);
-    return out;
+    return list.lines();
 }
 
 QPushButton* buttonWithText(QWidget& parent, const QString& text)
@@ -58,37 +55,27 @@ QPushButton* buttonWithText(QWidget& parent, const QString& text)
 }
 
 // One member's client: its own data directory and prompts, the features the program installs.
-struct Member
+struct Member : ClientFixture
 {
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    std::unique_ptr<TMainForm> form;
     QString login;
     QString nick;
     QString password;
 
+    // As the program installs them; the tests call Timer1 themselves and tick the games' clocks
+    // by hand.
     Member(quint16 port, const QString& loginName, const QString& nickName)
-        : login(loginName), nick(nickName), password(QStringLiteral("heslo-") + loginName)
+        : ClientFixture(Options{{1280, 1024}, port, {}, {},
+                                [](TMainForm& f) {
+                                    Navigation::install(f);
+                                    community::install(f);
+                                    games::install(f);
+                                    gomoku::install(f);
+                                    GamesFeature::install(f.context()).manualClocks = true;
+                                }}),
+          login(loginName), nick(nickName), password(QStringLiteral("heslo-") + loginName)
     {
-        ProgramSettings settings;
-        settings.dataDir = dir.path();
-        settings.server.address = QStringLiteral("127.0.0.1");
-        settings.server.hostName = QStringLiteral("127.0.0.1");
-        settings.server.port = port;
-        form = std::make_unique<TMainForm>(settings, prompts);
-        // The tests call Timer1 themselves; the games' clocks are ticked by hand.
-        form->stopTimers();
-        // As the program installs them (the navigation first: the games hook its menu items).
-        Navigation::install(*form);
-        community::install(*form);
-        games::install(*form);
-        gomoku::install(*form);
-        GamesFeature::install(form->context()).manualClocks = true;
-        form->resize(1280, 1024);
-        form->show();
     }
 
-    ClientContext& ctx() { return form->context(); }
     TChatD* chat() { return ctx().activities().windowAs<TChatD>(ActivityId::Chat); }
 
     // The gate's "Registrácia", the form filled in and sent, the rules agreed to.
@@ -248,8 +235,8 @@ private slots:
         QCOMPARE(m_server->onlineCount(), 2);
         // Anka was on line first: Boris's login reaches her list too.
         QVERIFY(pump([&] {
-            return listLines(m_anka->form->ListView1()) == QStringList{"Anka", "Boris"} &&
-                   listLines(m_boris->form->ListView1()) == QStringList{"Anka", "Boris"};
+            return listLines(m_anka->ctx().members()) == QStringList{"Anka", "Boris"} &&
+                   listLines(m_boris->ctx().members()) == QStringList{"Anka", "Boris"};
         }));
         QVERIFY(pump([&] { return m_anka->chatLine(QStringLiteral("Boris: Prihlásenie")) != nullptr; }));
         // Both are stored with their passwords as the client sends them (upper-cased, cut to 10).
@@ -290,7 +277,7 @@ private slots:
         });
         QVERIFY(pump([&] { return m_anka->game() != nullptr; }));
         const QString waiting = QStringLiteral("Piškvorky(Klasik): Anka čaká na súpera");
-        QVERIFY(pump([&] { return listLines(m_boris->form->ListView3()) == QStringList{waiting}; }));
+        QVERIFY(pump([&] { return listLines(m_boris->ctx().matches()) == QStringList{waiting}; }));
         QCOMPARE(m_anka->game()->GameNumber(), 0);
 
         // Boris sees her board in the list and joins it.
@@ -311,8 +298,8 @@ private slots:
         QCOMPARE(boris->windowTitle(), anka->windowTitle());
         const QString playing = QStringLiteral("Piškvorky(Klasik): Anka-Boris");
         QVERIFY(pump([&] {
-            return listLines(m_anka->form->ListView3()) == QStringList{playing} &&
-                   listLines(m_boris->form->ListView3()) == QStringList{playing};
+            return listLines(m_anka->ctx().matches()) == QStringList{playing} &&
+                   listLines(m_boris->ctx().matches()) == QStringList{playing};
         }));
 
         // Anka builds row 10, Boris row 12; each stone reaches the other board before the next.
@@ -336,8 +323,8 @@ private slots:
         QVERIFY(pump([&] { return boris->match().GameOver; }));
         QVERIFY(m_boris->prompts.wasShown(QStringLiteral("Tento súboj si prehral")));
         QVERIFY(pump([&] {
-            return m_server->boards().matches().empty() && listLines(m_anka->form->ListView3()).isEmpty() &&
-                   listLines(m_boris->form->ListView3()).isEmpty();
+            return m_server->boards().matches().empty() && listLines(m_anka->ctx().matches()).isEmpty() &&
+                   listLines(m_boris->ctx().matches()).isEmpty();
         }));
         for (TPiskvorky* w : {anka, boris}) {
             QCOMPARE(w->Label1()->text(), QStringLiteral("Víťazom je Anka"));
@@ -366,7 +353,7 @@ private slots:
         m_boris->form->close();
         QVERIFY(pump([&] { return m_boris->form->hasEnded(); }));
         QVERIFY(pump([&] { return m_server->onlineCount() == 1; }));
-        QVERIFY(pump([&] { return listLines(m_anka->form->ListView1()) == QStringList{"Anka"}; }));
+        QVERIFY(pump([&] { return listLines(m_anka->ctx().members()) == QStringList{"Anka"}; }));
         QVERIFY(pump([&] { return m_anka->chatLine(QStringLiteral("Boris: Odhlásenie")) != nullptr; }));
     }
 };

@@ -192,12 +192,34 @@ void TestSession::garbageNeverCrashes()
         garbage.append(char(x >> 24));
     }
     m_peer->sendRaw(garbage);
-    for (int i = 0; i < 200; ++i) {
+    // The stream is recognised as broken and the member told so.
+    QVERIFY(waitUntil([&] {
         m_session->tick();
-        QCoreApplication::processEvents();
-    }
+        return m_problems.contains(TSession::badStreamText());
+    }));
     for (const Packet& p : m_dispatched)
         QVERIFY(p.payload.size() <= kMaxPayload);
+    // Once the broken bytes are gone the connection works again: a whole packet sent after
+    // them arrives.
+    int quiet = 0;
+    qint32 seen = -1;
+    QVERIFY(waitUntil([&] {
+        m_session->tick();
+        const qint32 now = m_session->BytesReceived();
+        quiet = now == seen ? quiet + 1 : 0;
+        seen = now;
+        return quiet >= 20;
+    }));
+    m_dispatched.clear();
+    PayloadWriter w;
+    w.WriteStr("po chybe");
+    m_peer->send(Msg::Chat, 0, 9, w.bytes());
+    QVERIFY(waitUntil([&] {
+        m_session->tick();
+        return !m_dispatched.isEmpty();
+    }));
+    QCOMPARE(m_dispatched.last().type(), qint16(Msg::Chat));
+    QCOMPARE(m_dispatched.last().payload, w.bytes());
 }
 
 void TestSession::firstErrorSwitchesHostLaterErrorsAreShown()

@@ -14,8 +14,9 @@
 #include "shell/remote_command.h"
 #include "shell/regist.h"
 #include "shell/shell_routes.h"
-#include "tests/support/scripted_prompts.h"
-#include "tests/support/test_peer.h"
+#include "shell/sound_player.h"
+#include "tests/support/client_fixture.h"
+#include "tests/support/screenshots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,10 +29,11 @@
 #include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace zorvan;
+using zorvan::test::ClientFixture;
 using zorvan::test::ScriptedPrompts;
 using zorvan::test::TestPeer;
 using zorvan::test::waitUntil;
@@ -58,11 +60,13 @@ ActivityEntry plain(int id, bool needsLogin = false)
     return e;
 }
 
-QStringList lines(QTreeWidget* list)
+// What a side list shows: its view's rows, read through the view's model.
+QStringList lines(QTreeView* list)
 {
     QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        out << list->topLevelItem(i)->text(0);
+    QAbstractItemModel* model = list->model();
+    for (int i = 0; i < model->rowCount(); ++i)
+        out << model->index(i, 0).data().toString();
     return out;
 }
 
@@ -95,68 +99,11 @@ QByteArray remotePayload(qint16 command, qint16 seconds, QRect pct = {}, const Q
 } // namespace
 
 // One client with its own data directory, scripted prompts and the test peer as server.
-struct Client
+struct Client : ClientFixture
 {
-    QTemporaryDir outer;
-    QString dataDir;
-    ScriptedPrompts prompts;
-    TestPeer peer;
-    std::unique_ptr<TMainForm> form;
-
-    Client()
-    {
-        dataDir = outer.filePath(QStringLiteral("data"));
-        QDir().mkpath(dataDir);
-        ProgramSettings settings;
-        settings.dataDir = dataDir;
-        settings.server.address = QStringLiteral("127.0.0.1");
-        settings.server.hostName = QStringLiteral("127.0.0.1");
-        settings.server.port = peer.port();
-        form = std::make_unique<TMainForm>(settings, prompts);
-        form->stopTimers();
-        form->resize(1280, 1024);
-        form->show();
-    }
-
-    ClientContext& ctx() { return form->context(); }
-
-    // Connects; the login dialog answers "Už bežííím" unless a plan was made.
-    bool connect()
-    {
-        form->start();
-        return peer.waitForClients(1) && waitUntil([this] { return ctx().session().hasSession(); }) &&
-               waitUntil([this] { return prompts.dialogs().contains(QStringLiteral("TPrihlasDlg")); });
-    }
-
-    // Runs Timer1 until pred holds (bounded).
-    bool pump(const std::function<bool()>& pred)
-    {
-        return waitUntil([&] {
-            form->Timer1Timer();
-            return pred();
-        });
-    }
-
-    bool deliver(qint16 type, qint32 member, qint16 sequence, const QByteArray& payload = {})
-    {
-        const int before = ctx().session().BytesReceived();
-        peer.send(type, member, sequence, payload);
-        const int expected = before + kHeaderSize + int(payload.size());
-        // The bytes land in the ring as they arrive; one Timer1 tick then dispatches them.
-        if (!waitUntil([&] { return ctx().session().BytesReceived() >= expected; }))
-            return false;
-        form->Timer1Timer();
-        return true;
-    }
-
     bool logIn(const char* nick, qint32 member = 7, quint8 rights = 0)
     {
         return deliver(Msg::PrihlasOk, member, 5, recordFor(nick, 5, 42, rights).bytes());
-    }
-
-    bool sendAll()
-    {
-        return pump([this] { return ctx().session().sendQueue().isEmpty(); });
     }
 };
 
@@ -278,10 +225,10 @@ void TestShellClient::nickFolderNeverLeavesTheDataDirectory()
     QFETCH(QByteArray, nick);
     Client c;
     QVERIFY(c.connect());
-    const QStringList before = QDir(c.outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList before = QDir(c.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     QVERIFY(c.logIn(nick.constData()));
     QCOMPARE(c.ctx().MemberNumber, 7); // still logged in; only the folder is refused
-    QCOMPARE(QDir(c.outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(QDir(c.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     QVERIFY(!QFileInfo::exists("/tmp/zz"));
     QCOMPARE(QDir(c.dataDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{});
     QVERIFY(c.prompts.shown().last().startsWith("Nedá sa vytvoriť priečinok"));
@@ -374,7 +321,7 @@ void TestShellClient::chatSideEffects()
     w.WriteStr(cp("Fero: Prihlásenie")).WriteDateTime(QDateTime(QDate(2024, 3, 5), QTime(8, 15, 0)));
     // Not logged in: no history line; no beep until Timer3 said so.
     QVERIFY(c.deliver(Msg::Chat, 0, 1, w.bytes()));
-    QCOMPARE(c.form->ListView2()->topLevelItemCount(), 0);
+    QCOMPARE(c.form->ListView2()->model()->rowCount(), 0);
     QCOMPARE(c.prompts.beeps(), 0);
 
     QVERIFY(c.logIn("Jano"));
@@ -385,7 +332,7 @@ void TestShellClient::chatSideEffects()
     QVERIFY(!c.ctx().ChatBeepDue);
     QVERIFY(c.deliver(Msg::ICQ, 0, 1, w.bytes())); // private: beep rule only
     QCOMPARE(c.prompts.beeps(), 1);
-    QCOMPARE(c.form->ListView2()->topLevelItemCount(), 1);
+    QCOMPARE(c.form->ListView2()->model()->rowCount(), 1);
     c.form->Timer3Timer();
     QVERIFY(c.deliver(Msg::ICQ, 0, 1, w.bytes()));
     QCOMPARE(c.prompts.beeps(), 2);
@@ -558,7 +505,7 @@ void TestShellClient::filesAndChunksOverTheWire()
     evil.WriteInt32(0).WriteStr("../evil.txt").WriteBytes("x");
     c.peer.clearReceived();
     QVERIFY(c.deliver(Msg::DownLoadF, 1, 1, evil.bytes()));
-    QVERIFY(!QFile::exists(c.outer.filePath("evil.txt")));
+    QVERIFY(!QFile::exists(c.dir.filePath("evil.txt")));
     QVERIFY(c.ctx().session().sendQueue().isEmpty());
 }
 
@@ -645,13 +592,18 @@ void TestShellClient::remoteSound()
 {
     Client c;
     QVERIFY(c.connect());
+    const SoundPlayer* player = c.form->findChild<SoundPlayer*>();
+    QVERIFY(player);
+    // A name from the server is taken inside the data directory.
     QVERIFY(c.deliver(Msg::Remote, 0, 1, remotePayload(ActivityId::Sound, 10, {}, "gong.wav")));
     QVERIFY(c.form->soundPlaying());
+    QCOMPARE(player->file(), QDir(c.dataDir).filePath("gong.wav"));
     QVERIFY(c.form->autoCloseIsSound());
     QCOMPARE(c.form->timer4().interval(), 10000);
     // Playing another with auto-close keeps the player running with the new sound.
     QVERIFY(c.deliver(Msg::Remote, 0, 1, remotePayload(ActivityId::Sound, 3, {}, "zvon.wav")));
     QVERIFY(c.form->soundPlaying());
+    QCOMPARE(player->file(), QDir(c.dataDir).filePath("zvon.wav"));
     QCOMPARE(c.form->timer4().interval(), 3000);
     c.form->Timer4Timer();
     QVERIFY(!c.form->soundPlaying());
@@ -862,18 +814,20 @@ void TestShellClient::malformedInputNeverCrashes()
     }
     QVERIFY(c.form->isVisible());
     // Nothing was written outside the data directory.
-    QCOMPARE(QDir(c.outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"data"});
-    // The client still works afterwards: a fresh connection still dispatches.
-    PayloadWriter names;
-    names.WriteStr("Jano");
+    QCOMPARE(QDir(c.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"data"});
+    // The client still works afterwards: a list sent after the broken bytes is shown.
     QVERIFY(c.ctx().session().hasSession());
+    PayloadWriter names;
+    names.WriteStr("Jano").WriteStr("Fero");
+    QVERIFY(c.deliver(Msg::Klienti, 0, 1, names.bytes()));
+    QVERIFY(c.pump([&] { return c.ctx().members().lines() == QStringList({"Jano", "Fero"}); }));
+    QCOMPARE(lines(c.form->ListView1()), QStringList({"Jano", "Fero"}));
 }
 
 void TestShellClient::screenshot()
 {
-    const QString target = qEnvironmentVariable("ZORVAN_SCREENSHOT");
-    if (target.isEmpty())
-        QSKIP("set ZORVAN_SCREENSHOT to a file name to save the logged-in main window");
+    if (zorvan::test::screenshotFolder().isEmpty())
+        QSKIP("set ZORVAN_SCREENSHOTS to a folder to save the logged-in main window");
     Client c;
     QVERIFY(c.connect());
     QVERIFY(c.logIn("Jano"));
@@ -893,7 +847,7 @@ void TestShellClient::screenshot()
     c.form->PageControl1()->setCurrentIndex(1);
     c.form->PageControl1()->setCurrentIndex(0);
     QTest::qWait(50);
-    QVERIFY(c.form->grab().save(target));
+    QVERIFY(zorvan::test::saveScreenshot(c.form.get(), QStringLiteral("main_window.png")));
 }
 
 QTEST_MAIN(TestShellClient)

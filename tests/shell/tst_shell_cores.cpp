@@ -9,7 +9,13 @@
 #include "shell/keep_inside.h"
 #include "shell/registration_check.h"
 #include "shell/remote_command.h"
+#include "shell/dispatcher.h"
+#include "shell/shell_registry.h"
+#include "shell/side_list_model.h"
 #include "shell/side_lists.h"
+#include "protocol/messages.h"
+#include "protocol/session.h"
+#include "protocol/wire.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +85,9 @@ private Q_SLOTS:
     void filesRefusesNamesLeavingTheDirectory();
     void chunksWriteAndAdvance();
     void chunkWithBadNameOrOffsetWritesNothing();
+    void dispatcherRunsOwnerThenSideEffects();
+    void registryHandlersAndSelectorEntries();
+    void sideListModel();
 };
 
 void TestShellCores::names_data()
@@ -187,7 +196,7 @@ void TestShellCores::registrationChecks()
 void TestShellCores::nickCharacters()
 {
     for (const char c : QByteArray("\"-:>"))
-        QVERIFY2(!NickCharAllowed(QLatin1Char(c)), &c);
+        QVERIFY2(!NickCharAllowed(QLatin1Char(c)), QByteArray(1, c).constData());
     for (const QChar c : QStringLiteral("aZ09_ .ľ<"))
         QVERIFY(NickCharAllowed(c));
     QCOMPARE(PostcodeDigits("841 04"), QStringLiteral("84104"));
@@ -364,4 +373,78 @@ void TestShellCores::chunkWithBadNameOrOffsetWritesNothing()
 }
 
 QTEST_GUILESS_MAIN(TestShellCores)
+void TestShellCores::dispatcherRunsOwnerThenSideEffects()
+{
+    TSession session; // not connected: the acknowledgements it queues are dropped
+    qint32 member = 7;
+    Dispatcher d(session, [&] { return member; });
+    QStringList calls;
+    QSignalSpy status(&d, &Dispatcher::statusText);
+    auto reader = [&](const char* who) {
+        return [&calls, who](const Packet&, PayloadReader& r) {
+            QByteArray s;
+            calls << QString::fromLatin1(who) + QLatin1Char(':') + QString::fromLatin1(r.ReadStr(s) ? s : "-");
+        };
+    };
+    d.after(Msg::Chat, reader("after1"));
+    d.route(Msg::Chat, reader("first owner"));
+    d.route(Msg::Chat, reader("owner")); // replaces the first
+    d.after(Msg::Chat, reader("after2"));
+    PayloadWriter w;
+    w.WriteStr("ahoj");
+    d.Dispatch(makePacket(Msg::Chat, 0, 1, w.bytes()));
+    // Each handler reads the payload from its start.
+    QCOMPARE(calls, (QStringList{"owner:ahoj", "after1:ahoj", "after2:ahoj"}));
+    QCOMPARE(status.size(), 1);
+    QCOMPARE(status.first().first().toString(), QStringLiteral(" Povel:") + QString::fromLatin1(MessageName(Msg::Chat)));
+
+    // An acknowledgement and a type outside the table reach no handler.
+    calls.clear();
+    d.route(Msg::Ack, reader("ack"));
+    d.Dispatch(makePacket(Msg::Ack, 0, -4));
+    d.Dispatch(makePacket(200, 0, 1));
+    QVERIFY(calls.isEmpty());
+    QCOMPARE(status.size(), 1);
+}
+
+void TestShellCores::registryHandlersAndSelectorEntries()
+{
+    ShellRegistry r;
+    QVERIFY(!r.menuHandler(MenuItems::Reversi));
+    int which = 0;
+    r.setMenuHandler(MenuItems::Reversi, [&] { which = 1; });
+    r.setMenuHandler(MenuItems::Reversi, [&] { which = 2; });
+    r.menuHandler(MenuItems::Reversi)();
+    QCOMPARE(which, 2);
+    QVERIFY(!r.menuHandler(MenuItems::Trax));
+    r.setPlaceHandler(4, [&] { which = 3; });
+    r.placeHandler(4)();
+    QCOMPARE(which, 3);
+    QVERIFY(!r.placeHandler(5));
+
+    r.addSelectorEntry(7, QStringLiteral("Reversi"), MenuItems::Reversi);
+    r.addSelectorEntry(7, QStringLiteral("Klobásky"), MenuItems::Klobasky);
+    r.addSelectorEntry(7, QStringLiteral("Reversi"), MenuItems::Formule); // same caption: the item changes
+    const QList<ShellRegistry::SelectorEntry> entries = r.selectorEntries(7);
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries[0].caption, QStringLiteral("Reversi"));
+    QCOMPARE(entries[0].item, MenuItems::Formule);
+    QCOMPARE(entries[1].item, MenuItems::Klobasky);
+    QVERIFY(r.selectorEntries(8).isEmpty());
+}
+
+void TestShellCores::sideListModel()
+{
+    SideListModel m(QStringLiteral("Klienti"));
+    QCOMPARE(m.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Klienti"));
+    m.setLines({"Jano", "Ľubo"});
+    m.appendLine(QStringLiteral("Fero"));
+    QCOMPARE(m.lines(), (QStringList{"Jano", "Ľubo", "Fero"}));
+    QCOMPARE(m.index(2).data().toString(), QStringLiteral("Fero"));
+    // Members see the lists; they do not edit them.
+    QVERIFY(!(m.flags(m.index(0)) & Qt::ItemIsEditable));
+    m.setLines({});
+    QCOMPARE(m.rowCount(), 0);
+}
+
 #include "tst_shell_cores.moc"

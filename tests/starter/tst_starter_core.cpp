@@ -4,7 +4,7 @@
 #include "protocol/messages.h"
 #include "protocol/payload.h"
 #include "protocol/text_helpers.h"
-#include "scripted_prompts.h"
+#include "scripted_starter_prompts.h"
 #include "starter/package_signature.h"
 #include "starter/starter_core.h"
 #include "tests/support/test_peer.h"
@@ -19,7 +19,7 @@
 #include <memory>
 
 using namespace zorvan;
-using zorvan::test::ScriptedPrompts;
+using zorvan::test::ScriptedStarterPrompts;
 using zorvan::test::TestPeer;
 using zorvan::test::waitUntil;
 
@@ -53,7 +53,7 @@ struct Harness
 {
     QTemporaryDir dir;
     TestPeer peer;
-    ScriptedPrompts prompts;
+    ScriptedStarterPrompts prompts;
     ProgramSettings settings;
     std::unique_ptr<StarterCore> core;
     QList<Launch> launches;

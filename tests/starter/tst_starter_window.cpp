@@ -3,7 +3,8 @@
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
-#include "scripted_prompts.h"
+#include "scripted_starter_prompts.h"
+#include "tests/support/screenshots.h"
 #include "starter/help_dlg.h"
 #include "starter/novinky.h"
 #include "starter/package_signature.h"
@@ -23,19 +24,11 @@
 #include <QTimer>
 
 using namespace zorvan;
-using zorvan::test::ScriptedPrompts;
+using zorvan::test::ScriptedStarterPrompts;
 using zorvan::test::TestPeer;
 using zorvan::test::waitUntil;
 
 namespace {
-
-// Pictures land beside the test binary, where a person can look at them.
-QString shotPath(const QString& name)
-{
-    const QString dir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name);
-}
 
 } // namespace
 
@@ -48,7 +41,7 @@ private Q_SLOTS:
     void showsLogAndButtonsOnlyWhenDue()
     {
         QTemporaryDir dir;
-        ScriptedPrompts prompts;
+        ScriptedStarterPrompts prompts;
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         ProgramSettings settings;
@@ -119,7 +112,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         TestPeer peer;
-        ScriptedPrompts prompts;
+        ScriptedStarterPrompts prompts;
         prompts.answers = {NewsChoice::Install};
         QByteArray pem;
         QString key;
@@ -161,18 +154,18 @@ private Q_SLOTS:
             return peer.packetsOfType(Msg::DownLoad).size() == 3;
         }));
         QVERIFY(window.Memo1->toPlainText().contains(QStringLiteral("Sťahujem novú verziu klienta ...")));
-        QVERIFY(window.grab().save(shotPath(QStringLiteral("starter_download.png"))));
+        QVERIFY(zorvan::test::saveScreenshot(&window, QStringLiteral("starter_download.png")));
 
         THelpDlg help(&window);
         help.setLines(StarterCore::builtInHelp(settings));
         help.show();
         QVERIFY(QTest::qWaitForWindowExposed(&help));
-        QVERIFY(help.grab().save(shotPath(QStringLiteral("starter_help.png"))));
+        QVERIFY(zorvan::test::saveScreenshot(&help, QStringLiteral("starter_help.png")));
         QCOMPARE(help.windowTitle(), QStringLiteral("Ako riešiť neúspešné pripojenie na Zorvan?"));
         QVERIFY(started.isEmpty());
         // The painted view used when the shared pictures are not built.
-        QVERIFY(
-            StarterBanner::paint(window.size()).save(shotPath(QStringLiteral("starter_banner_painted.png"))));
+        QVERIFY(zorvan::test::saveScreenshot(StarterBanner::paint(window.size()),
+                                             QStringLiteral("starter_banner_painted.png")));
     }
 };
 

@@ -1,5 +1,9 @@
 #include "test_peer.h"
 
+#include "protocol/messages.h"
+
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
@@ -105,6 +109,24 @@ void TestPeer::disconnectClient(int client)
 {
     if (client >= 0 && client < m_clients.size())
         m_clients[client]->disconnectFromHost();
+}
+
+bool TestPeer::roundTrip(const std::function<void()>& tick, int client, int timeoutMs)
+{
+    // A non-positive sequence asks for an acknowledgement carrying the same sequence.
+    const qint16 probe = m_probe--;
+    send(Msg::Ack, 0, probe, {}, client);
+    auto isAnswer = [&](const Received& r) {
+        return r.client == client && r.packet.type() == Msg::Ack && r.packet.sequence() == probe;
+    };
+    const bool back = waitUntil(
+        [&] {
+            tick();
+            return std::any_of(m_received.cbegin(), m_received.cend(), isAnswer);
+        },
+        timeoutMs);
+    m_received.removeIf(isAnswer);
+    return back;
 }
 
 } // namespace zorvan::test

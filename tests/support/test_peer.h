@@ -40,6 +40,10 @@ public:
     void send(qint16 type, qint32 member, qint16 sequence, const QByteArray& payload = {}, int client = 0);
     void sendRaw(const QByteArray& bytes, int client = 0);
     void disconnectClient(int client = 0);
+    // Asks the client for an acknowledgement and runs tick() until it is back. The answer travels
+    // behind everything the client wrote before, so afterwards every earlier packet is here; the
+    // acknowledgement itself is not kept in received().
+    bool roundTrip(const std::function<void()>& tick, int client = 0, int timeoutMs = 5000);
     // Called for every packet as it arrives (after recording), e.g. to answer automatically.
     std::function<void(const Received&)> onPacket;
 
@@ -54,6 +58,7 @@ private:
     QList<QTcpSocket*> m_clients;
     QList<QByteArray> m_pending;
     QList<Received> m_received;
+    qint16 m_probe = -1000;
 };
 
 // Spins the event loop until pred() holds or the time is up.

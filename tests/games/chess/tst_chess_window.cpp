@@ -1,7 +1,8 @@
 // The chess window on real bytes: two clients playing through their test server peers, moves
 // that the rules refuse, the promotion dialog, the draw offer, the flipped board, the clocks.
 
-#include "game_client.h"
+#include "tests/games/framework/game_client.h"
+#include "tests/support/screenshots.h"
 #include "games/chess/chess_install.h"
 #include "games/chess/t_premena.h"
 #include "games/chess/t_sach.h"
@@ -422,10 +423,9 @@ private slots:
         }
         clickSquare(w, "f3"); // the picked knight shows its frame
         QCOMPARE(w->Selected(), squareOf("f3"));
-        const QString dir = qEnvironmentVariable("ZORVAN_SCREENSHOTS", QDir::tempPath());
-        QVERIFY(w->grab().save(dir + QStringLiteral("/chess_window.png")));
+        QVERIFY(zorvan::test::saveScreenshot(w, QStringLiteral("chess_window.png")));
         QTest::mouseClick(w->BtnOtoc(), Qt::LeftButton);
-        QVERIFY(w->grab().save(dir + QStringLiteral("/chess_window_flipped.png")));
+        QVERIFY(zorvan::test::saveScreenshot(w, QStringLiteral("chess_window_flipped.png")));
     }
 };
 

@@ -13,8 +13,7 @@
 #include "protocol/messages.h"
 #include "protocol/payload.h"
 #include "shell/main_form.h"
-#include "tests/support/scripted_prompts.h"
-#include "tests/support/test_peer.h"
+#include "tests/support/client_fixture.h"
 
 #include <QAction>
 #include <QLabel>
@@ -79,10 +78,10 @@ class TestGomokuMatch : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TestPeer> m_peer;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TMainForm> m_form;
+    std::unique_ptr<zorvan::test::ClientFixture> m_client;
+    TestPeer* m_peer = nullptr;
+    ScriptedPrompts* m_prompts = nullptr;
+    TMainForm* m_form = nullptr;
     QAction* m_prihlasenie = nullptr;
     QAction* m_registracia = nullptr;
 
@@ -105,11 +104,10 @@ class TestGomokuMatch : public QObject
             return {};
         return m_peer->packetsOfType(type).at(n - 1);
     }
-    // Sends everything queued, so that "nothing was sent" can be checked.
+    // Everything queued has reached the peer, so that "nothing was sent" can be checked.
     void drain()
     {
-        pump([&] { return ctx().session().sendQueue().isEmpty(); });
-        QTest::qWait(30);
+        QVERIFY(m_client->roundTrip());
     }
     void serverSends(qint16 type, const QByteArray& payload, qint32 member = 0)
     {
@@ -155,27 +153,24 @@ class TestGomokuMatch : public QObject
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_peer = std::make_unique<TestPeer>();
-        m_prompts = std::make_unique<ScriptedPrompts>();
-        ProgramSettings settings;
-        settings.server.address = QStringLiteral("127.0.0.1");
-        settings.server.port = m_peer->port();
-        settings.dataDir = m_dir->path();
-        m_form = std::make_unique<TMainForm>(settings, *m_prompts);
-        m_form->stopTimers();
-        m_prihlasenie = new QAction(m_form.get());
-        m_registracia = new QAction(m_form.get());
-        m_form->registerAction(QString::fromLatin1(kActionPrihlasenie), m_prihlasenie);
-        m_form->registerAction(QString::fromLatin1(kActionRegistracia), m_registracia);
-        games::install(*m_form);
-        gomoku::install(*m_form);
+        zorvan::test::ClientFixture::Options options;
+        options.size = QSize(1100, 800);
+        options.show = false;
+        options.install = [this](TMainForm& form) {
+            m_prihlasenie = new QAction(&form);
+            m_registracia = new QAction(&form);
+            form.registerAction(QString::fromLatin1(kActionPrihlasenie), m_prihlasenie);
+            form.registerAction(QString::fromLatin1(kActionRegistracia), m_registracia);
+            games::install(form);
+            gomoku::install(form);
+        };
+        m_client = std::make_unique<zorvan::test::ClientFixture>(options);
+        m_peer = &m_client->peer;
+        m_prompts = &m_client->prompts;
+        m_form = m_client->form.get();
         games().manualClocks = true;
-        m_form->start();
-        QVERIFY(m_peer->waitForClients(1));
         // The login dialog runs on connect; cancelled, then the member is logged in by hand.
-        QVERIFY(zorvan::test::waitUntil(
-            [&] { return m_prompts->dialogs().contains(QStringLiteral("TPrihlasDlg")); }));
+        QVERIFY(m_client->connect());
         MemberRecord record;
         record.setText(MemberRecord::Nick, "Jano");
         record.setPicture(12);
@@ -188,10 +183,10 @@ private slots:
     }
     void cleanup()
     {
-        m_form.reset();
-        m_prompts.reset();
-        m_peer.reset();
-        m_dir.reset();
+        m_form = nullptr;
+        m_prompts = nullptr;
+        m_peer = nullptr;
+        m_client.reset();
     }
 
     void boardListRequestAndMatchStart()

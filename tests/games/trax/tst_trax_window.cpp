@@ -6,7 +6,8 @@
 #include "games/framework/games_install.h"
 #include "games/trax/t_trax.h"
 #include "games/trax/trax_install.h"
-#include "tests/games/chess/game_client.h"
+#include "tests/games/framework/game_client.h"
+#include "tests/support/screenshots.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -295,8 +296,7 @@ private slots:
         p.setField(kTwoForced);
         QVERIFY(p.lay(1, 4, 5));
         w->Timer1Timer(); // the first forced tile is shown, the second still waits
-        const QString dir = qEnvironmentVariable("ZORVAN_SCREENSHOTS", QDir::tempPath());
-        QVERIFY(w->grab().save(dir + QStringLiteral("/trax_window.png")));
+        QVERIFY(zorvan::test::saveScreenshot(w, QStringLiteral("trax_window.png")));
     }
 };
 

@@ -1,5 +1,5 @@
 #include "shell/navigation/hot_spot.h"
-#include "shell/navigation/image_map.h"
+#include "assets/image_map.h"
 #include "shell/navigation/image_map_layer.h"
 #include "shell/navigation/main_menu.h"
 #include "shell/navigation/navigation.h"
@@ -13,7 +13,7 @@
 #include "shell/activity_registry.h"
 #include "shell/basic_child.h"
 #include "shell/main_form.h"
-#include "tests/support/scripted_prompts.h"
+#include "tests/support/client_fixture.h"
 
 #include <QAction>
 #include <QLabel>
@@ -34,23 +34,15 @@ namespace {
 const QString kUnfinished = QStringLiteral("Táto funkcia programu je momentálne rozpracovaná");
 
 // A main window with navigation installed, driven by scripted prompts.
-struct Client
+struct Client : test::ClientFixture
 {
-    QTemporaryDir dir;
-    test::ScriptedPrompts prompts;
-    std::unique_ptr<TMainForm> form;
     Navigation* nav = nullptr;
 
     Client()
+        : test::ClientFixture(
+              Options{{1280, 1024}, 0, QStringLiteral("http://127.0.0.1:9/"), {}, [](TMainForm& f) { Navigation::install(f); }})
     {
-        ProgramSettings settings;
-        settings.dataDir = dir.path();
-        settings.portalBase = QStringLiteral("http://127.0.0.1:9/");
-        form = std::make_unique<TMainForm>(settings, prompts);
-        form->stopTimers();
-        nav = &Navigation::install(*form);
-        form->resize(1280, 1024);
-        form->show();
+        nav = Navigation::of(*form);
         prompts.clear();
     }
     MainMenu& menu() { return nav->menu(); }

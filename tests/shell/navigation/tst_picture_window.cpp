@@ -6,7 +6,7 @@
 #include "shell/activity_registry.h"
 #include "shell/dispatcher.h"
 #include "shell/main_form.h"
-#include "tests/support/scripted_prompts.h"
+#include "tests/support/client_fixture.h"
 
 #include <QFile>
 #include <QImage>
@@ -82,25 +82,15 @@ QByteArray animatedGif()
     return gif;
 }
 
-struct Client
+struct Client : test::ClientFixture
 {
-    QTemporaryDir dir;
-    test::ScriptedPrompts prompts;
-    std::unique_ptr<TMainForm> form;
     Navigation* nav = nullptr;
 
-    Client()
+    Client() : test::ClientFixture(Options{{1280, 1024}, 0, {}, {}, [](TMainForm& f) { Navigation::install(f); }})
     {
-        ProgramSettings settings;
-        settings.dataDir = dir.path();
-        form = std::make_unique<TMainForm>(settings, prompts);
-        form->stopTimers();
-        nav = &Navigation::install(*form);
-        form->resize(1280, 1024);
-        form->show();
+        nav = Navigation::of(*form);
         prompts.clear();
     }
-    QString file(const QString& name) const { return dir.filePath(name); }
     TObrazok* window() { return form->context().activities().windowAs<TObrazok>(ActivityId::Picture); }
 };
 
@@ -145,7 +135,7 @@ void TstPictureWindow::showsPictureAtItsSize()
     QFETCH(QByteArray, format);
     QFETCH(QSize, size);
     Client c;
-    QDir(c.dir.path()).mkpath(QStringLiteral("obr"));
+    QDir(c.dataDir).mkpath(QStringLiteral("obr"));
     saveImage(c.file(name), size, format.constData());
     TObrazok* w = c.nav->ShowPicture(name);
     QVERIFY(w);
@@ -185,8 +175,10 @@ void TstPictureWindow::unreadableFileClosesTheWindow_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("missing") << "nie.png";
     QTest::newRow("not a picture") << "text.jpg";
+    // A real picture waits beside the data directory: only the guard keeps these from it.
     QTest::newRow("outside the program folder") << "../von.png";
-    QTest::newRow("absolute") << "/etc/hostname";
+    QTest::newRow("back out through a folder") << "obr/../../von.png";
+    QTest::newRow("absolute") << "<outside>";
     QTest::newRow("empty") << "";
 }
 
@@ -198,8 +190,12 @@ void TstPictureWindow::unreadableFileClosesTheWindow()
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("toto nie je obrazok");
     text.close();
-    saveImage(QDir(c.dir.path()).absoluteFilePath(QStringLiteral("../von.png")), QSize(10, 10), "PNG");
+    const QString outside = c.dir.filePath(QStringLiteral("von.png"));
+    saveImage(outside, QSize(10, 10), "PNG");
+    QVERIFY(QDir(c.dataDir).mkpath(QStringLiteral("obr")));
     saveImage(c.file(QStringLiteral("dobry.png")), QSize(30, 20), "PNG");
+    if (name == QLatin1String("<outside>"))
+        name = outside;
 
     QPointer<TObrazok> open = c.nav->ShowPicture(QStringLiteral("dobry.png"));
     QVERIFY(open);
@@ -207,7 +203,6 @@ void TstPictureWindow::unreadableFileClosesTheWindow()
     QVERIFY(!c.window());
     QTRY_VERIFY(!open);
     QVERIFY(c.form->mdiArea()->subWindowList().isEmpty());
-    QFile::remove(QDir(c.dir.path()).absoluteFilePath(QStringLiteral("../von.png")));
 }
 
 void TstPictureWindow::secondPictureReusesTheWindow()

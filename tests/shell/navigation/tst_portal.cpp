@@ -7,7 +7,7 @@
 #include "shell/activity_registry.h"
 #include "shell/dispatcher.h"
 #include "shell/main_form.h"
-#include "tests/support/scripted_prompts.h"
+#include "tests/support/client_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,23 +34,15 @@ quint16 refusedPort()
     return server.serverPort();
 }
 
-struct Client
+struct Client : test::ClientFixture
 {
-    QTemporaryDir dir;
-    test::ScriptedPrompts prompts;
-    std::unique_ptr<TMainForm> form;
     Navigation* nav = nullptr;
 
     explicit Client(const QString& portalBase)
+        : test::ClientFixture(
+              Options{{1280, 1024}, 0, portalBase, {}, [](TMainForm& f) { Navigation::install(f); }})
     {
-        ProgramSettings settings;
-        settings.dataDir = dir.path();
-        settings.portalBase = portalBase;
-        form = std::make_unique<TMainForm>(settings, prompts);
-        form->stopTimers();
-        nav = &Navigation::install(*form);
-        form->resize(1280, 1024);
-        form->show();
+        nav = Navigation::of(*form);
         prompts.clear();
     }
     Twww* portal() { return form->context().activities().windowAs<Twww>(ActivityId::Portal); }

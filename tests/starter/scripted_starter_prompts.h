@@ -7,7 +7,7 @@
 
 namespace zorvan::test {
 
-class ScriptedPrompts : public StarterPrompts
+class ScriptedStarterPrompts : public StarterPrompts
 {
 public:
     QList<NewsChoice> answers;

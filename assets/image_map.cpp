@@ -1,4 +1,4 @@
-#include "image_map.h"
+#include "assets/image_map.h"
 
 #include <array>
 #include <cstdlib>

@@ -11,80 +11,20 @@
 #include "protocol/program_settings.h"
 #include "shell/client_context.h"
 #include "shell/main_form.h"
-#include "tests/support/scripted_prompts.h"
-#include "tests/support/test_peer.h"
+#include "tests/support/client_fixture.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
 namespace zorvan::test {
 
-class GameClient
+class GameClient : public ClientFixture
 {
 public:
-    QTemporaryDir outer;
-    ScriptedPrompts prompts;
-    TestPeer peer;
-    std::unique_ptr<TMainForm> form;
-    qint16 sequence = 100;
+    GameClient() : ClientFixture(Options{QSize(1100, 800), 0, {}, {}, {}}) {}
 
-    GameClient()
-    {
-        const QString dataDir = outer.filePath(QStringLiteral("data"));
-        QDir().mkpath(dataDir);
-        ProgramSettings settings;
-        settings.dataDir = dataDir;
-        settings.server.address = QStringLiteral("127.0.0.1");
-        settings.server.hostName = QStringLiteral("127.0.0.1");
-        settings.server.port = peer.port();
-        form = std::make_unique<TMainForm>(settings, prompts);
-        form->stopTimers();
-        form->resize(1100, 800);
-        form->show();
-    }
-
-    ClientContext& ctx() { return form->context(); }
     GamesFeature& games() { return GamesFeature::install(ctx()); }
 
-    bool pump(const std::function<bool()>& pred)
-    {
-        return waitUntil([&] {
-            form->Timer1Timer();
-            return pred();
-        });
-    }
-
-    // Sends a packet from the server and dispatches it.
-    bool deliver(qint16 type, qint32 member, const QByteArray& payload = {})
-    {
-        const int before = ctx().session().BytesReceived();
-        peer.send(type, member, ++sequence, payload);
-        const int expected = before + kHeaderSize + int(payload.size());
-        return pump([&] { return ctx().session().BytesReceived() >= expected; }) &&
-               (form->Timer1Timer(), true);
-    }
-
-    bool logIn(const QByteArray& nick, qint16 picture)
-    {
-        form->start();
-        if (!peer.waitForClients(1) || !waitUntil([this] { return ctx().session().hasSession(); }) ||
-            !waitUntil([this] { return prompts.dialogs().contains(QStringLiteral("TPrihlasDlg")); }))
-            return false;
-        MemberRecord r = MemberRecord::newRegistration();
-        r.setText(MemberRecord::LoginName, nick.toUpper());
-        r.setText(MemberRecord::Nick, nick);
-        r.setSchoolYear(5);
-        r.setPicture(picture);
-        return deliver(Msg::PrihlasOk, 7, r.bytes()) && ctx().nick() == nick;
-    }
-
-    // Drains the send queue to the peer.
-    bool sendAll()
-    {
-        return pump([this] { return ctx().session().sendQueue().isEmpty(); });
-    }
+    bool logIn(const QByteArray& nick, qint16 picture) { return ClientFixture::logIn(nick, 7, picture); }
 
     // A window of the kind waiting on board 1 with the variant, then the Ini that starts the match.
     template <class Window>

@@ -1,4 +1,4 @@
-#include "shell/navigation/image_map.h"
+#include "assets/image_map.h"
 
 #include <QTest>
 
