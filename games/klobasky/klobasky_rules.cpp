@@ -1,5 +1,7 @@
 #include "games/klobasky/klobasky_rules.h"
 
+#include "games/framework/column_byte.h"
+
 #include <cstdlib>
 
 namespace zorvan {
@@ -187,6 +189,30 @@ bool KlobaskyRules::AnySausagePossible() const
             if (SausageFrom(c, r))
                 return true;
     return false;
+}
+
+bool KlobaskyRules::CanMove(BoardMove& move, int, QString*)
+{
+    quint8 byte = 0;
+    if (PlaneOfColumnByte(move.columnByte) != 0 ||
+        CanMove(ColumnOfColumnByte(move.columnByte), move.row, byte) != Click::SausageChosen)
+        return false;
+    move.piece = byte;
+    return true;
+}
+
+BoardMoveResult KlobaskyRules::ApplyMove(const BoardMove& move, int side)
+{
+    BoardMoveResult result;
+    if (PlaneOfColumnByte(move.columnByte) != 0 ||
+        !ApplyMove(ColumnOfColumnByte(move.columnByte), move.row, move.piece))
+        return result;
+    result.applied = true;
+    result.columnByte = move.columnByte;
+    result.row = move.row;
+    if (!AnySausagePossible())
+        result.winner = side;
+    return result;
 }
 
 QList<QByteArray> KlobaskyRules::DumpBoard() const

@@ -5,6 +5,7 @@
 // chosen with three clicks (first, second, third dot) and travels as the third dot plus one byte of
 // direction codes back to the second and the first.
 
+#include "games/framework/board_rules.h"
 #include "games/framework/cell_grid.h"
 
 #include <QByteArray>
@@ -13,7 +14,7 @@
 
 namespace zorvan {
 
-class KlobaskyRules
+class KlobaskyRules : public BoardRules
 {
 public:
     static constexpr int kColumns = 9;
@@ -76,7 +77,15 @@ public:
     bool isNewest(int number) const { return number >= 0 && m_base - number <= 3 && m_base - number >= 1; }
 
     // The complaint text: one line per row, "." and the number (or "-") for every cell.
-    QList<QByteArray> DumpBoard() const;
+    QList<QByteArray> DumpBoard() const override;
+
+    // The window's view: a click is CanMove (true on the third dot, with move.piece the move
+    // byte); a sausage after which none is possible wins for the side that made it. No cell is
+    // highlighted: the newest sausage shows itself.
+    const CellGrid* planeAt(int index) const override { return index == 0 ? &m_board : nullptr; }
+    bool CanMove(BoardMove& move, int side, QString* refusal = nullptr) override;
+    BoardMoveResult ApplyMove(const BoardMove& move, int side) override;
+    int MarkCell(quint8, quint8) override { return kNoWinner; }
 
     static quint8 DotCode(int column, int row) { return quint8(row * 16 + column); }
     static int DotColumn(quint8 dot) { return dot % 16; }

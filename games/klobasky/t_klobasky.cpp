@@ -28,6 +28,7 @@ QPointF centre(int column, int row)
 TKlobasky::TKlobasky(ClientContext& context, QWidget* parent) : TPiskvor(context, GameKind::Klobasky, parent)
 {
     setObjectName(QStringLiteral("TKlobasky"));
+    setRules(std::make_unique<KlobaskyRules>());
     match().Variant = quint8(feature().ChooseVariant(QStringLiteral("Spojiť so súperom"), Rules()));
     SetupClock();
     addPlane(0, kCellSize);
@@ -35,11 +36,6 @@ TKlobasky::TKlobasky(ClientContext& context, QWidget* parent) : TPiskvor(context
 }
 
 TKlobasky::~TKlobasky() = default;
-
-const CellGrid* TKlobasky::plane(int index) const
-{
-    return index == 0 ? &m_rules.board() : nullptr;
-}
 
 void TKlobasky::HraciPlanDrawCell(QPainter& p, int plane, int column, int row, const QRect& rect)
 {
@@ -56,10 +52,10 @@ void TKlobasky::HraciPlanDrawCell(QPainter& p, int plane, int column, int row, c
     }
     if (!KlobaskyRules::IsDot(column, row))
         return;
-    const int number = m_rules.numberAt(column, row);
+    const int number = rules().numberAt(column, row);
     if (number < 0) {
-        const bool selected = KlobaskyRules::DotCode(column, row) == m_rules.FirstDot() ||
-                              KlobaskyRules::DotCode(column, row) == m_rules.SecondDot();
+        const bool selected = KlobaskyRules::DotCode(column, row) == rules().FirstDot() ||
+                              KlobaskyRules::DotCode(column, row) == rules().SecondDot();
         p.setPen(QPen(kDot, 2.0));
         p.setBrush(selected ? QBrush(kDot) : QBrush(Qt::NoBrush));
         p.drawEllipse(QRectF(rect).adjusted(9, 9, -9, -9));
@@ -68,11 +64,11 @@ void TKlobasky::HraciPlanDrawCell(QPainter& p, int plane, int column, int row, c
     if (number % 3 != 1)
         return;
     // A sausage is two thick strokes from its middle dot to its two ends; the newest is pure red.
-    const QColor meat = m_rules.SausageBase() - number == 2 ? QColor(255, 0, 0) : QColor(213, 0, 0);
+    const QColor meat = rules().SausageBase() - number == 2 ? QColor(255, 0, 0) : QColor(213, 0, 0);
     const QPointF from(rect.left() + 15.5, rect.top() + 15.5);
     QList<QPointF> ends;
     for (const auto& d : KlobaskyRules::kNeighbours) {
-        const int other = m_rules.numberAt(column + d[0], row + d[1]);
+        const int other = rules().numberAt(column + d[0], row + d[1]);
         if (other >= 0 && qAbs(other - number) == 1)
             ends.append(from + (centre(column + d[0], row + d[1]) - centre(column, row)));
     }
@@ -106,38 +102,6 @@ bool TKlobasky::SetupClock()
     }
     match().Allowance = 180;
     return true;
-}
-
-bool TKlobasky::CanMove(quint8 columnByte, quint8 row, quint8& piece)
-{
-    if (PlaneOfColumnByte(columnByte) != 0)
-        return false;
-    const KlobaskyRules::Click click = m_rules.CanMove(ColumnOfColumnByte(columnByte), row, piece);
-    refreshBoards();
-    return click == KlobaskyRules::Click::SausageChosen;
-}
-
-bool TKlobasky::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side)
-{
-    if (match().GameOver || PlaneOfColumnByte(columnByte) != 0)
-        return false;
-    if (!m_rules.ApplyMove(ColumnOfColumnByte(columnByte), row, piece))
-        return false;
-    match().MoveMade = true;
-    refreshBoards();
-    if (!m_rules.AnySausagePossible()) {
-        // Whoever made the last sausage has won; the other client reports it.
-        if (side == match().ownSide())
-            EndMatch(ownNick(), QStringLiteral("si vyhral"), ownPicture());
-        else
-            ReportEnd();
-    }
-    return true;
-}
-
-QList<QByteArray> TKlobasky::DumpBoard() const
-{
-    return m_rules.DumpBoard();
 }
 
 RulesTable TKlobasky::Rules()

@@ -20,18 +20,11 @@ public:
 
     static RulesTable Rules();
 
-    KlobaskyRules& rules() { return m_rules; }
-    const KlobaskyRules& rules() const { return m_rules; }
+    KlobaskyRules& rules() { return static_cast<KlobaskyRules&>(*boardRules()); }
+    const KlobaskyRules& rules() const { return static_cast<const KlobaskyRules&>(*boardRules()); }
 
-    const CellGrid* plane(int index) const override;
     void HraciPlanDrawCell(QPainter& painter, int plane, int column, int row, const QRect& rect) override;
     bool SetupClock() override;
-    bool ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side) override;
-    QList<QByteArray> DumpBoard() const override;
-    bool CanMove(quint8 columnByte, quint8 row, quint8& piece) override;
-
-private:
-    KlobaskyRules m_rules;
 };
 
 } // namespace zorvan

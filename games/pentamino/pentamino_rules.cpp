@@ -1,5 +1,7 @@
 #include "games/pentamino/pentamino_rules.h"
 
+#include "games/framework/column_byte.h"
+
 namespace zorvan {
 
 PentaminoRules::PentaminoRules(int variant)
@@ -249,6 +251,29 @@ bool PentaminoRules::TakeDrawnPiece(int piece)
     m_drawn = piece;
     m_buttons[piece].enabled = true;
     return true;
+}
+
+bool PentaminoRules::CanMove(BoardMove& move, int, QString*)
+{
+    return PlaneOfColumnByte(move.columnByte) == 0 && mayPlace(move.piece % 16) &&
+           CanMove(ColumnOfColumnByte(move.columnByte), move.row, move.piece);
+}
+
+BoardMoveResult PentaminoRules::ApplyMove(const BoardMove& move, int side)
+{
+    BoardMoveResult result;
+    if (PlaneOfColumnByte(move.columnByte) != 0)
+        return result;
+    const PlaceResult r =
+        ApplyMove(ColumnOfColumnByte(move.columnByte), move.row, move.piece, side == m_ownSide);
+    if (!r.applied)
+        return result;
+    result.applied = true;
+    result.columnByte = move.columnByte;
+    result.row = move.row;
+    if (r.over)
+        result.winner = side;
+    return result;
 }
 
 QList<QByteArray> PentaminoRules::DumpBoard() const

@@ -7,6 +7,7 @@
 // the common heap in two rows below the board, this member's pieces in the left column (left 3),
 // the opponent's in the right one (left 251). A placed piece's button is hidden.
 
+#include "games/framework/board_rules.h"
 #include "games/framework/cell_grid.h"
 
 #include <QByteArray>
@@ -17,7 +18,7 @@
 
 namespace zorvan {
 
-class PentaminoRules
+class PentaminoRules : public BoardRules
 {
 public:
     enum Variant
@@ -140,7 +141,17 @@ public:
     // The complaint text: one line per row (the character 65 + code, a blank when empty), then
     // the visible enabled pieces as their number and "L" (own) or "P" (the opponent's); every
     // line at most 9 characters.
-    QList<QByteArray> DumpBoard() const;
+    QList<QByteArray> DumpBoard() const override;
+
+    // The window's view. The buttons' places say whose piece is whose from this member's side;
+    // ownSide tells which side number that is (1 first, 0 second). A placement after which the
+    // other side has nothing left wins for the mover. No cell is highlighted.
+    void setOwnSide(int side) { m_ownSide = side; }
+    int ownSide() const { return m_ownSide; }
+    const CellGrid* planeAt(int index) const override { return index == 0 ? &m_board : nullptr; }
+    bool CanMove(BoardMove& move, int side, QString* refusal = nullptr) override;
+    BoardMoveResult ApplyMove(const BoardMove& move, int side) override;
+    int MarkCell(quint8, quint8) override { return kNoWinner; }
 
 private:
     void endSelection(int lastPieceLeft);
@@ -153,6 +164,7 @@ private:
     int m_pieceCount = 0;
     bool m_moveMade = false;
     int m_drawn = -1;
+    int m_ownSide = 1;
 };
 
 } // namespace zorvan

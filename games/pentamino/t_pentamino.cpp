@@ -91,7 +91,7 @@ TPentamino::TPentamino(ClientContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("TPentamino"));
     match().Variant = quint8(feature().ChooseVariant(QStringLiteral("Spojiť so súperom"), Rules()));
-    m_rules = PentaminoRules(match().Variant);
+    setRules(std::make_unique<PentaminoRules>(match().Variant));
     SetupClock();
 
     // The pieces' form: the own column left, the opponent's right, the board between, the heap below.
@@ -145,7 +145,7 @@ TPentamino::TPentamino(ClientContext& context, QWidget* parent)
         l->setAlignment(Qt::AlignCenter);
         note->addWidget(l);
     }
-    m_panel7->setVisible(m_rules.selectionPhase());
+    m_panel7->setVisible(rules().selectionPhase());
     m_panel7->raise();
 
     if (auto* outer = qobject_cast<QBoxLayout*>(widget()->layout()))
@@ -156,16 +156,11 @@ TPentamino::TPentamino(ClientContext& context, QWidget* parent)
 
 TPentamino::~TPentamino() = default;
 
-const CellGrid* TPentamino::plane(int index) const
-{
-    return index == 0 ? &m_rules.board() : nullptr;
-}
-
 void TPentamino::HraciPlanDrawCell(QPainter& p, int plane, int column, int row, const QRect& rect)
 {
     if (plane != 0)
         return;
-    const int code = m_rules.codeAt(column, row);
+    const int code = rules().codeAt(column, row);
     if (code == 0) {
         p.fillRect(rect, kEmpty);
         return;
@@ -179,7 +174,7 @@ void TPentamino::HraciPlanDrawCell(QPainter& p, int plane, int column, int row, 
         colour = QColor(0, 0, (16 * (code - 1)) % 256);
     // The squares of one piece join across the ruling; edges show where it ends.
     auto same = [this, code](int c, int r) {
-        return m_rules.board().contains(c, r) && m_rules.codeAt(c, r) == code;
+        return rules().board().contains(c, r) && rules().codeAt(c, r) == code;
     };
     const QRect whole = rect.adjusted(same(column - 1, row) ? -1 : 0, same(column, row - 1) ? -1 : 0, 0, 0);
     if (same(column - 1, row) && same(column, row - 1))
@@ -194,11 +189,12 @@ void TPentamino::StartMatch(const QByteArray& text)
     TPiskvor::StartMatch(text);
     if (!valid)
         return;
-    if (m_rules.variant() == PentaminoRules::Licit || m_rules.variant() == PentaminoRules::Blesk) {
+    rules().setOwnSide(match().ownSide());
+    if (rules().variant() == PentaminoRules::Licit || rules().variant() == PentaminoRules::Blesk) {
         m_label8->setText(fromCp1250(ownNick()));
         m_label9->setText(fromCp1250(match().OpponentNick));
     }
-    if (m_rules.variant() == PentaminoRules::Random && match().IAmFirst)
+    if (rules().variant() == PentaminoRules::Random && match().IAmFirst)
         DrawRandomPiece();
     updateButtons();
 }
@@ -234,16 +230,16 @@ void TPentamino::OpponentMove(const QByteArray& text)
     if (!match().playing() || nick.isEmpty() || !text.startsWith(nick))
         return;
     const QByteArray rest = text.mid(nick.size());
-    if (m_rules.selectionPhase()) {
+    if (rules().selectionPhase()) {
         // A pick: the new top of the button, the piece, the picker's clock.
         if (match().MyTurn || rest.size() < 3 || !allDigits(rest.mid(2)))
             return;
-        if (!m_rules.PickByOpponent(quint8(rest[1]), quint8(rest[0])))
+        if (!rules().PickByOpponent(quint8(rest[1]), quint8(rest[0])))
             return;
-        match().PieceCount = quint8(m_rules.PieceCount());
-        if (!m_rules.selectionPhase()) {
+        match().PieceCount = quint8(rules().PieceCount());
+        if (!rules().selectionPhase()) {
             m_panel7->hide();
-            match().MovePiece = quint8(m_rules.firstUsablePiece());
+            match().MovePiece = quint8(rules().firstUsablePiece());
         }
         updateButtons();
         match().Clock[match().opponentSide()] = rest.mid(2).toInt();
@@ -252,22 +248,16 @@ void TPentamino::OpponentMove(const QByteArray& text)
     }
     if (rest.size() == 2 && quint8(rest[0]) == PentaminoRules::kDrawnPiece) {
         const int piece = quint8(rest[1]);
-        if (!m_rules.TakeDrawnPiece(piece))
+        if (!rules().TakeDrawnPiece(piece))
             return;
         match().MovePiece = quint8(piece);
         updateButtons();
         // A member who cannot place the piece drawn for him loses at once.
-        if (m_rules.CannotPlace(piece))
+        if (rules().CannotPlace(piece))
             ReportEnd();
         return;
     }
     TPiskvor::OpponentMove(text);
-}
-
-bool TPentamino::CanMove(quint8 columnByte, quint8 row, quint8& piece)
-{
-    return PlaneOfColumnByte(columnByte) == 0 && m_rules.mayPlace(piece % 16) &&
-           m_rules.CanMove(ColumnOfColumnByte(columnByte), row, piece);
 }
 
 bool TPentamino::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side)
@@ -276,12 +266,12 @@ bool TPentamino::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side
         return false;
     const bool own = side == match().ownSide();
     const PentaminoRules::PlaceResult result =
-        m_rules.ApplyMove(ColumnOfColumnByte(columnByte), row, piece, own);
+        rules().ApplyMove(ColumnOfColumnByte(columnByte), row, piece, own);
     if (!result.applied)
         return false;
     m_previewColumn = m_previewRow = 255;
     match().MoveMade = true;
-    match().PieceCount = quint8(m_rules.PieceCount());
+    match().PieceCount = quint8(rules().PieceCount());
     refreshBoards();
     if (result.over) {
         updateButtons();
@@ -291,7 +281,7 @@ bool TPentamino::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side
             ReportEnd();
         return true;
     }
-    if (m_rules.variant() != PentaminoRules::Random)
+    if (rules().variant() != PentaminoRules::Random)
         match().MovePiece = quint8(result.nextPiece);
     else if (own)
         DrawRandomPiece();
@@ -301,22 +291,12 @@ bool TPentamino::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side
 
 void TPentamino::DrawRandomPiece()
 {
-    const int piece = m_rules.DrawRandomPiece(m_random);
+    const int piece = rules().DrawRandomPiece(m_random);
     if (piece < 0)
         return;
     match().MovePiece = quint8(piece);
     updateButtons();
     sendText(QByteArray(1, char(PentaminoRules::kDrawnPiece)) + char(piece), false);
-}
-
-void TPentamino::MarkCell(quint8, quint8)
-{
-    // No last-move highlight: the placed pieces' colours tell the order.
-}
-
-QList<QByteArray> TPentamino::DumpBoard() const
-{
-    return m_rules.DumpBoard();
 }
 
 void TPentamino::RotateStone(bool backwards)
@@ -330,21 +310,21 @@ void TPentamino::SpeedButton1Click(int piece)
 {
     updateButtons(); // a click toggles the button; its state follows the match, not the click
     if (piece < 0 || piece >= PentaminoRules::kPieces || !match().playing() || !match().MyTurn ||
-        m_rules.isOpponents(piece))
+        rules().isOpponents(piece))
         return;
-    if (m_rules.selectionPhase()) {
-        const std::optional<int> top = m_rules.PickOwn(piece);
+    if (rules().selectionPhase()) {
+        const std::optional<int> top = rules().PickOwn(piece);
         if (!top)
             return;
         sendText(QByteArray(1, char(*top)) + char(piece), true);
-        match().PieceCount = quint8(m_rules.PieceCount());
-        if (!m_rules.selectionPhase())
+        match().PieceCount = quint8(rules().PieceCount());
+        if (!rules().selectionPhase())
             m_panel7->hide();
         updateButtons();
         SwitchTurn();
         return;
     }
-    if (!m_rules.mayPlace(piece))
+    if (!rules().mayPlace(piece))
         return;
     match().MovePiece = quint8((match().MovePiece & 0x70) | piece);
     updateButtons();
@@ -355,20 +335,20 @@ void TPentamino::showPreview()
 {
     if (m_previewColumn == 255)
         return;
-    m_rules.ClearPreview();
-    m_rules.ShowPreview(m_previewColumn, m_previewRow, match().MovePiece);
+    rules().ClearPreview();
+    rules().ShowPreview(m_previewColumn, m_previewRow, match().MovePiece);
     refreshBoards();
 }
 
 void TPentamino::ClearPreview()
 {
-    m_rules.ClearPreview();
+    rules().ClearPreview();
     refreshBoards();
 }
 
 void TPentamino::HraciPlanMouseMove(QPoint boardPos)
 {
-    if (m_rules.selectionPhase() || !match().playing() || !match().MyTurn)
+    if (rules().selectionPhase() || !match().playing() || !match().MyTurn)
         return;
     int column = 0;
     int row = 0;
@@ -382,7 +362,7 @@ void TPentamino::HraciPlanMouseMove(QPoint boardPos)
 
 void TPentamino::FormMouseMove()
 {
-    if (!m_rules.hasPreview())
+    if (!rules().hasPreview())
         return;
     m_previewColumn = m_previewRow = 255;
     ClearPreview();
@@ -403,14 +383,14 @@ void TPentamino::PentaminoMouseDown(Qt::MouseButton button, QPoint boardPos)
 
 void TPentamino::updateButtons()
 {
-    const bool placing = !m_rules.selectionPhase();
+    const bool placing = !rules().selectionPhase();
     for (int p = 0; p < PentaminoRules::kPieces; ++p) {
         QToolButton* b = m_buttons[p];
-        const PentaminoRules::PieceButton& state = m_rules.button(p);
+        const PentaminoRules::PieceButton& state = rules().button(p);
         b->move(state.left, state.top);
         b->setVisible(state.visible);
         b->setEnabled(state.enabled);
-        b->setChecked(placing && state.visible && match().MovePiece % 16 == p && !m_rules.isOpponents(p));
+        b->setChecked(placing && state.visible && match().MovePiece % 16 == p && !rules().isOpponents(p));
     }
 }
 

@@ -30,8 +30,8 @@ public:
 
     static RulesTable Rules();
 
-    PentaminoRules& rules() { return m_rules; }
-    const PentaminoRules& rules() const { return m_rules; }
+    PentaminoRules& rules() { return static_cast<PentaminoRules&>(*boardRules()); }
+    const PentaminoRules& rules() const { return static_cast<const PentaminoRules&>(*boardRules()); }
     QToolButton* SpeedButton(int piece) const { return m_buttons[piece]; }
     QFrame* Panel7() const { return m_panel7; }
     QLabel* Label8() const { return m_label8; }
@@ -41,15 +41,11 @@ public:
     // Draws for "Random"; the system's generator unless a test fixes the draws.
     void setRandomSource(PentaminoRules::RandomSource source) { m_random = std::move(source); }
 
-    const CellGrid* plane(int index) const override;
     void HraciPlanDrawCell(QPainter& painter, int plane, int column, int row, const QRect& rect) override;
     void StartMatch(const QByteArray& text) override;
     bool SetupClock() override;
     void OpponentMove(const QByteArray& text) override;
     bool ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side) override;
-    QList<QByteArray> DumpBoard() const override;
-    bool CanMove(quint8 columnByte, quint8 row, quint8& piece) override;
-    void MarkCell(quint8 columnByte, quint8 row) override;
 
     // Turns the chosen piece a quarter (backwards: the other way), keeping its mirror side.
     void RotateStone(bool backwards);
@@ -71,7 +67,6 @@ private:
     void endSelectionShown();
     void updateButtons();
 
-    PentaminoRules m_rules;
     PentaminoRules::RandomSource m_random;
     QWidget* m_form = nullptr;
     std::array<QToolButton*, PentaminoRules::kPieces> m_buttons{};

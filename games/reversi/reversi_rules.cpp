@@ -1,5 +1,7 @@
 #include "games/reversi/reversi_rules.h"
 
+#include "games/framework/column_byte.h"
+
 namespace zorvan {
 
 int ReversiRules::BoardSize(int variant)
@@ -135,6 +137,35 @@ QByteArray ReversiRules::StavText() const
 {
     const Score s = score();
     return QByteArray::number(s.x) + ':' + QByteArray::number(s.o);
+}
+
+bool ReversiRules::CanMove(BoardMove& move, int side, QString*)
+{
+    move.piece = 0;
+    return PlaneOfColumnByte(move.columnByte) == 0 &&
+           CanMove(ColumnOfColumnByte(move.columnByte), move.row, Stone(side));
+}
+
+BoardMoveResult ReversiRules::ApplyMove(const BoardMove& move, int side)
+{
+    BoardMoveResult result;
+    if (PlaneOfColumnByte(move.columnByte) != 0)
+        return result;
+    const MoveResult r = ApplyMove(ColumnOfColumnByte(move.columnByte), move.row, Stone(side));
+    if (r == MoveResult::Refused)
+        return result;
+    result.applied = true;
+    result.columnByte = move.columnByte;
+    result.row = move.row;
+    if (r == MoveResult::Over)
+        result.winner = WinnerSide(score());
+    return result;
+}
+
+int ReversiRules::MarkCell(quint8 columnByte, quint8 row)
+{
+    m_board.setSelected(ColumnOfColumnByte(columnByte), row);
+    return kNoWinner;
 }
 
 QList<QByteArray> ReversiRules::DumpBoard() const

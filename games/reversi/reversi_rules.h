@@ -3,6 +3,7 @@
 // first), "o" (the second side) or nothing. The mover is passed in as its stone, because a move is
 // applied before the turn passes.
 
+#include "games/framework/board_rules.h"
 #include "games/framework/cell_grid.h"
 
 #include <QByteArray>
@@ -10,7 +11,7 @@
 
 namespace zorvan {
 
-class ReversiRules
+class ReversiRules : public BoardRules
 {
 public:
     enum Variant
@@ -74,7 +75,14 @@ public:
     static int WinnerSide(const Score& score) { return score.x > score.o ? 1 : 0; }
 
     // The complaint text: one line per row, "x", "o" or "-" per cell, at most 10 characters.
-    QList<QByteArray> DumpBoard() const;
+    QList<QByteArray> DumpBoard() const override;
+
+    // The window's view: plane 0 only; moves of a side as its stone (1 'x', 0 'o'). A move that
+    // ends the match answers the winning side.
+    const CellGrid* planeAt(int index) const override { return index == 0 ? &m_board : nullptr; }
+    bool CanMove(BoardMove& move, int side, QString* refusal = nullptr) override;
+    BoardMoveResult ApplyMove(const BoardMove& move, int side) override;
+    int MarkCell(quint8 columnByte, quint8 row) override;
 
     // The eight directions in the order moves are tested.
     static constexpr int kDirections[8][2] = {{0, 1}, {0, -1}, {1, 0},  {-1, 0},

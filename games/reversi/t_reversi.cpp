@@ -41,11 +41,11 @@ TReversi::TReversi(ClientContext& context, QWidget* parent) : TPiskvor(context, 
 {
     setObjectName(QStringLiteral("TReversi"));
     match().Variant = quint8(feature().ChooseVariant(QStringLiteral("Spojiť so súperom"), Rules()));
-    m_rules = ReversiRules(match().Variant);
+    setRules(std::make_unique<ReversiRules>(match().Variant));
     SetupClock();
-    addPlane(0, ReversiRules::CellSize(m_rules.variant()));
+    addPlane(0, ReversiRules::CellSize(rules().variant()));
 
-    m_stav = new QLabel(QString::fromLatin1(m_rules.StavText()), widget());
+    m_stav = new QLabel(QString::fromLatin1(rules().StavText()), widget());
     m_stav->setObjectName(QStringLiteral("Stav"));
     m_stav->setAlignment(Qt::AlignCenter);
     QFont big = m_stav->font();
@@ -65,11 +65,6 @@ char TReversi::mover() const
     return ReversiRules::Stone(match().sideToMove());
 }
 
-const CellGrid* TReversi::plane(int index) const
-{
-    return index == 0 ? &m_rules.board() : nullptr;
-}
-
 void TReversi::HraciPlanDrawCell(QPainter& p, int plane, int column, int row, const QRect& rect)
 {
     if (plane != 0)
@@ -77,15 +72,15 @@ void TReversi::HraciPlanDrawCell(QPainter& p, int plane, int column, int row, co
     p.setRenderHint(QPainter::Antialiasing);
     // The first cell lays the felt's lines over the whole board, ruling and frame included.
     if (column == 0 && row == 0) {
-        const int size = ReversiRules::CellSize(m_rules.variant());
-        p.fillRect(0, 0, m_rules.board().columnCount() * size + 1, m_rules.board().rowCount() * size + 1,
+        const int size = ReversiRules::CellSize(rules().variant());
+        p.fillRect(0, 0, rules().board().columnCount() * size + 1, rules().board().rowCount() * size + 1,
                    kFeltLine);
     }
     p.fillRect(rect, kFelt);
-    const char stone = m_rules.stoneAt(column, row);
+    const char stone = rules().stoneAt(column, row);
     if (stone != ReversiRules::kFirst && stone != ReversiRules::kSecond)
         return;
-    const bool last = m_rules.board().isSelected(column, row);
+    const bool last = rules().board().isSelected(column, row);
     QColor colour;
     if (stone == ReversiRules::kSecond)
         colour = last ? QColor(255, 0, 0) : QColor(213, 0, 0);
@@ -104,36 +99,25 @@ bool TReversi::SetupClock()
     return true;
 }
 
-bool TReversi::CanMove(quint8 columnByte, quint8 row, quint8& piece)
+bool TReversi::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int)
 {
-    piece = 0;
-    return PlaneOfColumnByte(columnByte) == 0 &&
-           m_rules.CanMove(ColumnOfColumnByte(columnByte), row, mover());
-}
-
-bool TReversi::ApplyMove(quint8 columnByte, quint8 row, quint8, int)
-{
-    if (match().GameOver || PlaneOfColumnByte(columnByte) != 0)
+    if (match().GameOver)
         return false;
-    const ReversiRules::MoveResult result = m_rules.ApplyMove(ColumnOfColumnByte(columnByte), row, mover());
-    if (result == ReversiRules::MoveResult::Refused)
+    // The side to move places the stone: a move is applied before the turn passes.
+    const BoardMoveResult result = rules().ApplyMove(BoardMove{columnByte, row, piece}, match().sideToMove());
+    if (!result.applied)
         return false;
     match().MoveMade = true;
-    MarkCell(columnByte, row);
-    m_stav->setText(QString::fromLatin1(m_rules.StavText()));
-    if (result == ReversiRules::MoveResult::Over) {
+    MarkCell(result.columnByte, result.row);
+    m_stav->setText(QString::fromLatin1(rules().StavText()));
+    if (result.winner != BoardRules::kNoWinner) {
         // A tie is the second side's win on both clients.
-        if (ReversiRules::WinnerSide(m_rules.score()) == match().ownSide())
+        if (result.winner == match().ownSide())
             EndMatch(ownNick(), QStringLiteral("si vyhral"), ownPicture());
         else
             ReportEnd();
     }
     return true;
-}
-
-QList<QByteArray> TReversi::DumpBoard() const
-{
-    return m_rules.DumpBoard();
 }
 
 RulesTable TReversi::Rules()

@@ -19,21 +19,17 @@ public:
 
     static RulesTable Rules();
 
-    ReversiRules& rules() { return m_rules; }
-    const ReversiRules& rules() const { return m_rules; }
+    ReversiRules& rules() { return static_cast<ReversiRules&>(*boardRules()); }
+    const ReversiRules& rules() const { return static_cast<const ReversiRules&>(*boardRules()); }
     QLabel* Stav() const { return m_stav; }
     // The stone of the side to move.
     char mover() const;
 
-    const CellGrid* plane(int index) const override;
     void HraciPlanDrawCell(QPainter& painter, int plane, int column, int row, const QRect& rect) override;
     bool SetupClock() override;
     bool ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side) override;
-    QList<QByteArray> DumpBoard() const override;
-    bool CanMove(quint8 columnByte, quint8 row, quint8& piece) override;
 
 private:
-    ReversiRules m_rules;
     QLabel* m_stav = nullptr;
 };
 

@@ -218,6 +218,24 @@ private slots:
         QCOMPARE(rules.AnySausagePossible(), possible);
     }
 
+    void throughTheBoardRulesInterface()
+    {
+        // Three clicks; the last sausage possible wins for the side that made it.
+        KlobaskyRules rules = allTakenBut({{0, 0}, {2, 0}, {4, 0}});
+        zorvan::BoardRules& board = rules;
+        zorvan::BoardMove click{0, 0, 0};
+        QVERIFY(!board.CanMove(click, 1));
+        click = {2, 0, 0};
+        QVERIFY(!board.CanMove(click, 1));
+        click = {4, 0, 0};
+        QVERIFY(board.CanMove(click, 1));
+        QCOMPARE(click.piece, KlobaskyRules::MoveByte(dot(0, 0), dot(2, 0), dot(4, 0)));
+        const zorvan::BoardMoveResult result = board.ApplyMove(click, 0);
+        QVERIFY(result.applied);
+        QCOMPARE(result.winner, 0);
+        QVERIFY(!board.ApplyMove(click, 0).applied);
+    }
+
     void dump()
     {
         const KlobaskyRules rules = boardWith({{{0, 0}, {1, 1}, {2, 0}}});

@@ -332,6 +332,28 @@ private slots:
         QCOMPARE(taker.DrawRandomPiece([](int) { return 3; }), 0);
     }
 
+    void throughTheBoardRulesInterface()
+    {
+        // The second side's client: its own pieces are those of the left column.
+        PentaminoRules rules(PentaminoRules::Licit);
+        for (const int piece : {0, 2, 4, 6, 8, 10})
+            QVERIFY(rules.PickOwn(piece));
+        for (const int piece : {1, 3, 5, 7, 9})
+            QVERIFY(rules.PickByOpponent(piece, 25));
+        rules.setOwnSide(0);
+        zorvan::BoardRules& board = rules;
+        zorvan::BoardMove foreign{0, 0, 1};
+        QVERIFY(!board.CanMove(foreign, 0));
+        zorvan::BoardMove own{0, 0, 0};
+        QVERIFY(board.CanMove(own, 0));
+        QVERIFY(!board.ApplyMove({2, 0, 2}, 1).applied); // piece 2 is not the first side's
+        const zorvan::BoardMoveResult placed = board.ApplyMove(own, 0);
+        QVERIFY(placed.applied);
+        QCOMPARE(placed.winner, zorvan::BoardRules::kNoWinner);
+        QVERIFY(board.ApplyMove({2, 0, 1}, 1).applied);
+        QCOMPARE(board.MarkCell(2, 0), zorvan::BoardRules::kNoWinner);
+    }
+
     void dump()
     {
         PentaminoRules rules(PentaminoRules::Klasik);

@@ -222,6 +222,25 @@ private slots:
         QCOMPARE(ReversiRules::WinnerSide(rules.score()), 0);
     }
 
+    void throughTheBoardRulesInterface()
+    {
+        // What the window sees: a side number for the mover, the winner once it is over.
+        ReversiRules rules(boardOf({"xxxxxx", "xxxxxx", "oooooo", "ooooox", "ooooxo", "oooxx."}));
+        zorvan::BoardRules& board = rules;
+        zorvan::BoardMove refused{0, 0, 7};
+        QVERIFY(!board.CanMove(refused, 1));
+        zorvan::BoardMove move{5, 5, 7};
+        QVERIFY(board.CanMove(move, 1));
+        QCOMPARE(move.piece, quint8(0));
+        QVERIFY(!board.ApplyMove({32 + 5, 5, 0}, 1).applied); // a second plane does not exist
+        const zorvan::BoardMoveResult result = board.ApplyMove(move, 1);
+        QVERIFY(result.applied);
+        QCOMPARE(result.winner, 0); // 18:18 goes to the second side
+        QCOMPARE(board.planeAt(0), &rules.board());
+        QVERIFY(!board.planeAt(1));
+        QVERIFY(!board.ApplyMove(move, 0).applied);
+    }
+
     void dump()
     {
         ReversiRules big(4);

@@ -4,7 +4,7 @@
 // in front, byte for byte.
 
 #include "games/framework/games_install.h"
-#include "tests/games/chess/game_client.h"
+#include "tests/games/framework/game_client.h"
 
 #include <functional>
 
