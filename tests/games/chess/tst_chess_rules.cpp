@@ -64,6 +64,38 @@ class TestChessRules : public QObject
     Q_OBJECT
 
 private slots:
+    // Through the interface the window holds: the member's move is made by its two clicks and
+    // only completed by ApplyMove; the opponent's arrives as wire bytes.
+    void boardRulesInterface()
+    {
+        ChessRules chess;
+        BoardRules& rules = chess;
+        QCOMPARE(rules.planeAt(0), &chess.board());
+        QVERIFY(!rules.planeAt(1));
+        BoardMove pick{quint8(fileOf("e2")), quint8(rowOf("e2"))};
+        QVERIFY(!rules.CanMove(pick, 1)); // the first click picks the pawn
+        BoardMove move{quint8(fileOf("e4")), quint8(rowOf("e4"))};
+        QVERIFY(rules.CanMove(move, 1));
+        QCOMPARE(move.piece, quint8(squareOf("e2")));
+        QCOMPARE(chess.board().cell(fileOf("e4"), rowOf("e4")), QByteArray("p"));
+        const BoardMoveResult own = rules.ApplyMove(move, 1);
+        QVERIFY(own.applied);
+        QCOMPARE(chess.board().cell(fileOf("e4"), rowOf("e4")), QByteArray("p"));
+
+        // An opponent's move of the member's own piece is refused with the text to show.
+        const BoardMoveResult wrong =
+            rules.ApplyMove(BoardMove{quint8(fileOf("d3")), quint8(rowOf("d3")), quint8(squareOf("d2"))}, 0);
+        QVERIFY(!wrong.applied);
+        QCOMPARE(wrong.refusal, ChessRules::RefusalText(ChessRefusal::IllegalPattern));
+        QCOMPARE(chess.board().cell(fileOf("d2"), rowOf("d2")), QByteArray("p"));
+        const BoardMoveResult reply =
+            rules.ApplyMove(BoardMove{quint8(fileOf("e5")), quint8(rowOf("e5")), quint8(squareOf("e7"))}, 0);
+        QVERIFY(reply.applied);
+        QCOMPARE(chess.board().cell(fileOf("e5"), rowOf("e5")), QByteArray("P"));
+        rules.MarkCell(quint8(fileOf("e5")), quint8(rowOf("e5")));
+        QCOMPARE(chess.board().selectedColumn(), fileOf("e5"));
+    }
+
     void initialPosition()
     {
         ChessRules rules;

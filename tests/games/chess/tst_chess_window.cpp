@@ -155,7 +155,7 @@ private slots:
         const int sent = white.client.sentCount(Msg::Matboj);
         clickSquare(white.window, "a2");
         clickSquare(white.window, "a3");
-        QVERIFY(white.client.sendAll());
+        QVERIFY(white.client.roundTrip());
         QCOMPARE(white.client.sentCount(Msg::Matboj), sent);
         QCOMPARE(at(white.window, "a2"), QByteArray("p"));
     }
@@ -277,7 +277,7 @@ private slots:
         QVERIFY(
             p.client.deliverMove(kMatch, moveText("Jano", fileOf("g6"), rowOf("g6"), squareOf("g1"), 850)));
         QVERIFY(!p.window->match().GameOver);
-        QVERIFY(p.client.sendAll());
+        QVERIFY(p.client.roundTrip());
         QCOMPARE(p.client.sentCount(Msg::KoniecMatboj), 0);
         PayloadWriter w;
         w.WriteInt32(kMatch).WriteByte(2).WriteByte(1);

@@ -1,9 +1,15 @@
 #include "games/trax/trax_rules.h"
 
+#include "games/framework/column_byte.h"
+
 #include <QTest>
 
+using zorvan::BoardMove;
+using zorvan::BoardMoveResult;
+using zorvan::BoardRules;
 using zorvan::CellGrid;
 using zorvan::GridCell;
+using zorvan::MakeColumnByte;
 using zorvan::TraxRules;
 
 Q_DECLARE_METATYPE(zorvan::GridCell)
@@ -165,6 +171,35 @@ private slots:
         QCOMPARE(rules.winner(), kWhiteWins);
         QVERIFY(rules.pendingCells().isEmpty());
         QVERIFY(!rules.ApplyMove(6, 4, 0).applied);
+    }
+
+    // The same move through the interface the window holds: the forced tiles come back as pending
+    // cells, each shown by MarkCell; the winner comes with the tile that closes the loop.
+    void boardRulesInterface()
+    {
+        TraxRules trax(fieldOf({".........", ".........", ".........", ".........", "....0....", "......5..",
+                                ".........", ".........", "........."}));
+        BoardRules& rules = trax;
+        QCOMPARE(rules.planeAt(0), &trax.board());
+        QVERIFY(!rules.planeAt(1));
+        BoardMove refused{MakeColumnByte(1, 5), 5, 2};
+        QVERIFY(!rules.CanMove(refused, 1));
+        BoardMove tooBig{5, 5, 6};
+        QVERIFY(!rules.CanMove(tooBig, 1));
+        QVERIFY(!rules.ApplyMove(tooBig, 1).applied);
+        BoardMove move{5, 5, 2};
+        QVERIFY(rules.CanMove(move, 1));
+        const BoardMoveResult result = rules.ApplyMove(move, 1);
+        QVERIFY(result.applied);
+        QCOMPARE(result.columnByte, quint8(5));
+        QCOMPARE(result.row, quint8(5));
+        QCOMPARE(result.pending, (QList<GridCell>{{4, 5}, {5, 4}}));
+        QCOMPARE(result.winner, BoardRules::kNoWinner);
+        QVERIFY(!result.resized);
+        QCOMPARE(rules.MarkCell(4, 5), kWhiteWins);
+        QCOMPARE(rules.MarkCell(5, 4), BoardRules::kNoWinner);
+        QVERIFY(trax.pendingCells().isEmpty());
+        QCOMPARE(rules.DumpBoard(), trax.DumpBoard());
     }
 
     void waitingTilesAreShownBeforeTheNextMove()

@@ -193,7 +193,7 @@ private slots:
         white.window->Timer1Timer();
         QVERIFY(white.window->match().GameOver);
         QVERIFY(white.client.prompts.wasShown(QStringLiteral("Tento súboj vyhral")));
-        QVERIFY(white.client.sendAll());
+        QVERIFY(white.client.roundTrip());
         QCOMPARE(white.client.sentCount(Msg::KoniecMatboj), 0);
 
         black.window->Timer1Timer();

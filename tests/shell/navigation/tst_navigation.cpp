@@ -13,6 +13,7 @@
 #include "shell/activity_registry.h"
 #include "shell/basic_child.h"
 #include "shell/main_form.h"
+#include "shell/shell_registry.h"
 #include "tests/support/client_fixture.h"
 
 #include <QAction>
@@ -108,6 +109,7 @@ private slots:
     void selectorsOfferTheirItems();
     void formuleFromSelectorShowsUnfinished();
     void selectorChoicePerformsTheMenuItem();
+    void featuresRegisterThroughTheShell();
 
     void menuBarInOrder();
     void zorvanMenuInOrder();
@@ -312,6 +314,33 @@ void TstNavigation::selectorChoicePerformsTheMenuItem()
     c.nav->placeActivated(ImageMap::Skola);
     QCOMPARE(done, (QList<MainMenu::Item>{MainMenu::Sach, MainMenu::Milionar}));
     QVERIFY(c.prompts.shown().isEmpty());
+}
+
+// A feature reaches the menu, the places and the selectors through the shell's registry alone.
+void TstNavigation::featuresRegisterThroughTheShell()
+{
+    Client c;
+    ShellRegistry& registry = c.form->context().registry();
+    QStringList done;
+    registry.setMenuHandler(MenuItems::Reversi, [&] { done << QStringLiteral("Reversi"); });
+    registry.setPlaceHandler(ImageMap::Posta, [&] { done << QStringLiteral("Posta"); });
+    registry.addSelectorEntry(ImageMap::Tab, QStringLiteral("Rekordy"), MenuItems::Reversi);
+
+    c.menu().action(MainMenu::Reversi)->trigger();
+    c.nav->placeActivated(ImageMap::Posta);
+    QStringList offered;
+    c.prompts.planDialogFill(QStringLiteral("TSelTab"), [&](QDialog& d) {
+        d.show();
+        auto& selector = static_cast<TSelMatb&>(d);
+        for (int i = 0; i < selector.list()->count(); ++i)
+            offered << selector.list()->item(i)->text();
+        doubleClickItem(selector, QStringLiteral("Rekordy"));
+    });
+    c.nav->placeActivated(ImageMap::Tab);
+    QCOMPARE(offered, (QStringList{"Zorboj", "Tabuľky súťaží", "Rekordy"}));
+    QCOMPARE(done, (QStringList{"Reversi", "Posta", "Reversi"}));
+    QVERIFY(c.prompts.shown().isEmpty());
+    QVERIFY(!c.form->context().activities().exists(ActivityId::Mail));
 }
 
 void TstNavigation::menuBarInOrder()
