@@ -363,10 +363,13 @@ private slots:
         // Anka drew her first piece at the start; the draw reached Boris through the server.
         QVERIFY(pump([&] { return boris->rules().drawnPiece() >= 0; }));
         QCOMPARE(boris->rules().drawnPiece(), anka->rules().drawnPiece());
-        for (int moves = 0; moves < 12 && !anka->match().GameOver; ++moves) {
+        for (int moves = 0; moves < 12 && !anka->match().GameOver && !boris->match().GameOver; ++moves) {
             TPentamino* mover = anka->match().MyTurn ? anka : boris;
             TPentamino* other = mover == anka ? boris : anka;
             QVERIFY(pump([&] { return mover->rules().drawnPiece() >= 0; }));
+            // A drawn piece that does not fit ends the match at once for the member who got it.
+            if (mover->rules().CannotPlace(mover->rules().drawnPiece()))
+                break;
             const int piece = mover->rules().drawnPiece();
             QCOMPARE(int(mover->match().MovePiece % 16), piece);
             std::optional<std::pair<QPoint, int>> where;
