@@ -11,6 +11,7 @@
 #include "games/pentamino/pentamino_install.h"
 #include "games/reversi/reversi_install.h"
 #include "games/klobasky/klobasky_install.h"
+#include "games/hexamino/hexamino_install.h"
 #include "shell/conventions.h"
 #include "shell/main_form.h"
 #include "shell/navigation/navigation.h"
@@ -50,6 +51,7 @@ int main(int argc, char* argv[])
     zorvan::pentamino::install(form);
     zorvan::reversi::install(form);
     zorvan::klobasky::install(form);
+    zorvan::hexamino::install(form);
 
     form.show();
     form.start();

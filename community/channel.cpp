@@ -1,5 +1,7 @@
 #include "channel.h"
 
+#include "chat_input.h"
+
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
@@ -48,7 +50,7 @@ bool TChannel::VyberKanal(ClientContext& context, QWidget* parent, int mode, con
     if (mode == 3) {
         dialog.setWindowTitle(QStringLiteral("Súkromný pokec s ..."));
         dialog.Label1->setText(QStringLiteral("Vyber Nick partnera na pokec"));
-        list.sort();
+        ChatInput::sortNicks(list);
     } else {
         dialog.setWindowTitle(QStringLiteral("Vypni linku ..."));
         dialog.Label1->setText(QStringLiteral("Vyber názov vypínaného kanálu"));

@@ -4,6 +4,10 @@
 #include "protocol/messages.h"
 #include "protocol/text_helpers.h"
 
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+
 namespace zorvan {
 
 namespace {
@@ -111,6 +115,14 @@ ChatInput::Received ChatInput::split(const QByteArray& line)
     r.caption = line.left(sep);
     r.text = line.mid(sep + 1);
     return r;
+}
+
+void ChatInput::sortNicks(QStringList& nicks)
+{
+    QCollator collator(QLocale(QLocale::Slovak, QLocale::Slovakia));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(nicks.begin(), nicks.end(),
+                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
 }
 
 } // namespace zorvan

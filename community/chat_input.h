@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace zorvan {
@@ -41,6 +42,9 @@ public:
     static GroupCheck VytvorSkupinu(const QString& name, const QList<QString>& tabCaptions);
     static QString clashText(const QString& name);
     static QString emptyNameText();
+
+    // Nicks in the order a Slovak reader expects: Á with A, Č after C, case ignored.
+    static void sortNicks(QStringList& nicks);
 
     struct Received
     {

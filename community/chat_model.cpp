@@ -32,7 +32,17 @@ int ChatModel::ChatikCompare(const ChatLine& a, const ChatLine& b, SortType type
         const int c = a.textKey.compare(b.textKey);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
+    if (a.timeKey == kNoTimeKey || b.timeKey == kNoTimeKey)
+        return 0;
     return a.timeKey < b.timeKey ? -1 : (a.timeKey > b.timeKey ? 1 : 0);
+}
+
+void ChatModel::setSortType(SortType type)
+{
+    if (m_sortType == type)
+        return;
+    m_sortType = type;
+    resort();
 }
 
 bool ChatModel::before(int a, int b) const
@@ -79,7 +89,9 @@ void ChatModel::resort()
     for (const QModelIndex& i : before)
         lineOf.append(m_order.at(i.row()));
     m_sortedDescending = m_shared.descending;
-    std::sort(m_order.begin(), m_order.end(), [this](int a, int b) { return this->before(a, b); });
+    // Unreadable times compare equal to everything, which is no strict order: the merge sort
+    // stays inside the list whatever the comparisons say, where a quicksort may not.
+    std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) { return this->before(a, b); });
     QList<int> rowOf(m_lines.size());
     for (int row = 0; row < m_order.size(); ++row)
         rowOf[m_order.at(row)] = row;

@@ -56,6 +56,8 @@ public:
     void resort();
 
     SortType sortType() const { return m_sortType; }
+    // A new tab starts with the main room's order.
+    void setSortType(SortType type);
     const ChatLine& line(int row) const { return m_lines.at(m_order.at(row)); }
     int lineCount() const { return int(m_order.size()); }
     void setRoleProvider(RoleProvider provider) { m_roles = std::move(provider); }
@@ -64,7 +66,8 @@ public:
     static int ChatikCompare(const ChatLine& a, const ChatLine& b, SortType type);
     // Captions compare with a-z in upper case only; accented letters stay as they are.
     static QByteArray textKey(const QString& text);
-    // Seconds of the time text; a text that is no date-time sorts before every real time.
+    // Seconds of the time text (kNoTimeKey for a text that is no date-time); a line whose time
+    // cannot be read compares equal to every other line by time.
     static qint64 timeKey(const QString& time);
 
     int rowCount(const QModelIndex& parent = {}) const override;

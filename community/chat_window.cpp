@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPalette>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -52,9 +54,7 @@ TChatD::TChatD(ClientContext& context, QWidget* parent) : TBasicChild(context, p
         QStringLiteral("Tlačidlom sa zapína/vypína automatické zobrazenie čerstvo prijatého príspevku"));
     m_edit = new QLineEdit(panel);
     m_edit->setObjectName(QStringLiteral("Edit1"));
-    // A placeholder rather than selected text: a click into the line would drop the selection
-    // and the member's first words would land behind the invitation.
-    m_edit->setPlaceholderText(QStringLiteral("Sem napíš, čo máš na srdci a stlač ENTER"));
+    m_edit->setText(invitationText());
     m_edit->installEventFilter(this);
     bar->addWidget(m_autoPosun);
     bar->addWidget(m_edit, 1);
@@ -105,6 +105,8 @@ void TChatD::addTab(const QString& caption)
     header->setSectionResizeMode(ChatModel::ColumnTime, QHeaderView::Fixed);
     header->resizeSection(ChatModel::ColumnTime, 120);
     header->setSectionsClickable(true);
+    if (!m_tabs.isEmpty())
+        tab.model->setSortType(m_tabs.first().model->sortType());
     ChatModel* model = tab.model;
     connect(header, &QHeaderView::sectionClicked, model,
             [model](int column) { model->ChatikColumnClick(column); });
@@ -136,9 +138,24 @@ void TChatD::DoChatu(PayloadReader& reader, bool isPrivate)
     const Tab& tab = m_tabs.at(target);
     const int row = tab.model->addLine(fromCp1250(line.text), time, face, isPrivate);
     const QModelIndex index = tab.model->index(row, 0);
-    tab.view->setCurrentIndex(index);
-    if (m_autoPosun->isChecked())
+    if (m_autoPosun->isChecked()) {
+        tab.view->setCurrentIndex(index);
         tab.view->scrollTo(index);
+        return;
+    }
+    // The new line is selected, but the list stays where the member is reading.
+    QScrollBar* bar = tab.view->verticalScrollBar();
+    const int keep = bar->value();
+    const bool autoScroll = tab.view->hasAutoScroll();
+    tab.view->setAutoScroll(false);
+    tab.view->setCurrentIndex(index);
+    tab.view->setAutoScroll(autoScroll);
+    bar->setValue(keep);
+}
+
+QString TChatD::invitationText()
+{
+    return QStringLiteral("Sem napíš, čo máš na srdci a stlač ENTER");
 }
 
 void TChatD::ICQChannel(int code, const QString& name)
@@ -191,6 +208,10 @@ void TChatD::PosliKlabos(const QByteArray& line)
 
 bool TChatD::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_edit && event->type() == QEvent::FocusIn && m_edit->text() == invitationText()) {
+        // The invitation goes as soon as the member types; after the click that gave the focus.
+        QTimer::singleShot(0, m_edit, &QLineEdit::selectAll);
+    }
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

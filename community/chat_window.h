@@ -49,6 +49,8 @@ public:
     QToolButton* AutoPosun() const { return m_autoPosun; }
     QMenu* MenuKec() const { return m_menu; }
     bool descending() const { return m_order.descending; }
+    // What the input line holds until the member types.
+    static QString invitationText();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -9,6 +9,8 @@
 #include "shell/client_context.h"
 #include "shell/dispatcher.h"
 #include "shell/main_form.h"
+#include "shell/menu_items.h"
+#include "shell/shell_registry.h"
 
 #include <memory>
 
@@ -27,10 +29,7 @@ TChatD* chatWindow(ClientContext& c, bool create)
 // The message the mail window is opened for is its answer: it asks for nothing.
 TPosta* mailWindow(ClientContext& c)
 {
-    ActivityRegistry& a = c.activities();
-    if (auto* w = a.windowAs<TPosta>(ActivityId::Mail))
-        return w;
-    return qobject_cast<TPosta*>(a.openQuietly(ActivityId::Mail));
+    return qobject_cast<TPosta*>(c.activities().openQuietly(ActivityId::Mail));
 }
 
 } // namespace
@@ -43,16 +42,21 @@ void install(ClientContext& ctx)
     chat.minimiseOnPutAway = true;
     ctx.activities().add(chat);
 
+    // Mail needs no login: the public folders are there for every visitor.
     ActivityEntry mail;
     mail.id = ActivityId::Mail;
-    mail.needsLogin = true;
     mail.create = [](ClientContext& c) { return new TPosta(c); };
-    mail.opened = [&ctx](TBasicChild* w, bool) {
-        auto* posta = qobject_cast<TPosta*>(w);
-        if (posta)
-            ctx.QueueIntPair(Msg::Posta, posta->sizeWord(), posta->checksum());
-    };
     ctx.activities().add(mail);
+    // Only the menu item and the post office (a press on it chooses this item) ask the server
+    // for news; the mail button, remote commands and messages just open the window.
+    ctx.registry().setMenuHandler(MenuItems::Posta, [&ctx] {
+        if (TMainForm* form = ctx.mainForm())
+            form->SpeedPostClick();
+        else
+            ctx.activities().open(ActivityId::Mail);
+        if (auto* w = ctx.activities().windowAs<TPosta>(ActivityId::Mail))
+            ctx.QueueIntPair(Msg::Posta, w->sizeWord(), w->checksum());
+    });
 
     Dispatcher& d = ctx.dispatcher();
     d.route(Msg::Chat, [&ctx](const Packet&, PayloadReader& r) {
@@ -87,12 +91,10 @@ void install(ClientContext& ctx)
             w->UlozSukromnu(MailStore::serverLines(p.payload), true);
     });
     d.route(Msg::NovaPosta, [&ctx](const Packet&, PayloadReader&) {
-        // With the window closed it is opened, which loads the caches and sends the request
-        // from them (the same request the open window would send); the answer then shows.
-        if (auto* w = ctx.activities().windowAs<TPosta>(ActivityId::Mail))
+        // The request needs the caches' size word and checksum: with the window closed it is
+        // opened first, which loads them; the answer then shows in it.
+        if (TPosta* w = mailWindow(ctx))
             ctx.QueueIntPair(Msg::Posta, w->sizeWord(), w->checksum());
-        else
-            ctx.activities().open(ActivityId::Mail);
     });
 }
 

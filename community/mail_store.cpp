@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 
 namespace zorvan {
 
@@ -21,14 +22,22 @@ int letterIndex(char letter)
     return -1;
 }
 
-// Leading blanks allowed, nothing else but digits.
-int faceNumber(QByteArray field)
+// Leading blanks allowed, then only digits: a field with a blank behind the number is no number.
+int faceNumber(const QByteArray& field)
 {
-    while (field.startsWith(' '))
-        field.remove(0, 1);
-    bool ok = false;
-    const int value = field.toInt(&ok);
-    return ok && value >= 0 && !field.startsWith('+') ? value : -1;
+    qsizetype i = 0;
+    while (i < field.size() && field.at(i) == ' ')
+        ++i;
+    if (i == field.size())
+        return -1;
+    int value = 0;
+    for (; i < field.size(); ++i) {
+        const char ch = field.at(i);
+        if (ch < '0' || ch > '9' || value > 100000)
+            return -1;
+        value = value * 10 + (ch - '0');
+    }
+    return value;
 }
 
 QByteArray upperAscii(const QByteArray& text)
@@ -66,14 +75,14 @@ void MailStore::load()
     m_checksum = 0;
 
     m_privateLine = 0;
-    const bool privateExists = QFileInfo::exists(m_privatePath);
+    const bool privateExists = !m_privatePath.isEmpty() && QFileInfo::exists(m_privatePath);
     const bool privateRead = NacitajSubor(m_privatePath);
     m_privateLineCount = m_privateLine;
     m_privateLine = -1;
     m_checksum = 0;
     if (m_current == kOwnFolder)
         UzavriSpravu();
-    m_sizeWord = 0;
+    setSize(0);
     if (!m_ownerChecked) {
         // A file that exists but cannot be read is left alone: rewriting it would lose its mail.
         if (!privateExists || privateRead)
@@ -88,15 +97,13 @@ void MailStore::load()
 
 bool MailStore::rewritePrivateFile()
 {
-    QFile file(m_privatePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (m_privatePath.isEmpty() || !replaceFile(m_privatePath, {m_ownerLine}))
         return false;
-    file.write(fileLine(m_ownerLine));
     m_privateLineCount = 1;
     for (Folder& f : m_folders)
         for (MailItem& item : f.items)
             item.fileLine = -1;
-    return file.flush();
+    return true;
 }
 
 void MailStore::SpracujRiadok(const QByteArray& line)
@@ -125,6 +132,7 @@ void MailStore::SpracujRiadok(const QByteArray& line)
     Folder& f = cur();
     f.saved = f.sort;
     f.sort = SortType::None;
+    f.fresh = true;
     *m_newMail = true;
 
     const QByteArray text = line.mid(2);
@@ -152,16 +160,26 @@ void MailStore::closeOpen(Folder& f)
 void MailStore::UzavriSpravu()
 {
     Folder& f = cur();
-    if (f.items.isEmpty() || f.items.last().last != -1)
-        return;
-    closeOpen(f);
-    f.selected = f.items.first().serial;
-    resort(m_current);
+    if (!f.items.isEmpty() && f.items.last().last == -1)
+        closeOpen(f);
+    for (int i = 0; i < kFolders; ++i) {
+        if (!m_folders[i].fresh || m_folders[i].sort == SortType::None)
+            continue;
+        m_folders[i].fresh = false;
+        resort(i);
+        selectTop(i);
+    }
 }
 
-void MailStore::PrijmiZmeny(PayloadReader& reader)
+void MailStore::selectTop(int folder)
 {
-    ZvnCache::PrijmiZmeny(reader);
+    Folder& f = m_folders[folder];
+    f.selected = f.items.isEmpty() ? -1 : f.items.first().serial;
+}
+
+bool MailStore::PrijmiZmeny(PayloadReader& reader)
+{
+    return ZvnCache::PrijmiZmeny(reader);
 }
 
 void MailStore::VymazObsah()
@@ -203,31 +221,33 @@ QByteArray MailStore::ownCopyHeader(const QByteArray& header)
 bool MailStore::UlozSukromnu(const QList<QByteArray>& lines, bool fromServer)
 {
     const bool flagBefore = *m_newMail;
-    QFile file(m_privatePath);
-    const bool existed = file.exists();
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Append);
-    if (ok && !existed) {
-        for (Folder& f : m_folders)
-            for (MailItem& item : f.items)
-                item.fileLine = -1;
-        ok = file.write(fileLine(m_ownerLine)) > 0;
-        m_privateLineCount = 1;
-    }
-    m_privateLine = ok ? m_privateLineCount : -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray line = !fromServer && i == 0 ? ownCopyHeader(lines.at(i)) : lines.at(i);
-        if (ok && file.write(fileLine(line)) < 0) {
-            ok = false;
-            m_privateLine = -1;
+    QList<QByteArray> stored;
+    stored.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        stored.append(oneLine(!fromServer && i == 0 ? ownCopyHeader(lines.at(i)) : lines.at(i)));
+
+    bool ok = false;
+    if (!m_privatePath.isEmpty()) {
+        const bool existed = QFileInfo::exists(m_privatePath);
+        QList<QByteArray> toFile = stored;
+        if (!existed)
+            toFile.prepend(m_ownerLine);
+        ok = appendLines(m_privatePath, toFile);
+        if (ok && !existed) {
+            for (Folder& f : m_folders)
+                for (MailItem& item : f.items)
+                    item.fileLine = -1;
+            m_privateLineCount = 1;
         }
-        SpracujRiadok(line);
     }
-    if (m_privateLine >= 0)
+    // Shown either way; only lines that reached the file know their place in it.
+    m_privateLine = ok ? m_privateLineCount : -1;
+    for (const QByteArray& line : stored)
+        SpracujRiadok(line);
+    if (ok)
         m_privateLineCount = m_privateLine;
     m_privateLine = -1;
     UzavriSpravu();
-    file.close();
-    ok = ok && file.error() == QFileDevice::NoError;
     if (!fromServer)
         *m_newMail = flagBefore; // the member's own copy raises no indicator
     return ok;
@@ -257,10 +277,12 @@ MailStore::DeleteResult MailStore::SpeedDelClick()
         QFile temp(m_tempPath);
         if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return DeleteResult::Failed;
-        bool written = true;
-        for (int i = 0; i < raw.size() && written; ++i)
+        QByteArray kept;
+        for (int i = 0; i < raw.size(); ++i)
             if (i < from || i > to)
-                written = temp.write(raw.at(i) + "\r\n") >= 0;
+                kept += raw.at(i) + "\r\n";
+        // temp.dat must be whole and on the disk before it takes the private file's place.
+        bool written = writeAll(temp, kept) && temp.flush() && ::fsync(temp.handle()) == 0;
         temp.close();
         if (!written || temp.error() != QFileDevice::NoError) {
             temp.remove();
@@ -334,8 +356,8 @@ QList<QByteArray> MailStore::RozsahSpravy()
     if (f.items.isEmpty())
         return {};
     if (!selectedItem()) {
-        f.selected = f.items.first().serial;
         resort(m_current);
+        selectTop(m_current);
     }
     const MailItem* item = selectedItem();
     const int first = std::max(0, item->first);

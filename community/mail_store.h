@@ -47,6 +47,7 @@ public:
         SortType saved = SortType::Data;
         bool sortedDescending = true;
         qint64 selected = -1; // serial of the selected item
+        bool fresh = false;   // messages arrived since the folder was last closed
     };
 
     // nick: the member's nick as on the wire; the three paths are the private file, the public
@@ -63,8 +64,10 @@ public:
     void load();
 
     void SpracujRiadok(const QByteArray& line) override;
-    void PrijmiZmeny(PayloadReader& reader) override;
+    bool PrijmiZmeny(PayloadReader& reader) override;
     void VymazObsah() override;
+    // Closes the message still open after a load and shows every folder that got new messages
+    // from its top: the newest first, selected.
     void UzavriSpravu();
     // Mail for the own folder. From the server the lines follow an int32; an own copy (the lines
     // just sent) gets the recipient moved into its subject. False when the file could not be written.
@@ -115,6 +118,7 @@ public:
 private:
     Folder& cur() { return m_folders[m_current]; }
     void closeOpen(Folder& f);
+    void selectTop(int folder);
     bool rewritePrivateFile();
 
     Folder m_folders[kFolders];

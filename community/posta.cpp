@@ -25,10 +25,20 @@ namespace zorvan {
 
 namespace {
 
+// Own mail belongs to the member logged in; logged out the window shows the public folders only.
 QString privatePath(const ClientContext& c)
 {
-    const QString dir = c.nickDir();
+    const QString dir = c.loggedIn() ? c.nickDir() : QString();
     return dir.isEmpty() ? QString() : QDir(dir).filePath(QStringLiteral("postic.dat"));
+}
+
+std::unique_ptr<MailStore> makeStore(ClientContext& c)
+{
+    auto store = std::make_unique<MailStore>(c.nick(), privatePath(c),
+                                             QDir(c.ProgramDir()).filePath(QStringLiteral("postc.dat")),
+                                             QDir(c.ProgramDir()).filePath(QStringLiteral("temp.dat")));
+    store->setNewMailFlag(&c.NewMail);
+    return store;
 }
 
 } // namespace
@@ -44,14 +54,10 @@ QString TPosta::saveFailedText()
 }
 
 TPosta::TPosta(ClientContext& context, QWidget* parent)
-    : TZVN(context, parent),
-      m_store(std::make_unique<MailStore>(context.nick(), privatePath(context),
-                                          QDir(context.ProgramDir()).filePath(QStringLiteral("postc.dat")),
-                                          QDir(context.ProgramDir()).filePath(QStringLiteral("temp.dat"))))
+    : TZVN(context, parent), m_store(makeStore(context))
 {
     setObjectName(QStringLiteral("TPosta"));
     setWindowTitle(QStringLiteral("Pošta ZorMail"));
-    m_store->setNewMailFlag(&context.NewMail);
 
     auto* body = new QWidget;
     body->installEventFilter(this);
@@ -137,13 +143,28 @@ TPosta::TPosta(ClientContext& context, QWidget* parent)
     m_created = true;
     SanonChange();
     context.NewMail = false;
+    // A window opened before the login gets the member's own mail once there is a member.
+    connect(&context, &ClientContext::memberChanged, this, &TPosta::memberChanged);
+}
+
+void TPosta::memberChanged()
+{
+    if (privatePath(context()) == m_store->privatePath())
+        return;
+    const bool newMail = context().NewMail;
+    m_store = makeStore(context());
+    m_store->load();
+    context().NewMail = newMail;
+    SanonChange();
 }
 
 void TPosta::PrijmiZmeny(PayloadReader& reader)
 {
-    m_store->PrijmiZmeny(reader);
+    const bool stored = m_store->PrijmiZmeny(reader);
     m_store->UzavriSpravu();
     SanonChange();
+    if (!stored)
+        context().prompts().message(saveFailedText());
 }
 
 void TPosta::UlozSukromnu(const QList<QByteArray>& lines, bool fromServer)

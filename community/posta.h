@@ -47,6 +47,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void memberChanged();
     void fillList(int folder);
     void fillLists();
     // refill: the list is rebuilt from the store first (not while the member clicks in it).

@@ -33,7 +33,7 @@ template <class Text> int number(const Text& text, int at, int count, bool& ok)
 
 template <class Text> qint64 key(const Text& text)
 {
-    constexpr qint64 invalid = std::numeric_limits<qint64>::min();
+    constexpr qint64 invalid = kNoTimeKey;
     const qsizetype n = text.size();
     if (n != 10 && n != 19)
         return invalid;

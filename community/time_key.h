@@ -4,11 +4,14 @@
 
 #include <QByteArrayView>
 #include <QStringView>
+#include <limits>
 
 namespace zorvan {
 
-// Seconds counted from the Julian day 0; texts that are no date-time give the lowest key,
-// so they sort before every real time and still have one fixed place.
+// The key of a text that is no date-time.
+inline constexpr qint64 kNoTimeKey = std::numeric_limits<qint64>::min();
+
+// Seconds counted from the Julian day 0; texts that are no date-time give kNoTimeKey.
 qint64 TimeTextKey(QStringView text);
 qint64 TimeTextKey(QByteArrayView text);
 

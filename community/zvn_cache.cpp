@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <unistd.h>
 
 namespace zorvan {
 
@@ -29,16 +31,83 @@ QByteArray ZvnCache::fileLine(const QByteArray& plain)
     return ScrambleText(plain) + "\r\n";
 }
 
-void ZvnCache::setSizeWord(qint64 fileSize)
+QByteArray ZvnCache::oneLine(QByteArray line)
 {
-    m_sizeWord = qint32(quint32(fileSize) | (quint32(m_version) << 24));
+    for (char& ch : line)
+        if (ch == '\r' || ch == '\n')
+            ch = ' ';
+    return line;
+}
+
+bool ZvnCache::writeAll(QFileDevice& file, const QByteArray& data)
+{
+    QByteArrayView part = data;
+    bool full = false;
+    if (m_diskRoom >= 0 && m_diskRoom < part.size()) {
+        part = part.first(m_diskRoom);
+        full = true;
+    }
+    const qint64 written = file.write(part.data(), part.size());
+    if (m_diskRoom >= 0 && written > 0)
+        m_diskRoom -= written;
+    return !full && written == data.size();
+}
+
+bool ZvnCache::appendLines(const QString& path, const QList<QByteArray>& plainLines)
+{
+    QFile file(path);
+    const bool existed = file.exists();
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const qint64 before = file.size();
+    QByteArray out;
+    if (before > 0) {
+        const qint64 tailSize = qMin<qint64>(before, 2);
+        QByteArray tail;
+        if (file.seek(before - tailSize))
+            tail = file.read(tailSize);
+        if (tail.size() != tailSize)
+            return false;
+        if (!tail.endsWith('\n'))
+            out += tail.endsWith('\r') ? QByteArray("\n") : QByteArray("\r\n");
+    }
+    for (const QByteArray& line : plainLines)
+        out += fileLine(line);
+    bool ok = file.seek(before) && writeAll(file, out) && file.flush();
+    ok = ok && ::fsync(file.handle()) == 0;
+    if (!ok) {
+        // Cut back whatever part of the lines reached the file.
+        file.resize(before);
+        file.close();
+        if (!existed)
+            file.remove();
+        return false;
+    }
+    file.close();
+    return file.error() == QFileDevice::NoError;
+}
+
+bool ZvnCache::replaceFile(const QString& path, const QList<QByteArray>& plainLines)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray out;
+    for (const QByteArray& line : plainLines)
+        out += fileLine(line);
+    if (!writeAll(file, out)) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
 }
 
 bool ZvnCache::NacitajSubor(const QString& path)
 {
     m_fileName = path;
     QList<QByteArray> lines;
-    if (!QFileInfo::exists(path) || !readRawLines(path, lines))
+    if (path.isEmpty() || !QFileInfo::exists(path) || !readRawLines(path, lines))
         return false;
     const qint64 size = QFileInfo(path).size();
     for (const QByteArray& raw : lines) {
@@ -46,41 +115,46 @@ bool ZvnCache::NacitajSubor(const QString& path)
         AddTextBytes(line, m_checksum);
         SpracujRiadok(line);
     }
-    setSizeWord(size);
+    setSize(size);
     return true;
 }
 
-void ZvnCache::PrijmiZmeny(PayloadReader& reader)
+bool ZvnCache::PrijmiZmeny(PayloadReader& reader)
 {
     qint32 serverCount = 0;
     if (!reader.ReadInt32(serverCount))
-        return;
-    QFile file(m_fileName);
-    bool open = false;
-    if (file.exists()) {
-        if (file.size() > serverCount) {
-            // The server holds less than we do: our copy is stale, start again from its lines.
-            open = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-            VymazObsah();
-            m_checksum = 0;
-        } else {
-            open = file.open(QIODevice::WriteOnly | QIODevice::Append);
+        return true;
+    QList<QByteArray> lines;
+    QByteArray line;
+    while (!reader.atEnd() && reader.ReadStr(line))
+        lines.append(oneLine(line));
+
+    const QFileInfo info(m_fileName);
+    bool appended = false;
+    if (info.exists() && info.size() <= serverCount) {
+        QFile probe(m_fileName);
+        if (probe.open(QIODevice::ReadWrite)) {
+            probe.close();
+            if (!appendLines(m_fileName, lines))
+                return false; // nothing reached the file: nothing is counted or shown
+            appended = true;
         }
     }
-    if (!open) {
-        file.close();
-        open = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!appended) {
+        // Missing, unusable, or holding more than the server counts (stale): rebuilt from the
+        // lines that follow. The old cache stays until the new one is complete.
+        if (!replaceFile(m_fileName, lines))
+            return false;
+        if (info.exists() && info.size() > serverCount)
+            VymazObsah();
         m_checksum = 0;
     }
-    QByteArray line;
-    while (!reader.atEnd() && reader.ReadStr(line)) {
-        AddTextBytes(line, m_checksum);
-        if (open)
-            file.write(fileLine(line));
-        SpracujRiadok(line);
+    for (const QByteArray& l : lines) {
+        AddTextBytes(l, m_checksum);
+        SpracujRiadok(l);
     }
-    file.close();
-    setSizeWord(QFileInfo(m_fileName).size());
+    setSize(QFileInfo(m_fileName).size());
+    return true;
 }
 
 } // namespace zorvan

@@ -71,40 +71,37 @@ void GrandPrixBoard::tick()
         m_state = Started;
 }
 
-void GrandPrixBoard::applyPlayers(PayloadReader& r, qint64 count)
+bool GrandPrixBoard::applyPlayers(PayloadReader& r, qint64 count)
 {
     if (count == -1) {
         GrandPrixPlayer p;
         if (!GrandPrixPlayer::read(r, p))
-            return;
+            return false;
         for (GrandPrixPlayer& e : m_players)
             if (e.id == p.id) {
                 e = p;
-                return;
+                return true;
             }
         m_players.append(p);
-        return;
+        return true;
     }
     if (count < 0)
-        return;
-    GrandPrixPlayer p;
-    for (qint64 j = 0; j < count && GrandPrixPlayer::read(r, p); ++j) {
-        qsizetype found = -1;
-        for (qsizetype i = 0; i < m_players.size(); ++i)
-            if (m_players.at(i).id == p.id) {
-                found = i;
-                break;
-            }
-        if (found < 0) {
-            m_players.append(p);
-            found = m_players.size() - 1;
-        } else {
-            m_players[found] = p;
-        }
-        m_players.swapItemsAt(found, qsizetype(j));
+        return true;
+    // The complete list in rank order. It replaces the entries, so it is read whole first: a list
+    // cut short by the payload's end changes nothing. A player named again keeps the place of
+    // the first naming, as if the list named the player once.
+    QList<GrandPrixPlayer> ranked;
+    for (qint64 j = 0; j < count; ++j) {
+        GrandPrixPlayer p;
+        if (!GrandPrixPlayer::read(r, p))
+            return false;
+        const bool repeated = std::any_of(ranked.cbegin(), ranked.cend(),
+                                          [&p](const GrandPrixPlayer& e) { return e.id == p.id; });
+        if (!repeated)
+            ranked.append(p);
     }
-    if (count < m_players.size())
-        m_players.resize(qsizetype(count));
+    m_players = ranked;
+    return true;
 }
 
 bool GrandPrixBoard::ApplyStandings(QByteArrayView payload, int offset)
@@ -127,7 +124,9 @@ bool GrandPrixBoard::ApplyStandings(QByteArrayView payload, int offset)
             n = -n;
         const char letter = command.at(i) | 0x20;
         if (letter == 'p') {
-            applyPlayers(r, n);
+            // Records that do not fit the payload end it: the bytes behind them are no commands.
+            if (!applyPlayers(r, n))
+                break;
             changed = true;
         } else if (letter == 't') {
             m_clock = qint32(std::clamp<qint64>(n, std::numeric_limits<qint32>::min(),

@@ -62,7 +62,7 @@ public:
     static QString timeOfDay(qint64 seconds);
 
 private:
-    void applyPlayers(PayloadReader& reader, qint64 count);
+    bool applyPlayers(PayloadReader& reader, qint64 count);
 
     qint32 m_clock = 0;
     ClockState m_state = NoTime;

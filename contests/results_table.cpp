@@ -3,6 +3,8 @@
 #include "protocol/cp1250.h"
 #include "protocol/payload.h"
 
+#include <algorithm>
+
 namespace zorvan {
 
 namespace {
@@ -12,7 +14,10 @@ bool readText(PayloadReader& r, QString& out)
     QByteArray raw;
     if (!r.ReadStr(raw))
         return false;
-    out = fromCp1250(raw);
+    // Most cells are digits and plain letters, which read the same in every code page: those skip
+    // the converter, the slowest step of a long table.
+    const bool ascii = std::all_of(raw.cbegin(), raw.cend(), [](char ch) { return uchar(ch) < 0x80; });
+    out = ascii ? QString::fromLatin1(raw) : fromCp1250(raw);
     return true;
 }
 
@@ -75,8 +80,10 @@ bool readHead(PayloadReader& r, ResultsTable& t)
 
 int ResultsTable::zorbojWidth(int column)
 {
-    static constexpr int kWidths[] = {120, 120, 80, 70};
-    return column >= 0 && column < 4 ? kWidths[column] : 50;
+    // Counted from 0, the caption column, like the sort column: 1 to 4 are the wide text
+    // columns; the caption column and the numbers behind them get 50.
+    static constexpr int kWidths[] = {50, 120, 120, 80, 70};
+    return column >= 0 && column < 5 ? kWidths[column] : 50;
 }
 
 ResultsColumn ResultsTable::typedColumn(quint8 typeByte, const QString& caption)

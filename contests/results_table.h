@@ -42,7 +42,7 @@ struct ResultsTable
     static ResultsTable readZorBoj(QByteArrayView payload);
     static ResultsTable readTabul(QByteArrayView payload);
 
-    // The season table's fixed widths: 120, 120, 80, 70, then 50.
+    // The season table's fixed widths: 50 for column 0, then 120, 120, 80, 70, then 50.
     static int zorbojWidth(int column);
     // A Tabul type byte: the width is the byte without its lowest bit, which marks text.
     static ResultsColumn typedColumn(quint8 typeByte, const QString& caption = {});

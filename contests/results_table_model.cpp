@@ -12,7 +12,17 @@ void ResultsTableModel::setColumns(const QList<ResultsColumn>& columns)
     beginResetModel();
     m_columns = columns;
     m_rows.clear();
+    m_keys.reset();
     endResetModel();
+}
+
+OrderKeys& ResultsTableModel::keysFor(const RowOrder& order)
+{
+    if (!m_keys || !(m_keys->order() == order) || m_keys->size() != m_rows.size()) {
+        m_keys = std::make_unique<OrderKeys>(order);
+        m_keys->append(m_rows);
+    }
+    return *m_keys;
 }
 
 void ResultsTableModel::clear()
@@ -24,11 +34,16 @@ void ResultsTableModel::appendRows(const QList<ResultsRow>& rows)
 {
     if (rows.isEmpty())
         return;
-    const int sorted = int(m_rows.size());
-    QList<ResultsRow> all = m_rows;
-    all.append(rows);
     m_order = m_rule(m_order.column);
-    const std::vector<int> perm = ResultsTableOrder::order(all, m_order, sorted);
+    // Rows already there are in order only under the keys made for them.
+    const bool inOrder = m_keys && m_keys->order() == m_order && m_keys->size() == m_rows.size();
+    const int sorted = inOrder ? int(m_rows.size()) : 0;
+    OrderKeys& keys = keysFor(m_order);
+    keys.append(rows);
+    QList<ResultsRow> all = std::move(m_rows);
+    all.append(rows);
+    const std::vector<int> perm = ResultsTableOrder::order(keys, sorted);
+    keys.permute(perm);
     beginResetModel();
     m_rows.clear();
     m_rows.reserve(all.size());
@@ -39,8 +54,15 @@ void ResultsTableModel::appendRows(const QList<ResultsRow>& rows)
 
 void ResultsTableModel::sortBy(int column)
 {
-    m_order = m_rule(column);
-    applyOrder(ResultsTableOrder::order(m_rows, m_order));
+    const RowOrder wanted = m_rule(column);
+    // The rows are kept in the order of the keys made for them: the same order again is no work.
+    if (m_keys && m_keys->order() == wanted && m_keys->size() == m_rows.size() && m_order == wanted)
+        return;
+    m_order = wanted;
+    OrderKeys& keys = keysFor(m_order);
+    const std::vector<int> perm = ResultsTableOrder::order(keys);
+    keys.permute(perm);
+    applyOrder(perm);
 }
 
 void ResultsTableModel::applyOrder(const std::vector<int>& perm)

@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <functional>
+#include <memory>
 
 namespace zorvan {
 
@@ -44,11 +45,14 @@ public:
 
 private:
     void applyOrder(const std::vector<int>& perm);
+    // Keys for the current order over every row, made anew when the order changed.
+    OrderKeys& keysFor(const RowOrder& order);
 
     QList<ResultsColumn> m_columns;
     QList<ResultsRow> m_rows;
     OrderRule m_rule;
     RowOrder m_order;
+    std::unique_ptr<OrderKeys> m_keys; // one per row, in row order
 };
 
 } // namespace zorvan

@@ -9,17 +9,6 @@
 
 namespace zorvan {
 
-namespace {
-
-struct Key
-{
-    int group = 0; // number/date columns: 0 for values, 1 for cells that are not
-    double value = 0;
-    bool noCells = false;
-};
-
-} // namespace
-
 RowOrder ResultsTableOrder::zorbojOrder(int column)
 {
     return RowOrder{column, column <= 4 ? CellOrder::Text : CellOrder::Number, false, true};
@@ -70,50 +59,75 @@ qint64 ResultsTableOrder::dateValue(const QString& cell)
     return 0;
 }
 
-std::vector<int> ResultsTableOrder::order(const QList<ResultsRow>& rows, const RowOrder& order,
-                                          int sortedCount)
+OrderKeys::OrderKeys(const RowOrder& order)
+    : m_order(order), m_collator(QLocale(QLocale::Slovak, QLocale::Slovakia))
 {
-    const int n = int(rows.size());
-    sortedCount = std::clamp(sortedCount, 0, n);
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
 
-    QCollator collator{QLocale(QLocale::Slovak, QLocale::Slovakia)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-
-    std::vector<Key> keys(n);
-    std::vector<QCollatorSortKey> texts;
-    texts.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        const ResultsRow& row = rows.at(i);
+void OrderKeys::append(const QList<ResultsRow>& rows)
+{
+    m_keys.reserve(m_keys.size() + rows.size());
+    m_texts.reserve(m_texts.size() + rows.size());
+    for (const ResultsRow& row : rows) {
         const QString cell =
-            order.column >= 0 && order.column < row.size() ? row.at(order.column) : QString();
-        Key& k = keys[i];
+            m_order.column >= 0 && m_order.column < row.size() ? row.at(m_order.column) : QString();
+        Key k;
         k.noCells = row.size() <= 1;
-        if (order.kind == CellOrder::Number) {
-            const std::optional<double> v = number(cell);
+        if (m_order.kind == CellOrder::Number) {
+            const std::optional<double> v = ResultsTableOrder::number(cell);
             k.group = v ? 0 : 1;
             k.value = v ? -*v : 0; // larger first
-        } else if (order.kind == CellOrder::Date) {
-            k.value = double(dateValue(cell));
+        } else if (m_order.kind == CellOrder::Date) {
+            k.value = double(ResultsTableOrder::dateValue(cell));
         }
-        texts.push_back(collator.sortKey(cell));
+        m_keys.push_back(k);
+        m_texts.push_back(m_collator.sortKey(cell));
     }
+}
 
-    const auto compare = [&](int a, int b) {
-        const Key& ka = keys[a];
-        const Key& kb = keys[b];
-        if (order.noCellsLast && ka.noCells != kb.noCells)
-            return kb.noCells ? -1 : 1;
-        int result = 0;
-        if (ka.group != kb.group)
-            result = ka.group < kb.group ? -1 : 1;
-        else if (order.kind != CellOrder::Text && ka.group == 0 && ka.value != kb.value)
-            result = ka.value < kb.value ? -1 : 1;
-        else if (order.kind != CellOrder::Date)
-            result = texts[a].compare(texts[b]);
-        return order.reverse ? -result : result;
-    };
-    const auto less = [&](int a, int b) { return compare(a, b) < 0; };
+int OrderKeys::compare(int a, int b) const
+{
+    const Key& ka = m_keys[a];
+    const Key& kb = m_keys[b];
+    if (m_order.noCellsLast && ka.noCells != kb.noCells)
+        return kb.noCells ? -1 : 1;
+    int result = 0;
+    if (ka.group != kb.group)
+        result = ka.group < kb.group ? -1 : 1;
+    else if (m_order.kind != CellOrder::Text && ka.group == 0 && ka.value != kb.value)
+        result = ka.value < kb.value ? -1 : 1;
+    else if (m_order.kind != CellOrder::Date)
+        result = m_texts[a].compare(m_texts[b]);
+    return m_order.reverse ? -result : result;
+}
 
+void OrderKeys::permute(const std::vector<int>& perm)
+{
+    std::vector<Key> keys;
+    std::vector<QCollatorSortKey> texts;
+    keys.reserve(perm.size());
+    texts.reserve(perm.size());
+    for (int i : perm) {
+        keys.push_back(m_keys[i]);
+        texts.push_back(m_texts[i]);
+    }
+    m_keys = std::move(keys);
+    m_texts = std::move(texts);
+}
+
+std::vector<int> ResultsTableOrder::order(const QList<ResultsRow>& rows, const RowOrder& order, int sortedCount)
+{
+    OrderKeys keys(order);
+    keys.append(rows);
+    return ResultsTableOrder::order(keys, sortedCount);
+}
+
+std::vector<int> ResultsTableOrder::order(const OrderKeys& keys, int sortedCount)
+{
+    const int n = keys.size();
+    sortedCount = std::clamp(sortedCount, 0, n);
+    const auto less = [&keys](int a, int b) { return keys.compare(a, b) < 0; };
     std::vector<int> perm(n);
     std::iota(perm.begin(), perm.end(), 0);
     std::stable_sort(perm.begin() + sortedCount, perm.end(), less);

@@ -1,5 +1,6 @@
-// A season table of 5 000 rows: packets to a painted table, header re-sorts and scrolling,
-// and how the whole-table ordering grows with the row count.
+// A season table of 5 000 rows: packets to a painted table, next to a bare QStandardItemModel
+// and QTableView filled with the same rows in the same run; header re-sorts and scrolling, and
+// how the whole-table ordering grows with the row count.
 // Run: QT_QPA_PLATFORM=offscreen bench/bench_results_table
 
 #include "contests/results_table_order.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <cstdio>
 
@@ -86,6 +88,51 @@ int main(int argc, char* argv[])
     const QList<QStringList> rows = makeRows(5000, 1978);
     const QList<QByteArray> packets = makePackets(rows);
 
+    // The yardstick: the same rows straight into a standard model under a plain table view, row
+    // by row with the view attached (as a table that grows), and filled first then attached (the
+    // fastest a bare model gets).
+    double barePaint = 0, detachedPaint = 0;
+    for (const bool attached : {true, false}) {
+        QStandardItemModel model(0, kColumns);
+        QTableView view;
+        if (attached)
+            view.setModel(&model);
+        view.resize(900, 600);
+        view.show();
+        view.grab();
+        QElapsedTimer t;
+        t.start();
+        for (const QStringList& r : rows) {
+            QList<QStandardItem*> items;
+            items.reserve(r.size());
+            for (const QString& cell : r)
+                items.append(new QStandardItem(cell));
+            model.appendRow(items);
+        }
+        if (!attached)
+            view.setModel(&model);
+        const double filled = ms(t);
+        view.grab();
+        (attached ? barePaint : detachedPaint) = ms(t);
+        std::printf("bare QStandardItemModel + QTableView, 5000 rows, %s: filled %.1f ms, painted %.1f ms\n",
+                    attached ? "view attached" : "view attached after", filled, ms(t));
+    }
+
+    {
+        QElapsedTimer t;
+        t.start();
+        int read = 0;
+        for (const QByteArray& p : packets)
+            read += int(ResultsTable::readZorBoj(p).rows.size());
+        std::printf("reading the %d packets alone (%d rows): %.1f ms\n", int(packets.size()), read, ms(t));
+        QList<ResultsRow> all;
+        for (const QStringList& r : rows)
+            all.append(r);
+        t.restart();
+        ResultsTableOrder::order(all, ResultsTableOrder::zorbojOrder(kColumns - 1));
+        std::printf("ordering the 5000 rows once by the last column: %.1f ms\n", ms(t));
+    }
+
     TZorBoj window(ctx, std::make_shared<ResultsState>());
     window.resize(900, 600);
     window.show();
@@ -100,6 +147,9 @@ int main(int argc, char* argv[])
     const double painted = ms(t);
     std::printf("5000 rows in %d packets: filled %.1f ms, painted %.1f ms (packets to painted table)\n",
                 int(packets.size()), filled, painted);
+    std::printf("ratio to the bare fill, both painted: %.2f with the view attached, %.2f attached after "
+                "(goal: at most 2)\n",
+                painted / qMax(0.001, barePaint), painted / qMax(0.001, detachedPaint));
 
     for (int column : {0, 2, 7}) {
         t.restart();

@@ -60,7 +60,7 @@ private Q_SLOTS:
         for (int i = 0; i < 400; ++i) {
             const QString text =
                 nicks.at(rng.bounded(int(nicks.size()))) + QStringLiteral(": %1").arg(rng.bounded(3));
-            const QString time = rng.bounded(10) == 0 ? QStringLiteral("zlý čas") : timeText(rng.bounded(30));
+            const QString time = timeText(rng.bounded(30));
             m.addLine(text + QStringLiteral(" #%1").arg(i), time, 0, false);
             ChatLine l;
             l.text = text + QStringLiteral(" #%1").arg(i);
@@ -104,6 +104,45 @@ private Q_SLOTS:
         t.addLine(QStringLiteral("Zuzka"), timeText(0), 0, false);
         t.addLine(QStringLiteral("adam"), timeText(0), 0, false);
         QCOMPARE(rows(t), QStringList({"adam", "Zuzka", "éva"}));
+    }
+
+    // A time that cannot be read compares equal to every time; lists holding such lines keep
+    // every line through inserts and re-sorts.
+    void unreadableTimesCompareEqual()
+    {
+        ChatLine bad, good, other;
+        bad.timeKey = ChatModel::timeKey(QStringLiteral("zlý čas"));
+        good.timeKey = ChatModel::timeKey(timeText(5));
+        other.timeKey = ChatModel::timeKey(timeText(1));
+        QCOMPARE(ChatModel::ChatikCompare(bad, good, ChatModel::SortType::Data), 0);
+        QCOMPARE(ChatModel::ChatikCompare(good, bad, ChatModel::SortType::Data), 0);
+        QCOMPARE(ChatModel::ChatikCompare(bad, bad, ChatModel::SortType::Data), 0);
+        QCOMPARE(ChatModel::ChatikCompare(other, good, ChatModel::SortType::Data), -1);
+
+        ChatOrder order;
+        ChatModel m(order);
+        QRandomGenerator rng(7);
+        QStringList sent;
+        for (int i = 0; i < 300; ++i) {
+            const QString text = QStringLiteral("riadok %1").arg(i);
+            m.addLine(text, rng.bounded(3) == 0 ? QStringLiteral("??") : timeText(rng.bounded(50)), 0, false);
+            sent << text;
+            if (i % 97 == 0)
+                m.ChatikColumnClick(1);
+        }
+        QStringList shown = rows(m);
+        QCOMPARE(shown.size(), sent.size());
+        shown.sort();
+        sent.sort();
+        QCOMPARE(shown, sent);
+    }
+
+    // Private-talk partners in the order a Slovak reader expects.
+    void nicksInSlovakOrder()
+    {
+        QStringList nicks = {"Zuzka", "čaba", "Cyril", "ábel", "Adam", "peter", "Hana", "Chlapec", "Ivan"};
+        ChatInput::sortNicks(nicks);
+        QCOMPARE(nicks, QStringList({"ábel", "Adam", "Cyril", "čaba", "Hana", "Chlapec", "Ivan", "peter", "Zuzka"}));
     }
 
     // The flag belongs to the window: a list ordered before the toggle follows it with its next line.

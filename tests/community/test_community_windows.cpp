@@ -11,6 +11,9 @@
 #include "protocol/text_helpers.h"
 #include "shell/activity_registry.h"
 #include "shell/main_form.h"
+#include "shell/menu_items.h"
+#include "shell/shell_registry.h"
+#include "shell/side_list_model.h"
 #include "tests/support/client_fixture.h"
 #include "tests/support/test_peer.h"
 #include "tests/support/screenshots.h"
@@ -19,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -110,6 +114,16 @@ struct Client : zorvan::test::ClientFixture
     bool waitSent(qint16 type, int count = 1)
     {
         return pump([&] { return sent(type).size() >= count; });
+    }
+    // True when nothing of this type went out: a marker queued behind everything queued so far
+    // has reached the peer first, so anything queued before it has too.
+    bool noneSent(qint16 type)
+    {
+        const qsizetype markers = sent(Msg::GetOdkaz).size();
+        ctx().QueuePacket(Msg::GetOdkaz);
+        if (!pump([&] { return sent(Msg::GetOdkaz).size() > markers; }))
+            return false;
+        return sent(type).isEmpty();
     }
     TChatD* chat() { return ctx().activities().windowAs<TChatD>(ActivityId::Chat); }
     TPosta* mail() { return ctx().activities().windowAs<TPosta>(ActivityId::Mail); }
@@ -275,9 +289,7 @@ private Q_SLOTS:
         QCOMPARE(readAll(pub()), fileOf({header('F', "Eva", "    4", kT2, "Nove"), "novy"}));
         QVERIFY(c.ctx().NewMail);
         // Opened for the server's answer: no request of its own.
-        for (int i = 0; i < 5; ++i)
-            c.form->Timer1Timer();
-        QVERIFY(c.sent(Msg::Posta).isEmpty());
+        QVERIFY(c.noneSent(Msg::Posta));
         // NovaPosta asks with the cache's size word and checksum.
         c.send(Msg::NovaPosta, {});
         QVERIFY(c.waitSent(Msg::Posta));
@@ -304,7 +316,6 @@ private Q_SLOTS:
         c.ctx().activities().open(ActivityId::Mail);
         TPosta* mail = c.mail();
         QVERIFY(mail);
-        QVERIFY(c.waitSent(Msg::Posta)); // opening asks for the news
         mail->Sanon()->setCurrentIndex(3);
         QCOMPARE(mail->Memo1()->toPlainText(), QStringLiteral("Ako sa mas?"));
         QVERIFY(mail->SpeedOdp()->isEnabled());
@@ -379,12 +390,183 @@ private Q_SLOTS:
         QCOMPARE(listSubjects(mail->list(3)), QStringList({"Pre Jana"}));
         mail->Sanon()->setCurrentIndex(3);
         QCOMPARE(mail->Memo1()->toPlainText(), QStringLiteral("ahoj Jano"));
+        c.ctx().registry().menuHandler(MenuItems::Posta)(); // the menu item "P&ošta"
         QVERIFY(c.waitSent(Msg::Posta));
         const QByteArray request = c.sent(Msg::Posta).first().payload;
         PayloadReader r(request);
         qint32 size = 0;
         QVERIFY(r.ReadInt32(size));
         QCOMPARE(size & 0xFFFFFF, qint32(QFileInfo(this->pub()).size()));
+    }
+
+    // Every folder shows its newest message selected, the list at its top: after opening, after
+    // a folder change and after the server's news, whatever the member had selected.
+    void newestMessageSelectedAndShown()
+    {
+        QList<QByteArray> forum;
+        for (int i = 0; i < 40; ++i) {
+            const QByteArray time = QDateTime(QDate(2024, 3, 1), QTime(8, 0)).addSecs(i * 3600).toString(
+                QStringLiteral("dd.MM.yyyy HH:mm:ss")).toLatin1();
+            forum << header('F', "Ivan", "    2", time, "Sprava " + QByteArray::number(i)) << "telo " + QByteArray::number(i);
+        }
+        writeAll(pub(), fileOf(forum));
+        writeAll(priv(), fileOf({"JANO", header('I', "Peter", "    7", kT1, "Starsia"), "s",
+                                 header('I', "Eva", "    7", kT2, "Novsia"), "n"}));
+        Client& c = start();
+        TPosta* mail = qobject_cast<TPosta*>(c.ctx().activities().open(ActivityId::Mail));
+        QVERIFY(mail);
+        mail->showNormal();
+        mail->resize(520, 380);
+        QCoreApplication::processEvents();
+        const auto check = [mail](int folder, const QString& subject, const QString& body) {
+            QTreeWidget* list = mail->list(folder);
+            QVERIFY(list->currentItem());
+            QCOMPARE(list->currentItem()->text(1), subject);
+            QCOMPARE(list->indexOfTopLevelItem(list->currentItem()), 0);
+            QCOMPARE(list->selectedItems().size(), 1);
+            QCOMPARE(list->selectedItems().first(), list->currentItem());
+            QCOMPARE(list->verticalScrollBar()->value(), 0);
+            QCOMPARE(mail->Memo1()->toPlainText(), body);
+        };
+        QCOMPARE(mail->Sanon()->currentIndex(), 2);
+        QVERIFY(mail->list(2)->verticalScrollBar()->maximum() > 0); // long enough to scroll
+        check(2, QStringLiteral("Sprava 39"), QStringLiteral("telo 39"));
+        mail->Sanon()->setCurrentIndex(3);
+        check(3, QStringLiteral("Novsia"), QStringLiteral("n"));
+        mail->Sanon()->setCurrentIndex(2);
+
+        // The member reads an old message far down, then news arrives.
+        QTreeWidget* list = mail->list(2);
+        list->scrollToItem(list->topLevelItem(35));
+        list->setCurrentItem(list->topLevelItem(35));
+        QCOMPARE(mail->Memo1()->toPlainText(), QStringLiteral("telo 4"));
+        PayloadWriter w;
+        w.WriteInt32(qint32(QFileInfo(pub()).size())).WriteStr(header('F', "Zuzka", "    3", "01.04.2024 10:00:00", "Cerstva")).WriteStr("nove");
+        c.send(Msg::Posta, w.take());
+        QVERIFY(c.pump([&] { return list->topLevelItemCount() == 41; }));
+        check(2, QStringLiteral("Cerstva"), QStringLiteral("nove"));
+    }
+
+    // A shown "~V7," line sets the format version; the next request carries it.
+    void versionLineChangesNextRequest()
+    {
+        Client& c = start();
+        PayloadWriter w;
+        w.WriteInt32(0).WriteStr(header('F', "Eva", "    4", kT2, "Verzia")).WriteStr("~V7,").WriteStr("text");
+        c.send(Msg::Posta, w.take());
+        QVERIFY(c.pump([&] { return c.mail() && c.mail()->list(2)->topLevelItemCount() == 1; }));
+        QCOMPARE(c.mail()->Memo1()->toPlainText(), QStringLiteral("text"));
+        c.send(Msg::NovaPosta, {});
+        QVERIFY(c.waitSent(Msg::Posta));
+        PayloadReader r(c.sent(Msg::Posta).first().payload);
+        qint32 size = 0;
+        QVERIFY(r.ReadInt32(size));
+        QCOMPARE(quint32(size) >> 24, 7u);
+        QCOMPARE(size & 0xFFFFFF, qint32(QFileInfo(pub()).size()));
+    }
+
+    // Private mail that cannot be stored is shown, the member is told, and the file is untouched.
+    void fullDiskSaysSo()
+    {
+        const QByteArray before = fileOf({"JANO", header('I', "Peter", "    7", kT1, "Ostava"), "a"});
+        writeAll(priv(), before);
+        Client& c = start();
+        TPosta* mail = qobject_cast<TPosta*>(c.ctx().activities().open(ActivityId::Mail));
+        mail->store().setDiskRoom(12);
+        PayloadWriter own;
+        own.WriteInt32(0).WriteStr(header('I', "Eva", "    7", kT2, "Nezmesti sa")).WriteStr("dlhy text");
+        c.send(Msg::PostaSukr, own.take());
+        QVERIFY(c.pump([&] { return mail->list(3)->topLevelItemCount() == 2; }));
+        QVERIFY(c.prompts.wasShown(TPosta::saveFailedText()));
+        QCOMPARE(readAll(priv()), before);
+
+        // Public news that cannot be stored is not shown either: the next request asks for it again.
+        const int messages = int(c.prompts.shown().size());
+        mail->store().setDiskRoom(0);
+        PayloadWriter news;
+        news.WriteInt32(0).WriteStr(header('F', "Eva", "    4", kT2, "Nove")).WriteStr("novy");
+        c.send(Msg::Posta, news.take());
+        QVERIFY(c.pump([&] { return c.prompts.shown().size() > messages; }));
+        QCOMPARE(c.prompts.shown().last(), TPosta::saveFailedText());
+        QCOMPARE(mail->list(2)->topLevelItemCount(), 0);
+        QVERIFY(!QFileInfo::exists(pub()));
+        QCOMPARE(mail->sizeWord() & 0xFFFFFF, 0);
+    }
+
+    // With AutoPosun up a new line is selected but the list stays where the member reads;
+    // down, the new line is scrolled into view.
+    void autoPosunUpKeepsScrollPosition()
+    {
+        Client& c = start();
+        TChatD* chat = c.chat();
+        chat->showNormal();
+        chat->resize(300, 200);
+        for (int i = 0; i < 40; ++i)
+            c.send(Msg::Chat, chatLine("Eva: riadok " + QByteArray::number(i), 5, i));
+        QVERIFY(c.pump([&] { return chat->model(0)->lineCount() == 40; }));
+        QTreeView* view = chat->list(0);
+        QScrollBar* bar = view->verticalScrollBar();
+        QCoreApplication::processEvents();
+        QVERIFY(bar->maximum() > 10);
+        QCOMPARE(bar->value(), bar->maximum()); // down: the newest line came into view
+
+        chat->AutoPosun()->click();
+        QVERIFY(!chat->AutoPosun()->isChecked());
+        bar->setValue(5);
+        c.send(Msg::Chat, chatLine("Peter: novy", 6, 50));
+        QVERIFY(c.pump([&] { return chat->model(0)->lineCount() == 41; }));
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), 5);
+        QCOMPARE(view->currentIndex().row(), 40);
+        QCOMPARE(view->currentIndex().data().toString(), QStringLiteral("Peter: novy"));
+        QVERIFY(view->selectionModel()->isRowSelected(40, {}));
+
+        chat->AutoPosun()->click();
+        c.send(Msg::Chat, chatLine("Peter: este", 6, 55));
+        QVERIFY(c.pump([&] { return chat->model(0)->lineCount() == 42; }));
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(view->currentIndex().data().toString(), QStringLiteral("Peter: este"));
+    }
+
+    // A new tab orders like the main room; the input line starts with the invitation, which goes
+    // as soon as the member types.
+    void newTabAndInvitation()
+    {
+        Client& c = start();
+        TChatD* chat = c.chat();
+        chat->model(0)->ChatikColumnClick(ChatModel::ColumnText);
+        c.send(Msg::ICQChannel, strings({"\x01Kamosi"}));
+        QVERIFY(c.pump([&] { return chat->tabCount() == 2; }));
+        QCOMPARE(chat->model(1)->sortType(), ChatModel::SortType::Text);
+        c.send(Msg::Chat, chatLine("Kamosi\x05Zuzka: skor", 3, 1));
+        c.send(Msg::Chat, chatLine("Kamosi\x05" "Adam: neskor", 3, 2));
+        QVERIFY(c.pump([&] { return chat->model(1)->lineCount() == 2; }));
+        QCOMPARE(texts(chat->model(1)), QStringList({"Adam: neskor", "Zuzka: skor"}));
+
+        chat->showNormal();
+        chat->activateWindow();
+        QCOMPARE(chat->Edit1()->text(), QStringLiteral("Sem napíš, čo máš na srdci a stlač ENTER"));
+        chat->Edit1()->setFocus();
+        QTRY_VERIFY(chat->Edit1()->hasSelectedText());
+        QTest::keyClicks(chat->Edit1(), QStringLiteral("ahoj"));
+        QCOMPARE(chat->Edit1()->text(), QStringLiteral("ahoj"));
+    }
+
+    // The private-talk picker lists the others in Slovak order, without the member.
+    void privateTalkPickerInSlovakOrder()
+    {
+        Client& c = start();
+        c.send(Msg::Klienti, strings({"Zuzka", toCp1250(u"Čaba"), "Jano", "Cyril", toCp1250(u"ábel"), "Adam"}));
+        QVERIFY(c.pump([&] { return c.ctx().members().rowCount() == 6; }));
+        QStringList offered;
+        c.prompts.planDialog(QStringLiteral("TChannel"), QDialog::Rejected, [&offered](QDialog& d) {
+            QListWidget* names = static_cast<TChannel&>(d).ListBox1;
+            for (int i = 0; i < names->count(); ++i)
+                offered << names->item(i)->text();
+        });
+        c.chat()->Skromnpokec1Click();
+        QCOMPARE(offered, QStringList({"ábel", "Adam", "Cyril", "Čaba", "Zuzka"}));
     }
 
     // Pictures of both windows, for a person to look at (set ZORVAN_SCREENSHOTS to a folder).

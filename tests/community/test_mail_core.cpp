@@ -128,6 +128,211 @@ private Q_SLOTS:
         QCOMPARE(s->sizeWord() & 0xFFFFFF, qint32(QFileInfo(f.pub()).size()));
     }
 
+    // The face field is a number after leading blanks, nothing else.
+    void faceField_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<int>("face");
+        QTest::newRow("leading blanks") << QByteArray("   12") << 12;
+        QTest::newRow("zeros") << QByteArray("00007") << 7;
+        QTest::newRow("trailing blanks") << QByteArray("12   ") << -1;
+        QTest::newRow("blank inside") << QByteArray(" 1 2 ") << -1;
+        QTest::newRow("letter") << QByteArray(" 12a ") << -1;
+        QTest::newRow("all blanks") << QByteArray("     ") << -1;
+        QTest::newRow("sign") << QByteArray("  +12") << -1;
+        QTest::newRow("minus") << QByteArray("   -1") << -1;
+    }
+    void faceField()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(int, face);
+        Fixture f;
+        writeAll(f.pub(), fileOf({header('F', "Peter", field, kT1, "Ahoj"), "telo"}));
+        auto s = f.open();
+        QCOMPARE(s->folder(2).items.size(), 1);
+        QCOMPARE(s->folder(2).items.at(0).face, face);
+        QCOMPARE(s->folder(2).items.at(0).time, kT1); // the fields behind it stay in place
+    }
+
+    // A shown "~V7," body line changes the version; the size word follows it at once.
+    void shownVersionLineReachesSizeWord()
+    {
+        Fixture f;
+        writeAll(f.pub(), fileOf({header('F', "Peter", "    1", kT1, "Verzia"), "~V7,", "text"}));
+        auto s = f.open();
+        QCOMPARE(quint32(s->sizeWord()) >> 24, 1u);
+        int version = s->version();
+        QStringList shown;
+        for (const QByteArray& line : s->RozsahSpravy())
+            if (const auto text = ZobrazRiadok(line, version))
+                shown << *text;
+        s->setVersion(version);
+        QCOMPARE(shown, QStringList({"text"}));
+        QCOMPARE(quint32(s->sizeWord()) >> 24, 7u);
+        QCOMPARE(s->sizeWord() & 0xFFFFFF, qint32(QFileInfo(f.pub()).size()));
+    }
+
+    // Every folder opens newest first with its newest message selected, and so does a folder
+    // that gets news from the server, whatever was selected before.
+    void newestSelected()
+    {
+        Fixture f;
+        writeAll(f.priv(), fileOf({"JANO", header('I', "Peter", "    1", kT1, "Stara"), "s",
+                                   header('I', "Eva", "    1", kT3, "Najnovsia"), "n",
+                                   header('I', "Ivan", "    1", kT2, "Stredna"), "m"}));
+        writeAll(f.pub(), fileOf({header('P', "Ivan", "    2", kT2, "P2"), "p2", header('P', "Ivan", "    2", kT1, "P1"),
+                                  "p1", header('F', "Eva", "    2", kT1, "F1"), "f1",
+                                  header('F', "Eva", "    2", kT3, "F3"), "f3"}));
+        auto s = f.open();
+        const auto selectedSubject = [&s](int folder) {
+            s->setCurrent(folder);
+            const MailItem* item = s->selectedItem();
+            return item ? QString::fromLatin1(item->subject) : QString();
+        };
+        QCOMPARE(subjects(*s, 3), QStringList({"Najnovsia", "Stredna", "Stara"}));
+        QCOMPARE(selectedSubject(3), QStringLiteral("Najnovsia"));
+        QCOMPARE(s->RozsahSpravy(), QList<QByteArray>({"n"}));
+        QCOMPARE(selectedSubject(0), QStringLiteral("P2"));
+        QCOMPARE(selectedSubject(2), QStringLiteral("F3"));
+
+        s->setCurrent(2);
+        s->select(2, 1); // the member reads the older one
+        const QByteArray bytes =
+            update(s->sizeWord() & 0xFFFFFF, {header('F', "Zuzka", "    3", "08.03.2024 08:00:00", "F4"), "f4"});
+        PayloadReader r(bytes);
+        QVERIFY(s->PrijmiZmeny(r));
+        s->UzavriSpravu();
+        QCOMPARE(subjects(*s, 2), QStringList({"F4", "F3", "F1"}));
+        QCOMPARE(selectedSubject(2), QStringLiteral("F4"));
+        QCOMPARE(selectedSubject(0), QStringLiteral("P2")); // no news there: left alone
+    }
+
+    // A private file whose last line lost its CR LF (a crash mid-write): the next message is
+    // stored on a line of its own, both survive a restart, and deletes remove the right one.
+    void lastLineWithoutLineEnd_data()
+    {
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QByteArray>("left");
+        QTest::newRow("delete the old one") << "Stara" << QByteArray("Nova");
+        QTest::newRow("delete the new one") << "Nova" << QByteArray("Stara");
+    }
+    void lastLineWithoutLineEnd()
+    {
+        QFETCH(QString, removed);
+        QFETCH(QByteArray, left);
+        Fixture f;
+        const QByteArray oldHeader = header('I', "Peter", "    1", kT1, "Stara");
+        const QByteArray newHeader = header('I', "Eva", "    2", kT2, "Nova");
+        QByteArray file = fileOf({"JANO", oldHeader, "prvy"}) + ScrambleText("posledny bez konca");
+        writeAll(f.priv(), file);
+        {
+            auto s = f.open();
+            QCOMPARE(subjects(*s, 3), QStringList({"Stara"}));
+            QVERIFY(s->UlozSukromnu({newHeader, "novy text"}, true));
+        }
+        const QList<QByteArray> whole = {"JANO", oldHeader, "prvy", "posledny bez konca", newHeader, "novy text"};
+        QCOMPARE(readAll(f.priv()), fileOf(whole));
+
+        auto s = f.open(); // the restart
+        QCOMPARE(subjects(*s, 3), QStringList({"Nova", "Stara"}));
+        s->setCurrent(3);
+        s->select(3, 1);
+        QCOMPARE(s->RozsahSpravy(), QList<QByteArray>({"prvy", "posledny bez konca"}));
+        s->select(3, subjects(*s, 3).indexOf(removed));
+        QCOMPARE(s->SpeedDelClick(), MailStore::DeleteResult::Deleted);
+        const QList<QByteArray> rest = left == "Nova" ? QList<QByteArray>{"JANO", newHeader, "novy text"}
+                                                      : QList<QByteArray>{"JANO", oldHeader, "prvy", "posledny bez konca"};
+        QCOMPARE(readAll(f.priv()), fileOf(rest));
+        auto again = f.open();
+        QCOMPARE(subjects(*again, 3), QStringList({QString::fromLatin1(left)}));
+    }
+
+    // A write that stops part way (a full disk) leaves the file byte for byte as it was, says so,
+    // counts nothing, and the next write lands cleanly.
+    void failedWriteLeavesFile_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<qint64>("room");
+        QTest::newRow("private append, nothing fits") << "private" << qint64(0);
+        QTest::newRow("private append, half fits") << "private" << qint64(30);
+        QTest::newRow("public append, half fits") << "public" << qint64(30);
+        QTest::newRow("public rebuild, half fits") << "rebuild" << qint64(30);
+        QTest::newRow("delete, temp.dat half written") << "delete" << qint64(3);
+    }
+    void failedWriteLeavesFile()
+    {
+        QFETCH(QString, what);
+        QFETCH(qint64, room);
+        Fixture f;
+        const QByteArray privBefore = fileOf({"JANO", header('I', "Peter", "    1", kT1, "Moja"), "sukromne"});
+        const QByteArray pubBefore = fileOf({header('F', "Ivan", "    2", kT1, "Stare"), "stary"});
+        writeAll(f.priv(), privBefore);
+        writeAll(f.pub(), pubBefore);
+        auto s = f.open();
+        const qint32 size = s->sizeWord();
+        const qint32 sum = s->checksum();
+        const QByteArray mail = header('I', "Eva", "    4", kT2, "Stratena");
+        const QByteArray news = header('F', "Eva", "    4", kT2, "Nove");
+        s->setDiskRoom(room);
+        if (what == QLatin1String("private")) {
+            QVERIFY(!s->UlozSukromnu({mail, "text spravy, ktory sa nezmesti"}, true));
+        } else if (what == QLatin1String("delete")) {
+            s->setCurrent(3);
+            s->select(3, 0);
+            QCOMPARE(s->SpeedDelClick(), MailStore::DeleteResult::Failed);
+            QCOMPARE(subjects(*s, 3), QStringList({"Moja"}));
+            QVERIFY(!QFile::exists(f.temp()));
+        } else {
+            const qint32 count = what == QLatin1String("public") ? qint32(pubBefore.size()) : 0;
+            const QByteArray bytes = update(count, {news, "novy riadok, ktory sa nezmesti"});
+            PayloadReader r(bytes);
+            QVERIFY(!s->PrijmiZmeny(r));
+            QCOMPARE(subjects(*s, 2), QStringList({"Stare"})); // what is shown stays with the file
+            QCOMPARE(s->sizeWord(), size);
+            QCOMPARE(s->checksum(), sum);
+        }
+        QCOMPARE(readAll(f.priv()), privBefore);
+        QCOMPARE(readAll(f.pub()), pubBefore);
+        const QStringList leftovers = QDir(f.dir.path()).entryList(QDir::Files);
+        QCOMPARE(leftovers, QStringList({"postc.dat"}));
+
+        // Room again: the next message follows on its own line.
+        s->setDiskRoom(-1);
+        QVERIFY(s->UlozSukromnu({header('I', "Zuzka", "    5", kT3, "Dalsia"), "ok"}, true));
+        auto again = f.open();
+        QVERIFY(subjects(*again, 3).contains(QStringLiteral("Dalsia")));
+        QVERIFY(subjects(*again, 3).contains(QStringLiteral("Moja")));
+        QVERIFY(!subjects(*again, 3).contains(QStringLiteral("Stratena")));
+        QCOMPARE(again->checksum(), sum);
+    }
+
+    // CR or LF inside a received line never makes two lines of it in the files.
+    void lineBreaksInsideALine()
+    {
+        Fixture f;
+        {
+            auto s = f.open();
+            QVERIFY(s->UlozSukromnu({header('I', "Peter", "    1", kT1, "Zlom\rriadku"), "prvy\rdruhy", "treti\nstvrty"},
+                                    true));
+            const QByteArray bytes = update(0, {header('F', "Eva", "    2", kT1, "Verejna"), "a\r\nb"});
+            PayloadReader r(bytes);
+            QVERIFY(s->PrijmiZmeny(r));
+            s->setCurrent(3);
+            QCOMPARE(s->RozsahSpravy(), QList<QByteArray>({"prvy druhy", "treti stvrty"}));
+        }
+        QCOMPARE(readAll(f.priv()), fileOf({"JANO", header('I', "Peter", "    1", kT1, "Zlom riadku"), "prvy druhy",
+                                           "treti stvrty"}));
+        QCOMPARE(readAll(f.pub()), fileOf({header('F', "Eva", "    2", kT1, "Verejna"), "a  b"}));
+        auto s = f.open();
+        QCOMPARE(subjects(*s, 3), QStringList({"Zlom riadku"}));
+        s->setCurrent(2);
+        QCOMPARE(s->RozsahSpravy(), QList<QByteArray>({"a  b"}));
+        qint32 sum = 0;
+        AddTextBytes(header('F', "Eva", "    2", kT1, "Verejna"), sum);
+        AddTextBytes("a  b", sum);
+        QCOMPARE(s->checksum(), sum);
+    }
+
     void zobrazRiadok_data()
     {
         QTest::addColumn<QByteArray>("line");

@@ -63,6 +63,8 @@ private Q_SLOTS:
     void chartColor();
     void chartPointsStopAtPayloadEnd();
     void fullListCutsToReceivedOrder();
+    void fullListTable_data();
+    void fullListTable();
     void singleUpdateReplacesOrAppends();
     void countdownText();
     void runningTimesAfterStart();
@@ -81,7 +83,7 @@ void TestResultsCore::readsSeasonTable()
     QCOMPARE(t.columns.at(1).caption, QStringLiteral("Škola"));
     const QList<int> widths{t.columns[0].width, t.columns[1].width, t.columns[2].width,
                             t.columns[3].width, t.columns[4].width, t.columns[5].width};
-    QCOMPARE(widths, (QList<int>{120, 120, 80, 70, 50, 50}));
+    QCOMPARE(widths, (QList<int>{50, 120, 120, 80, 70, 50}));
     QCOMPARE(t.rows.size(), 2);
     QCOMPARE(t.rows.at(0).at(0), QStringLiteral("Ďuro"));
     // A row may carry fewer cells than there are columns.
@@ -349,6 +351,64 @@ void TestResultsCore::fullListCutsToReceivedOrder()
     QCOMPARE(board.rows().at(0).time, QStringLiteral("00:00:00"));
 }
 
+// Identifiers as text: "1 2 3". Each record's result is its place in the command, so the rows
+// tell which naming of a repeated player was kept.
+void TestResultsCore::fullListTable_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("shown"); // id/result per row
+
+    QTest::newRow("reordered") << "1 2 3" << "3 1 2" << "3/0 1/1 2/2";
+    QTest::newRow("missing dropped") << "1 2 3 4 5" << "5 2" << "5/0 2/1";
+    QTest::newRow("new and missing") << "1 2" << "9 2" << "9/0 2/1";
+    QTest::newRow("empty list") << "1 2" << "" << "";
+    QTest::newRow("new player twice") << "" << "7 7" << "7/0";
+    QTest::newRow("repeat past the list") << "" << "1 1 2" << "1/0 2/2";
+    QTest::newRow("repeat at the end") << "1 2 3" << "1 2 1" << "1/0 2/1";
+    QTest::newRow("repeat moved forward") << "1 2 3" << "3 1 3 2" << "3/0 1/1 2/3";
+    QTest::newRow("one player thrice") << "4 5 6" << "6 6 6" << "6/0";
+    QTest::newRow("repeats and new") << "1 2" << "8 2 8 9 2" << "8/0 2/1 9/3";
+}
+
+void TestResultsCore::fullListTable()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, list);
+    QFETCH(QString, shown);
+    const auto ids = [](const QString& text) {
+        QList<qint16> out;
+        for (const QString& part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            out.append(qint16(part.toInt()));
+        return out;
+    };
+    GrandPrixBoard board;
+    const QList<qint16> old = ids(before);
+    board.ApplyStandings(gpCommands([&old](PayloadWriter& w) {
+        w.WriteStr(QByteArray::number(old.size()) + "P");
+        for (qint16 id : old)
+            writePlayer(w, id, "p" + QByteArray::number(id), 0, 0, 0, 99);
+    }));
+    QCOMPARE(board.players().size(), old.size());
+    const QList<qint16> sent = ids(list);
+    QVERIFY(board.ApplyStandings(gpCommands([&sent](PayloadWriter& w) {
+        w.WriteStr(QByteArray::number(sent.size()) + "P");
+        for (int i = 0; i < sent.size(); ++i)
+            writePlayer(w, sent.at(i), "p" + QByteArray::number(sent.at(i)), 1, 0, 0, quint8(i));
+        w.WriteStr("-5T"); // a command behind the list is still read
+    })));
+    QStringList rows;
+    for (const GrandPrixRow& row : board.rows()) {
+        QVERIFY(row.nick.startsWith(QLatin1Char('p')));
+        rows << row.nick.mid(1).section(QLatin1Char('('), 0, 0) + QLatin1Char('/') + row.result;
+    }
+    QCOMPARE(rows.join(QLatin1Char(' ')), shown);
+    QCOMPARE(board.players().size(), rows.size());
+    for (int i = 0; i < rows.size(); ++i)
+        QCOMPARE(board.rows().at(i).position, QString::number(i + 1));
+    QCOMPARE(board.clock(), -5);
+}
+
 void TestResultsCore::singleUpdateReplacesOrAppends()
 {
     GrandPrixBoard board;
@@ -409,12 +469,15 @@ void TestResultsCore::badStandingsAreIgnored()
         w.WriteStr("12X"); // unknown letter
         w.WriteStr("77");  // no letter
         w.WriteStr("-5P"); // neither -1 nor a count
-        w.WriteStr("2P");  // two announced, one and a half sent
+        w.WriteStr("1P");
         writePlayer(w, 1, "Ada", 1, 0, 0, 1);
+        w.WriteStr("2P"); // two announced, one and a half sent: the list stays as it was
+        writePlayer(w, 2, "Bob", 1, 0, 0, 1);
         w.WriteBytes("\x02\x00\x03");
     }));
     QVERIFY(changed);
     QCOMPARE(board.players().size(), 1);
+    QCOMPARE(board.players().at(0).id, qint16(1));
     QCOMPARE(board.clockState(), GrandPrixBoard::NoTime);
     QVERIFY(!board.ApplyStandings(QByteArray()));
     QVERIFY(!board.ApplyStandings(QByteArray("\x01\x09"

@@ -150,6 +150,7 @@ private Q_SLOTS:
     void badTablesShowWhatCouldBeRead();
     void grandPrixStandingsAndCountdown();
     void grandPrixClosesOnlyOnServerMessage();
+    void grandPrixMessageChangesNothing();
     void fillChartColoursEachBar();
 };
 
@@ -191,8 +192,11 @@ void TestResultsWindows::seasonTableAppendFlag()
     QCOMPARE(w->state().SortColumn, qint16(6));
     // Ordered by the last column, larger first.
     QCOMPARE(viewColumn(w->Tab(), 0), (QStringList{"Anička", "Ďurko", "Zuzka"}));
-    QCOMPARE(w->Tab()->columnWidth(0), 120);
-    QCOMPARE(w->Tab()->columnWidth(3), 70);
+    // Columns counted from 0: the caption column is narrow, 1 to 4 are the wide text columns.
+    QCOMPARE(w->Tab()->columnWidth(0), 50);
+    QCOMPARE(w->Tab()->columnWidth(1), 120);
+    QCOMPARE(w->Tab()->columnWidth(4), 70);
+    QCOMPARE(w->Tab()->columnWidth(5), 50);
 
     f.serverSends(Msg::ZorBoj,
                   zorbojPayload({}, {{"Peťo", "ZŠ", "Trnava", "Vlci", "13", "2", "50"}}, true, 7));
@@ -457,8 +461,46 @@ void TestResultsWindows::grandPrixClosesOnlyOnServerMessage()
     QVERIFY(!f.activities().exists(ActivityId::GrandPrix));
     QVERIFY(!f.ctx().ClosingAll);
     QTRY_VERIFY(!guard);
-    // GrandPrix (41) is accepted and ignored.
-    f.serverSends(Msg::GrandPrix, QByteArray("\x05xyz", 4));
+}
+
+// GrandPrix (41) is accepted and ignored: it neither changes an open board, even when its bytes
+// would read as standings, nor opens one.
+void TestResultsWindows::grandPrixMessageChangesNothing()
+{
+    Fixture f;
+    QVERIFY(f.connected);
+    auto* w = qobject_cast<TGrandPrix*>(f.activities().open(ActivityId::GrandPrix));
+    QVERIFY(w);
+    w->Timer1().stop();
+    PayloadWriter one;
+    one.WriteByte(1).WriteStr("1P");
+    writePlayer(one, 3, "Ada", 1, 0, 0, 5);
+    f.serverSends(Msg::GrandPrixI, one.take());
+    QCOMPARE(w->Sutaz()->topLevelItemCount(), 1);
+
+    PayloadWriter standings;
+    standings.WriteByte(1).WriteStr("-600T").WriteStr("2P");
+    writePlayer(standings, 4, "Bob", 2, 0, 0, 9);
+    writePlayer(standings, 5, "Cyril", 3, 0, 0, 8);
+    const QByteArray bytes = standings.take();
+    f.serverSends(Msg::GrandPrix, bytes);
+    QCOMPARE(w->Sutaz()->topLevelItemCount(), 1);
+    QCOMPARE(w->Sutaz()->topLevelItem(0)->text(1), QStringLiteral("Ada(1)"));
+    w->Timer1Timer();
+    QCOMPARE(w->Ulohy()->topLevelItemCount(), 0); // no clock was set
+    QVERIFY(f.prompts.shown().isEmpty());
+
+    // The same bytes as GrandPrixI do change it: the check above can tell.
+    f.serverSends(Msg::GrandPrixI, bytes);
+    QCOMPARE(w->Sutaz()->topLevelItemCount(), 2);
+
+    f.ctx().ClosingAll = true;
+    f.activities().close(ActivityId::GrandPrix);
+    f.ctx().ClosingAll = false;
+    QTRY_VERIFY(!f.activities().exists(ActivityId::GrandPrix));
+    f.serverSends(Msg::GrandPrix, bytes);
+    QVERIFY(!f.activities().exists(ActivityId::GrandPrix));
+    QCOMPARE(f.sentPayloads(Msg::GrandPrixI).size(), 1); // only the one the opening sent
 }
 
 void TestResultsWindows::fillChartColoursEachBar()
