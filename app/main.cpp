@@ -9,6 +9,9 @@
 #include "games/gomoku/gomoku_install.h"
 #include "games/chess/chess_install.h"
 #include "games/trax/trax_install.h"
+#include "games/pentamino/pentamino_install.h"
+#include "games/reversi/reversi_install.h"
+#include "games/klobasky/klobasky_install.h"
 #include "games/hexamino/hexamino_install.h"
 #include "shell/conventions.h"
 #include "shell/main_form.h"
@@ -46,6 +49,9 @@ int main(int argc, char* argv[])
     zorvan::gomoku::install(form);
     zorvan::trax::install(form);
     zorvan::chess::install(form);
+    zorvan::pentamino::install(form);
+    zorvan::reversi::install(form);
+    zorvan::klobasky::install(form);
     zorvan::hexamino::install(form);
     zorvan::creator::install(form);
 

@@ -640,8 +640,9 @@ void LocalServer::handleMove(ServerConnection* c, const Packet& p)
     if (!r.ReadStr(move))
         return;
     const QByteArray nick = c->nick();
-    // Column, row and piece follow the mover's own nick; the relayed string has two bytes more.
-    if (!move.startsWith(nick) || move.size() < nick.size() + 3 || move.size() > 253)
+    // Column, row and piece follow the mover's own nick (a pentamino draw carries two bytes
+    // only); the relayed string has two bytes more.
+    if (!move.startsWith(nick) || move.size() < nick.size() + 2 || move.size() > 253)
         return;
     m->moved = true;
     ++m->moves;

@@ -43,10 +43,7 @@ public:
         text.append(first ? 'x' : 'o').append(opponent);
         PayloadWriter w;
         w.WriteStr(text);
-        if (!deliver(qint16(kind == 2   ? Msg::SachIni
-                            : kind == 1 ? Msg::TraxIni
-                                        : Msg::PiskvorIni),
-                     0, w.take()))
+        if (!deliver(gameIniMessage(kind), 0, w.take()))
             return nullptr;
         return window->GameNumber() == number ? window : nullptr;
     }
