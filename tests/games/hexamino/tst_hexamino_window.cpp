@@ -183,12 +183,11 @@ private slots:
         const QList<QByteArray> before = w->DumpBoard();
         QVERIFY(p.client.deliverMove(kMatch, "Fero" + move + "250"));
         QCOMPARE(w->DumpBoard(), before);
-        QVERIFY(!w->match().MyTurn);
-        QCOMPARE(w->match().Clock[0], 300);
-        // The proper answer is taken.
-        QVERIFY(p.receive("Fero", 1, {120, 117, 0, false}, 250));
+        // The turn passes all the same, with the mover's clock, so the clocks decide the match
+        // instead of both clients waiting for each other.
         QVERIFY(w->match().MyTurn);
         QCOMPARE(w->match().Clock[0], 250);
+        QCOMPARE(w->match().Clock[1], 300);
     }
 
     void mirroredTurnedPieceOnTheWire()
