@@ -150,6 +150,21 @@ bool contestBetter(qint32 a, qint32 b)
     return a < b;
 }
 
+// The rows of one results table from a day on, newest first, of one kind or (kind < 0) of all.
+QSqlQuery selectSince(const QString& connection, const QString& select, int kind, const QDate& since)
+{
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    QString sql = select;
+    if (kind >= 0)
+        sql += QStringLiteral(" AND kind = ?");
+    q.prepare(sql + QStringLiteral(" ORDER BY id DESC"));
+    q.addBindValue(since.isValid() ? toJulianDay(since.startOfDay()) : 0.0);
+    if (kind >= 0)
+        q.addBindValue(kind);
+    q.exec();
+    return q;
+}
+
 } // namespace
 
 bool ResultsStore::open(const QString& connection, QString* error)
@@ -216,16 +231,12 @@ bool ResultsStore::addContest(const ContestResult& r)
 QList<ResultsStore::MatchResult> ResultsStore::matches(int kind, const QDate& since) const
 {
     QList<MatchResult> out;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    QString sql = QStringLiteral("SELECT started, ended, kind, variant, number, first, second, first_nick, "
-                                 "second_nick, winner, outcome, moves FROM match_results WHERE ended >= ?");
-    if (kind >= 0)
-        sql += QStringLiteral(" AND kind = ?");
-    q.prepare(sql + QStringLiteral(" ORDER BY id DESC"));
-    q.addBindValue(since.isValid() ? toJulianDay(since.startOfDay()) : 0.0);
-    if (kind >= 0)
-        q.addBindValue(kind);
-    if (!q.exec())
+    QSqlQuery q = selectSince(m_connection,
+                              QStringLiteral("SELECT started, ended, kind, variant, number, first, second, "
+                                             "first_nick, second_nick, winner, outcome, moves FROM match_results "
+                                             "WHERE ended >= ?"),
+                              kind, since);
+    if (!q.isActive())
         return out;
     while (q.next()) {
         MatchResult m;
@@ -249,16 +260,11 @@ QList<ResultsStore::MatchResult> ResultsStore::matches(int kind, const QDate& si
 QList<ResultsStore::ContestResult> ResultsStore::contests(int kind, const QDate& since) const
 {
     QList<ContestResult> out;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    QString sql = QStringLiteral("SELECT made, kind, variant, member, nick, value, id FROM contest_results "
-                                 "WHERE made >= ?");
-    if (kind >= 0)
-        sql += QStringLiteral(" AND kind = ?");
-    q.prepare(sql + QStringLiteral(" ORDER BY id DESC"));
-    q.addBindValue(since.isValid() ? toJulianDay(since.startOfDay()) : 0.0);
-    if (kind >= 0)
-        q.addBindValue(kind);
-    if (!q.exec())
+    QSqlQuery q = selectSince(m_connection,
+                              QStringLiteral("SELECT made, kind, variant, member, nick, value, id FROM "
+                                             "contest_results WHERE made >= ?"),
+                              kind, since);
+    if (!q.isActive())
         return out;
     while (q.next()) {
         ContestResult c;
