@@ -25,20 +25,20 @@ namespace zorvan::creator {
 
 namespace {
 
-using Kind = InspectorProperty::Kind;
+using Kind = PropertyRow::Kind;
 
 // Edits the value column: a list to pick from for list rows, a line to type in for the others.
 class ValueDelegate : public QStyledItemDelegate
 {
 public:
-    explicit ValueDelegate(TObjInsp& inspector, std::function<const InspectorProperty*(int)> property)
+    explicit ValueDelegate(TObjInsp& inspector, std::function<const PropertyRow*(int)> property)
         : QStyledItemDelegate(&inspector), m_inspector(inspector), m_property(std::move(property))
     {
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const InspectorProperty* p = m_property(index.row());
+        const PropertyRow* p = m_property(index.row());
         if (!p || p->kind() == Kind::Dialog)
             return nullptr;
         if (p->kind() == Kind::Choice) {
@@ -69,7 +69,7 @@ public:
 
 private:
     TObjInsp& m_inspector;
-    std::function<const InspectorProperty*(int)> m_property;
+    std::function<const PropertyRow*(int)> m_property;
 };
 
 } // namespace
@@ -150,7 +150,7 @@ TObjInsp::TObjInsp(ClientContext& context, ModuleDocument& document, QWidget* pa
     showObject(kPageId);
 }
 
-const InspectorProperty* TObjInsp::propertyAt(int row) const
+const PropertyRow* TObjInsp::propertyAt(int row) const
 {
     return row >= 0 && row < m_codes.size() ? inspectorProperty(m_codes[row]) : nullptr;
 }
@@ -158,7 +158,7 @@ const InspectorProperty* TObjInsp::propertyAt(int row) const
 int TObjInsp::rowOf(const QString& key) const
 {
     for (int row = 0; row < m_codes.size(); ++row)
-        if (const InspectorProperty* p = propertyAt(row); p && p->key() == key)
+        if (const PropertyRow* p = propertyAt(row); p && p->key() == key)
             return row;
     return -1;
 }
@@ -190,7 +190,7 @@ void TObjInsp::showObject(ObjectId id)
     const int currentRow = Tab->currentRow();
     QString key = QStringLiteral("Meno");
     if (m_codes.size() > 9 && currentRow >= 0)
-        if (const InspectorProperty* p = propertyAt(currentRow))
+        if (const PropertyRow* p = propertyAt(currentRow))
             key = p->key();
     m_shown = id;
     m_codes = inspectorRows(obj->objectClass);
@@ -198,7 +198,7 @@ void TObjInsp::showObject(ObjectId id)
     ComboName->setCurrentIndex(qMax(0, ComboName->findData(QVariant::fromValue(id))));
     Tab->setRowCount(int(m_codes.size()));
     for (int row = 0; row < m_codes.size(); ++row) {
-        const InspectorProperty* p = propertyAt(row);
+        const PropertyRow* p = propertyAt(row);
         auto* keyItem = new QTableWidgetItem(p ? p->key() : QString());
         keyItem->setFlags(Qt::ItemIsEnabled);
         Tab->setItem(row, 0, keyItem);
@@ -216,20 +216,20 @@ void TObjInsp::refreshValues()
 {
     m_filling = true;
     for (int row = 0; row < m_codes.size(); ++row) {
-        const InspectorProperty* p = propertyAt(row);
+        const PropertyRow* p = propertyAt(row);
         if (QTableWidgetItem* item = Tab->item(row, 1); item && p)
             item->setText(p->text(m_doc, m_shown));
     }
     m_filling = false;
 }
 
-InspectorProperty::Applied TObjInsp::TabValidate(int row, const QString& text)
+PropertyRow::Applied TObjInsp::TabValidate(int row, const QString& text)
 {
-    const InspectorProperty* p = propertyAt(row);
+    const PropertyRow* p = propertyAt(row);
     if (!p || m_filling)
-        return InspectorProperty::Applied::Refused;
-    const InspectorProperty::Applied result = p->apply(m_doc, m_shown, text);
-    if (result == InspectorProperty::Applied::Duplicate)
+        return PropertyRow::Applied::Refused;
+    const PropertyRow::Applied result = p->apply(m_doc, m_shown, text);
+    if (result == PropertyRow::Applied::Duplicate)
         context().prompts().message(QString::fromUtf8(kDuplicateNameText));
     // Whatever happened, the cell shows the value in force (the old one after a refusal).
     refreshValues();
@@ -249,7 +249,7 @@ void TObjInsp::ComboNameChange(int index)
 
 void TObjInsp::TabDblClick(int row)
 {
-    const InspectorProperty* p = propertyAt(row);
+    const PropertyRow* p = propertyAt(row);
     if (!p)
         return;
     if (p->kind() == Kind::Dialog || p->kind() == Kind::Color) {
@@ -288,7 +288,7 @@ bool TObjInsp::openFile(const char* dialogName, const QString& title, const QStr
 void TObjInsp::runDialog(int code)
 {
     const ModuleObject* obj = m_doc.object(m_shown);
-    const InspectorProperty* p = inspectorProperty(code);
+    const PropertyRow* p = inspectorProperty(code);
     if (!obj || !p)
         return;
     Prompts& prompts = context().prompts();
@@ -402,7 +402,7 @@ bool TObjInsp::eventFilter(QObject* watched, QEvent* event)
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && Tab->currentColumn() == 1) {
             // Enter opens the dialog of these rows; on the others it takes the typed value.
             static const QList<int> dialogRows = {0, 16, 17, 28, 35, 42, 51, 83, 92, 93, 95};
-            const InspectorProperty* p = propertyAt(Tab->currentRow());
+            const PropertyRow* p = propertyAt(Tab->currentRow());
             if (p && dialogRows.contains(p->code())) {
                 TabDblClick(Tab->currentRow());
                 return true;

@@ -1,9 +1,9 @@
 #pragma once
 // "Inšpektor": the object list and the property rows of the selected object. The rows are the
-// inspector's property objects (inspector_property.h); this window lays them out, takes typed
+// inspector's property objects (property_row.h); this window lays them out, takes typed
 // values and runs the dialogs of the dialog rows.
 
-#include "inspector_property.h"
+#include "property_row.h"
 #include "shell/basic_child.h"
 
 #include <QPointer>
@@ -31,7 +31,7 @@ public:
     QString valueText(const QString& key) const;
 
     // A typed value for the row; afterwards the cell shows the value in force.
-    InspectorProperty::Applied TabValidate(int row, const QString& text);
+    PropertyRow::Applied TabValidate(int row, const QString& text);
     // Opens the row's dialog or steps its list.
     void TabDblClick(int row);
     void ComboNameChange(int index);
@@ -46,7 +46,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    const InspectorProperty* propertyAt(int row) const;
+    const PropertyRow* propertyAt(int row) const;
     void fillObjectList();
     void refreshValues();
     void runDialog(int code);

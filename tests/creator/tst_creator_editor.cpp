@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(bounds(e->document().object(a)).topLeft(), QPoint(28, 28));
         QCOMPARE(bounds(e->document().object(b)).topLeft(), QPoint(28, 28));
         QCOMPARE(e->inspector()->TabValidate(e->inspector()->rowOf(QStringLiteral("Počet stĺpcov")), QStringLiteral("2")),
-                 InspectorProperty::Applied::Changed);
+                 PropertyRow::Applied::Changed);
         QCOMPARE(e->document().object(b)->colCount, 2);
         QCOMPARE(e->document().object(a)->colCount, 5);
 
@@ -414,7 +414,7 @@ private slots:
             const auto type = [&](const char* key, const QString& value) {
                 const int row = insp->rowOf(QString::fromUtf8(key));
                 QVERIFY2(row >= 0, key);
-                QCOMPARE(insp->TabValidate(row, value), InspectorProperty::Applied::Changed);
+                QCOMPARE(insp->TabValidate(row, value), PropertyRow::Applied::Changed);
             };
             // A few values on each kind, typed as a member types them.
             e->selectObject(e->document().items()[0].id);
@@ -488,7 +488,7 @@ private slots:
         QCOMPARE(insp->Tab->item(1, 1)->text(), QStringLiteral("..."));
 
         QCOMPARE(insp->TabValidate(insp->rowOf(QStringLiteral("Zľava")), QStringLiteral("abc")),
-                 InspectorProperty::Applied::Refused);
+                 PropertyRow::Applied::Refused);
         QCOMPARE(insp->valueText(QStringLiteral("Zľava")), QStringLiteral("10"));
         QCOMPARE(e->view(label)->x(), 10);
 

@@ -1,7 +1,7 @@
 // The edited module without windows: every edit is one undo step that undoes and redoes exactly,
 // the naming rule, the clipboard's copy, opening (merging) and the inspector's typed values.
 
-#include "inspector_property.h"
+#include "property_row.h"
 #include "module_document.h"
 #include "module_samples.h"
 #include "module_test_util.h"
@@ -95,12 +95,12 @@ private slots:
                 doc.changeObject(shape, obj, QStringLiteral("drag"), key);
             }
         } else if (edit == "property") {
-            QCOMPARE(inspectorProperty(99)->apply(doc, shape, QStringLiteral("Elipsa")), InspectorProperty::Applied::Changed);
+            QCOMPARE(inspectorProperty(99)->apply(doc, shape, QStringLiteral("Elipsa")), PropertyRow::Applied::Changed);
         } else if (edit == "rename") {
-            QCOMPARE(inspectorProperty(27)->apply(doc, shape, QStringLiteral("Kruh")), InspectorProperty::Applied::Changed);
+            QCOMPARE(inspectorProperty(27)->apply(doc, shape, QStringLiteral("Kruh")), PropertyRow::Applied::Changed);
         } else if (edit == "header") {
             QCOMPARE(inspectorProperty(100)->apply(doc, kPageId, QStringLiteral("Zlomky")),
-                     InspectorProperty::Applied::Changed);
+                     PropertyRow::Applied::Changed);
         } else if (edit == "paste") {
             doc.pasteObject(ModuleDocument::copyProperties(obj, doc.newObjectName(obj.objectClass)), panel);
         } else if (edit == "delete") {
@@ -109,7 +109,7 @@ private slots:
             QVERIFY(doc.deleteObject(panel));
             QVERIFY(!doc.object(inPanel)); // what sits in a panel goes with it
         } else if (edit == "page") {
-            QCOMPARE(inspectorProperty(31)->apply(doc, kPageId, QStringLiteral("800")), InspectorProperty::Applied::Changed);
+            QCOMPARE(inspectorProperty(31)->apply(doc, kPageId, QStringLiteral("800")), PropertyRow::Applied::Changed);
         }
         QCOMPARE(doc.undoStack().count(), steps + 1);
         QVERIFY(doc.isModified());
@@ -218,7 +218,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("applied");
         QTest::addColumn<QString>("shown");
-        using A = InspectorProperty::Applied;
+        using A = PropertyRow::Applied;
         const int label = int(ObjectClass::Label), shape = int(ObjectClass::Shape), page = int(ObjectClass::Page),
                   table = int(ObjectClass::Table);
         QTest::newRow("letters into Zľava") << label << 29 << "abc" << int(A::Refused) << "10";
@@ -268,12 +268,12 @@ private slots:
                                 : (objectClass == ObjectClass::Table ? doc.items()[0].id
                                                                     : doc.dropObject(objectClass, kPageId, {10, 20}));
         QVERIFY(inspectorRows(objectClass).contains(code));
-        const InspectorProperty* p = inspectorProperty(code);
+        const PropertyRow* p = inspectorProperty(code);
         QVERIFY(p);
         const DocumentState before = doc.state();
         QCOMPARE(int(p->apply(doc, id, typed)), applied);
         QCOMPARE(p->text(doc, id), shown);
-        if (applied != int(InspectorProperty::Applied::Changed)) {
+        if (applied != int(PropertyRow::Applied::Changed)) {
             QCOMPARE(doc.state().items, before.items);
             QCOMPARE(doc.state().page, before.page);
         }
@@ -302,7 +302,7 @@ private slots:
         p.height = 250;
         doc.changeObject(panel, p, {});
         const ObjectId id = doc.dropObject(ObjectClass::Shape, panel, {30, 40});
-        QCOMPARE(inspectorProperty(1)->apply(doc, id, align), InspectorProperty::Applied::Changed);
+        QCOMPARE(inspectorProperty(1)->apply(doc, id, align), PropertyRow::Applied::Changed);
         const ModuleObject* o = doc.object(id);
         QCOMPARE(QRect(o->left, o->top, o->width, o->height), expected);
         QCOMPARE(inspectorProperty(1)->text(doc, id), align);
@@ -330,7 +330,7 @@ private slots:
         QCOMPARE(rows.mid(0, 9), QList<int>({27, 28, 33, 29, 30, 31, 32, 45, 46}));
         QStringList keys;
         for (int code : rows) {
-            const InspectorProperty* p = inspectorProperty(code);
+            const PropertyRow* p = inspectorProperty(code);
             QVERIFY2(p, qPrintable(QString::number(code)));
             keys << p->key();
         }

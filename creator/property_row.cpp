@@ -1,4 +1,4 @@
-#include "inspector_property.h"
+#include "property_row.h"
 
 #include <QHash>
 
@@ -10,8 +10,8 @@ namespace zorvan::creator {
 namespace {
 
 using O = ModuleObject;
-using K = InspectorProperty::Kind;
-using A = InspectorProperty::Applied;
+using K = PropertyRow::Kind;
+using A = PropertyRow::Applied;
 
 QString u(const char* text)
 {
@@ -26,10 +26,10 @@ A commit(ModuleDocument& doc, ObjectId id, const O& changed, const QString& key)
     return doc.changeObject(id, changed, key) ? A::Changed : A::Unchanged;
 }
 
-class TextProperty : public InspectorProperty
+class TextProperty : public PropertyRow
 {
 public:
-    TextProperty(int code, const char* key, QString O::*field) : InspectorProperty(code, key, K::Text), m_field(field) {}
+    TextProperty(int code, const char* key, QString O::*field) : PropertyRow(code, key, K::Text), m_field(field) {}
     QString text(const ModuleDocument& doc, ObjectId id) const override
     {
         const O* obj = doc.object(id);
@@ -49,10 +49,10 @@ private:
     QString O::*m_field;
 };
 
-class NameProperty : public InspectorProperty
+class NameProperty : public PropertyRow
 {
 public:
-    NameProperty() : InspectorProperty(27, "Meno", K::Name) {}
+    NameProperty() : PropertyRow(27, "Meno", K::Name) {}
     QString text(const ModuleDocument& doc, ObjectId id) const override
     {
         const O* obj = doc.object(id);
@@ -75,13 +75,13 @@ public:
     }
 };
 
-class NumberProperty : public InspectorProperty
+class NumberProperty : public PropertyRow
 {
 public:
     using Get = std::function<qint64(const O&)>;
     using Set = std::function<void(O&, qint32)>;
     NumberProperty(int code, const char* key, Get get, Set set, qint64 min = INT32_MIN, qint64 max = INT32_MAX)
-        : InspectorProperty(code, key, K::Number), m_get(std::move(get)), m_set(std::move(set)), m_min(min), m_max(max)
+        : PropertyRow(code, key, K::Number), m_get(std::move(get)), m_set(std::move(set)), m_min(min), m_max(max)
     {
     }
     QString text(const ModuleDocument& doc, ObjectId id) const override
@@ -107,13 +107,13 @@ private:
     qint64 m_max;
 };
 
-class ColorProperty : public InspectorProperty
+class ColorProperty : public PropertyRow
 {
 public:
     using Get = std::function<ModuleColor(const O&)>;
     using Set = std::function<void(O&, ModuleColor)>;
     ColorProperty(int code, const char* key, Get get, Set set)
-        : InspectorProperty(code, key, K::Color), m_get(std::move(get)), m_set(std::move(set))
+        : PropertyRow(code, key, K::Color), m_get(std::move(get)), m_set(std::move(set))
     {
     }
     QString text(const ModuleDocument& doc, ObjectId id) const override
@@ -139,13 +139,13 @@ private:
     Set m_set;
 };
 
-class ChoiceProperty : public InspectorProperty
+class ChoiceProperty : public PropertyRow
 {
 public:
     using Get = std::function<int(const O&)>;
     using Set = std::function<void(O&, int)>;
     ChoiceProperty(int code, const char* key, QStringList choices, Get get, Set set)
-        : InspectorProperty(code, key, K::Choice), m_choices(std::move(choices)), m_get(std::move(get)),
+        : PropertyRow(code, key, K::Choice), m_choices(std::move(choices)), m_get(std::move(get)),
           m_set(std::move(set))
     {
     }
@@ -173,11 +173,11 @@ private:
 };
 
 // Rows of the module header on the page.
-class HeaderTextProperty : public InspectorProperty
+class HeaderTextProperty : public PropertyRow
 {
 public:
     HeaderTextProperty(int code, const char* key, QString ModuleHeader::*field)
-        : InspectorProperty(code, key, K::Text), m_field(field)
+        : PropertyRow(code, key, K::Text), m_field(field)
     {
     }
     QString text(const ModuleDocument& doc, ObjectId) const override { return doc.header().*m_field; }
@@ -192,10 +192,10 @@ private:
     QString ModuleHeader::*m_field;
 };
 
-class ProtectionProperty : public InspectorProperty
+class ProtectionProperty : public PropertyRow
 {
 public:
-    ProtectionProperty() : InspectorProperty(103, "Ochrana kódu", K::Choice) {}
+    ProtectionProperty() : PropertyRow(103, "Ochrana kódu", K::Choice) {}
     QStringList choices() const override { return {u("Utajiť"), u("Zverejniť"), u("Pre zborovňu")}; }
     QString text(const ModuleDocument& doc, ObjectId) const override
     {
@@ -212,11 +212,11 @@ public:
     }
 };
 
-class ReadOnlyProperty : public InspectorProperty
+class ReadOnlyProperty : public PropertyRow
 {
 public:
     using Get = std::function<QString(const ModuleDocument&)>;
-    ReadOnlyProperty(int code, const char* key, Get get) : InspectorProperty(code, key, K::ReadOnly), m_get(std::move(get)) {}
+    ReadOnlyProperty(int code, const char* key, Get get) : PropertyRow(code, key, K::ReadOnly), m_get(std::move(get)) {}
     QString text(const ModuleDocument& doc, ObjectId) const override { return m_get(doc); }
     Applied apply(ModuleDocument&, ObjectId, const QString&) const override { return A::Refused; }
 
@@ -224,19 +224,19 @@ private:
     Get m_get;
 };
 
-class DialogProperty : public InspectorProperty
+class DialogProperty : public PropertyRow
 {
 public:
-    DialogProperty(int code, const char* key) : InspectorProperty(code, key, K::Dialog) {}
+    DialogProperty(int code, const char* key) : PropertyRow(code, key, K::Dialog) {}
     QString text(const ModuleDocument&, ObjectId) const override { return QStringLiteral("..."); }
     Applied apply(ModuleDocument&, ObjectId, const QString&) const override { return A::Refused; }
 };
 
 // "Prichytenie": an object aligned to a side of its parent takes that side's full length there.
-class AlignProperty : public InspectorProperty
+class AlignProperty : public PropertyRow
 {
 public:
-    AlignProperty() : InspectorProperty(1, "Prichytenie", K::Choice) {}
+    AlignProperty() : PropertyRow(1, "Prichytenie", K::Choice) {}
     QStringList choices() const override
     {
         return {u("Žiadne"), u("Nahor"), u("Nadol"), u("Naľavo"), u("Napravo"), u("Rozprestrieť"), u("Užívateľské")};
@@ -294,41 +294,41 @@ public:
 };
 
 // Builders for the common shapes of rows.
-template <typename T> std::unique_ptr<InspectorProperty> number(int code, const char* key, T O::*field, qint64 min = INT32_MIN, qint64 max = INT32_MAX)
+template <typename T> std::unique_ptr<PropertyRow> number(int code, const char* key, T O::*field, qint64 min = INT32_MIN, qint64 max = INT32_MAX)
 {
     return std::make_unique<NumberProperty>(
         code, key, [field](const O& o) { return qint64(o.*field); }, [field](O& o, qint32 v) { o.*field = T(v); }, min,
         max);
 }
 
-template <typename T> std::unique_ptr<InspectorProperty> choice(int code, const char* key, QStringList list, T O::*field)
+template <typename T> std::unique_ptr<PropertyRow> choice(int code, const char* key, QStringList list, T O::*field)
 {
     return std::make_unique<ChoiceProperty>(
         code, key, std::move(list), [field](const O& o) { return int(o.*field); },
         [field](O& o, int v) { o.*field = T(v); });
 }
 
-std::unique_ptr<InspectorProperty> flag(int code, const char* key, bool O::*field)
+std::unique_ptr<PropertyRow> flag(int code, const char* key, bool O::*field)
 {
     return std::make_unique<ChoiceProperty>(
         code, key, kNoYes, [field](const O& o) { return o.*field ? 1 : 0; }, [field](O& o, int v) { o.*field = v != 0; });
 }
 
-template <typename T> std::unique_ptr<InspectorProperty> bit(int code, const char* key, T O::*field, unsigned mask)
+template <typename T> std::unique_ptr<PropertyRow> bit(int code, const char* key, T O::*field, unsigned mask)
 {
     return std::make_unique<ChoiceProperty>(
         code, key, kNoYes, [field, mask](const O& o) { return (o.*field & mask) ? 1 : 0; },
         [field, mask](O& o, int v) { o.*field = T(v ? (o.*field | mask) : (o.*field & ~mask)); });
 }
 
-std::unique_ptr<InspectorProperty> fontBit(int code, const char* key, quint8 mask)
+std::unique_ptr<PropertyRow> fontBit(int code, const char* key, quint8 mask)
 {
     return std::make_unique<ChoiceProperty>(
         code, key, kNoYes, [mask](const O& o) { return (o.font.style & mask) ? 1 : 0; },
         [mask](O& o, int v) { o.font.style = quint8(v ? (o.font.style | mask) : (o.font.style & ~mask)); });
 }
 
-std::unique_ptr<InspectorProperty> color(int code, const char* key, ColorProperty::Get get, ColorProperty::Set set)
+std::unique_ptr<PropertyRow> color(int code, const char* key, ColorProperty::Get get, ColorProperty::Set set)
 {
     return std::make_unique<ColorProperty>(code, key, std::move(get), std::move(set));
 }
@@ -336,13 +336,13 @@ std::unique_ptr<InspectorProperty> color(int code, const char* key, ColorPropert
 // A table larger than this is refused: every cell is a string in the file and a widget row on the page.
 constexpr qint64 kMaxTableCount = 1000;
 
-const QHash<int, std::shared_ptr<InspectorProperty>>& registry()
+const QHash<int, std::shared_ptr<PropertyRow>>& registry()
 {
-    static const QHash<int, std::shared_ptr<InspectorProperty>> all = [] {
-        QHash<int, std::shared_ptr<InspectorProperty>> m;
-        const auto add = [&m](std::unique_ptr<InspectorProperty> p) {
+    static const QHash<int, std::shared_ptr<PropertyRow>> all = [] {
+        QHash<int, std::shared_ptr<PropertyRow>> m;
+        const auto add = [&m](std::unique_ptr<PropertyRow> p) {
             const int code = p->code();
-            m.insert(code, std::shared_ptr<InspectorProperty>(std::move(p)));
+            m.insert(code, std::shared_ptr<PropertyRow>(std::move(p)));
         };
         const QStringList textAlign = {u("Naľavo"), u("Napravo"), u("Na stred")};
         const QStringList border2 = {u("Žiadny"), u("Jednoduchý")};
@@ -511,7 +511,7 @@ QList<int> rows(std::initializer_list<int> rest)
 
 } // namespace
 
-const InspectorProperty* inspectorProperty(int code)
+const PropertyRow* inspectorProperty(int code)
 {
     const auto it = registry().constFind(code);
     return it == registry().constEnd() ? nullptr : it->get();

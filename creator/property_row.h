@@ -12,7 +12,7 @@
 
 namespace zorvan::creator {
 
-class InspectorProperty
+class PropertyRow
 {
 public:
     enum class Kind
@@ -33,8 +33,8 @@ public:
         Duplicate, // a name that another object has
     };
 
-    InspectorProperty(int code, const char* key, Kind kind) : m_code(code), m_key(key), m_kind(kind) {}
-    virtual ~InspectorProperty() = default;
+    PropertyRow(int code, const char* key, Kind kind) : m_code(code), m_key(key), m_kind(kind) {}
+    virtual ~PropertyRow() = default;
 
     int code() const { return m_code; }
     QString key() const { return QString::fromUtf8(m_key); }
@@ -51,7 +51,7 @@ private:
 };
 
 // The row object of a code; null for a code no row shows.
-const InspectorProperty* inspectorProperty(int code);
+const PropertyRow* inspectorProperty(int code);
 // The codes of the rows of a class, in row order (the nine fixed rows first).
 const QList<int>& inspectorRows(ObjectClass cls);
 
