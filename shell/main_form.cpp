@@ -78,8 +78,8 @@ TMainForm::TMainForm(const ProgramSettings& settings, Prompts& prompts, QWidget*
     });
     connect(&session, &TSession::bytesReceivedChanged, this,
             [this](qint32 total) { setStatusPanel(1, QStringLiteral(" Prijatých:%1bytov").arg(total)); });
-    // Reported from inside socket notifications and the tick: shown from the event queue, so the
-    // message box's loop never holds up the session.
+    // A problem is found while the socket or the tick is busy; the message box waits for the event
+    // queue so its loop never holds up the session.
     connect(&session, &TSession::problem, this, [this](const QString& text) { m_context->prompts().message(text); },
             Qt::QueuedConnection);
     // The login loop runs modal dialogs: start it after the socket's notification has returned.
