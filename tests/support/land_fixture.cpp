@@ -102,13 +102,6 @@ bool LandFixture::start(const QString& databasePath)
     return m_port != 0;
 }
 
-LandMember& LandFixture::add(const QString& login, const QString& nick,
-                             const std::function<void(TMainForm&)>& install)
-{
-    m_members.push_back(std::make_unique<LandMember>(m_port, login, nick, install, portalBase));
-    return *m_members.back();
-}
-
 void LandFixture::remove(LandMember& member)
 {
     for (auto it = m_members.begin(); it != m_members.end(); ++it)

@@ -74,7 +74,16 @@ public:
     // Portal address handed to members added from now on (empty: the settings' default).
     QString portalBase;
 
-    LandMember& add(const QString& login, const QString& nick, const std::function<void(TMainForm&)>& install);
+    // A member's client; a test's own member class derives from LandMember and inherits its
+    // constructor.
+    template <class Member = LandMember>
+    Member& add(const QString& login, const QString& nick, const std::function<void(TMainForm&)>& install)
+    {
+        auto member = std::make_unique<Member>(m_port, login, nick, install, portalBase);
+        Member& added = *member;
+        m_members.push_back(std::move(member));
+        return added;
+    }
     // Closes this member's client and forgets it.
     void remove(LandMember& member);
     const std::vector<std::unique_ptr<LandMember>>& members() const { return m_members; }
