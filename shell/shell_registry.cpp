@@ -24,4 +24,12 @@ void ShellRegistry::addSelectorEntry(int place, const QString& caption, MenuItem
     entries.append({caption, item});
 }
 
+bool ShellRegistry::showModalPage(const QString& address) const
+{
+    if (!m_modalPage)
+        return false;
+    m_modalPage(address);
+    return true;
+}
+
 } // namespace zorvan

@@ -37,7 +37,15 @@ public:
     void addSelectorEntry(int place, const QString& caption, MenuItems::Item item);
     QList<SelectorEntry> selectorEntries(int place) const { return m_selectors.value(place); }
 
+    // Shows a page of the web site (a path under the portal's base, or a web address) in a
+    // temporary portal window of its own, modally, and frees it afterwards. Navigation provides
+    // it; false when nothing can show pages.
+    using PageAction = std::function<void(const QString& address)>;
+    void setModalPageHandler(PageAction action) { m_modalPage = std::move(action); }
+    bool showModalPage(const QString& address) const;
+
 private:
+    PageAction m_modalPage;
     QHash<int, Action> m_menu;
     QHash<int, Action> m_places;
     QHash<int, QList<SelectorEntry>> m_selectors;

@@ -88,6 +88,8 @@ bool SoundPlayer::ensureBackend()
     connect(&m_backend->player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
         if (s == QMediaPlayer::EndOfMedia)
             finished();
+        else if (s == QMediaPlayer::InvalidMedia && !m_looping)
+            Q_EMIT ended();
     });
     return true;
 #else
@@ -126,6 +128,7 @@ void SoundPlayer::finished()
 {
     if (!m_looping) {
         stop();
+        Q_EMIT ended();
         return;
     }
 #ifdef ZORVAN_HAVE_MULTIMEDIA

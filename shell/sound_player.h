@@ -31,6 +31,8 @@ public:
 Q_SIGNALS:
     // The first sound that cannot be played: a note for the status line.
     void unavailable(const QString& text);
+    // A sound played without looping came to its end, or could not be played after all.
+    void ended();
 
 private:
     bool ensureBackend();

@@ -19,9 +19,12 @@
 #include "shell/prompts.h"
 #include "shell/remote_command.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QVBoxLayout>
 
 namespace zorvan {
 
@@ -76,6 +79,21 @@ void Navigation::registerWindows()
     };
     picture.placing = Placing::TopLeft;
     activities.add(picture);
+
+    // Help pages of a moderated round open in a portal of their own, over the round's dialog.
+    m_context.registry().setModalPageHandler([this](const QString& address) {
+        QDialog dialog(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &m_form);
+        dialog.setObjectName(QStringLiteral("TempWww"));
+        dialog.setWindowTitle(QStringLiteral("Portál Zorvanu"));
+        auto* portal = new Twww(m_context, &dialog);
+        portal->setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(portal);
+        dialog.resize(820, 600);
+        portal->ShowPage(address);
+        m_context.prompts().exec(dialog);
+    });
 }
 
 void Navigation::setHandler(MainMenu::Item item, std::function<void()> handler)
