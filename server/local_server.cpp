@@ -42,6 +42,8 @@ bool carriesMemberNumber(qint16 type)
     case Msg::Datel:
     case Msg::Mind:
     case Msg::Papkacik:
+    case Msg::Moderator:
+    case Msg::ModerOdpoved:
         return true;
     default:
         return false;
@@ -71,6 +73,9 @@ LocalServer::LocalServer(ServerOptions options, QObject* parent)
     connect(&m_server, &QTcpServer::newConnection, this, &LocalServer::onNewConnection);
     m_grandPrixTimer.setInterval(1000);
     connect(&m_grandPrixTimer, &QTimer::timeout, this, &LocalServer::grandPrixTick);
+    m_rounds.setLand({[this](qint32 member) { return online(member); },
+                      [this](QByteArrayView nick) { return findByNick(nick); },
+                      [this] { return m_online.values(); }});
 }
 
 LocalServer::~LocalServer()
@@ -83,7 +88,8 @@ bool LocalServer::openDatabase(const QString& path, QString* error)
     if (!m_members.open(path, error))
         return false;
     const QString connection = m_members.connectionName();
-    if (!m_mail.open(connection, error) || !m_results.open(connection, error) || !m_news.open(connection, error))
+    if (!m_mail.open(connection, error) || !m_results.open(connection, error) || !m_news.open(connection, error) ||
+        !m_rounds.open(connection, error))
         return false;
     return !m_options.seedSamples || seedLand(error);
 }
@@ -237,6 +243,12 @@ void LocalServer::dispatch(ServerConnection* c, const Packet& p)
             case Msg::Mind:
             case Msg::Papkacik:
                 handleContest(c, p);
+                break;
+            case Msg::Moderator:
+                m_rounds.consoleMessage(c, p);
+                break;
+            case Msg::ModerOdpoved:
+                m_rounds.answer(c, p);
                 break;
             default:
                 break; // activities this server does not offer
@@ -433,6 +445,8 @@ void LocalServer::handleChat(ServerConnection* c, const Packet& p)
                 sendMessageBox(c, QStringLiteral("Grand Prix sa ohlasuje takto: /grandprix o_koľko_minút [dĺžka_v_minútach]"));
             return;
         }
+        if (m_rounds.command(c, text.mid(c->nick().size() + 2), {}))
+            return;
     }
     const QByteArray payload = linePayload(line, QDateTime::currentDateTime(), c->picture());
     if (sep < 0) {
@@ -470,6 +484,9 @@ void LocalServer::handleIcq(ServerConnection* c, const Packet& p)
         c->send(Msg::ICQ, c->member(), linePayload(notice, now, 0));
         return;
     }
+    // A moderator's round command to one member poses the task to that member alone.
+    if (c->isModerator() && m_rounds.command(c, line.mid(colon + 2), {to}))
+        return;
     const QByteArray payload = linePayload(line, now, c->picture());
     to->send(Msg::ICQ, to->member(), payload);
     if (to != c)

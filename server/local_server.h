@@ -10,6 +10,7 @@
 #include "land_news.h"
 #include "mail_box.h"
 #include "member_store.h"
+#include "moderated_rounds.h"
 #include "results_store.h"
 #include "server_connection.h"
 
@@ -60,6 +61,9 @@ public:
     ResultsStore& results() { return m_results; }
     LandNews& news() { return m_news; }
     const GrandPrixContest& grandPrix() const { return m_grandPrix; }
+    ModeratedRounds& rounds() { return m_rounds; }
+    // The password made for the sample moderator when this run seeded the database; else empty.
+    QByteArray seededModeratorPassword() const { return m_moderatorPassword; }
     // Opens a Grand Prix that starts at this time and lasts this many minutes; members join it
     // through the Grand Prix window.
     void announceGrandPrix(const QDateTime& start, int minutes);
@@ -122,6 +126,8 @@ private:
     ResultsStore m_results;
     LandNews m_news;
     GrandPrixContest m_grandPrix;
+    ModeratedRounds m_rounds;
+    QByteArray m_moderatorPassword;
     QTimer m_grandPrixTimer;
     // Members who asked for their mail in this login: they hear of new public letters.
     QSet<qint32> m_mailReaders;

@@ -418,6 +418,9 @@ bool LocalServer::seedLand(QString* error)
         }
     }
 
+    m_rounds.seed();
+    m_moderatorPassword = ModeratedRounds::seedModerator(m_members);
+
     q.exec(QStringLiteral("INSERT INTO land_meta (key, value) VALUES ('seeded', '1')"));
     if (!db.commit()) {
         if (error)

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 using namespace zorvan::server;
@@ -131,6 +133,17 @@ int main(int argc, char* argv[])
         out << "portal http://" << shown << ':' << web << "/" << Qt::endl;
     } else {
         err << "cannot serve the web site on " << host.toString() << ':' << webPort << Qt::endl;
+    }
+    // The sample moderator's password was made just now: it goes to a file only its owner reads.
+    if (const QByteArray password = server.seededModeratorPassword();
+        !password.isEmpty() && dbPath != QStringLiteral(":memory:")) {
+        QFile file(QFileInfo(dbPath).absoluteDir().filePath(QStringLiteral("moderator.txt")));
+        file.remove();
+        if (file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            file.write("UCITELKA " + password + "\n");
+            file.close();
+            out << "sample moderator UCITELKA: password in " << file.fileName() << Qt::endl;
+        }
     }
     if (gpIn >= 0)
         server.announceGrandPrix(QDateTime::currentDateTime().addSecs(qint64(gpIn) * 60), gpLength);
