@@ -86,6 +86,10 @@ void FillChart(QChart* chart, const QList<ChartPoint>& points)
     auto* y = new QValueAxis;
     y->setRange(low, high > low ? high : low + 1);
     y->applyNiceNumbers();
+    // Values are whole numbers: a small range gets one tick per value, not repeated labels.
+    const int span = int(y->max() - y->min());
+    if (span >= 1 && span + 1 < y->tickCount())
+        y->setTickCount(span + 1);
     y->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
