@@ -58,6 +58,12 @@ quint32 bitsOf(const QString& indices)
     return bits;
 }
 
+// SQLite takes a null string for NULL, which the columns refuse.
+QString text(const QString& s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
 bool isText(int kind)
 {
     return kind == 3 || (kind >= 5 && kind <= 7);
@@ -101,13 +107,13 @@ bool ModeratedRounds::addTask(const Task& t)
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral("INSERT INTO moder_tasks (title, kind, body, options, minutes, help, answer, points)"
                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.addBindValue(t.title);
+    q.addBindValue(text(t.title));
     q.addBindValue(t.kind);
-    q.addBindValue(t.lines.join(QLatin1Char('\n')));
-    q.addBindValue(t.options.join(QLatin1Char('\n')));
+    q.addBindValue(text(t.lines.join(QLatin1Char('\n'))));
+    q.addBindValue(text(t.options.join(QLatin1Char('\n'))));
     q.addBindValue(t.minutes);
-    q.addBindValue(t.help);
-    q.addBindValue(t.answer);
+    q.addBindValue(text(t.help));
+    q.addBindValue(text(t.answer));
     q.addBindValue(t.points);
     return q.exec();
 }
@@ -117,7 +123,9 @@ bool ModeratedRounds::seed()
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM moder_tasks")) || !q.next())
         return false;
-    if (q.value(0).toInt() > 0)
+    const bool filled = q.value(0).toInt() > 0;
+    q.finish();
+    if (filled)
         return true;
     const auto u = [](const char* text) { return QString::fromUtf8(text); };
     const Task samples[] = {
