@@ -94,9 +94,10 @@ bool ModeratedRounds::open(const QString& connection, QString* error)
                               " title TEXT NOT NULL, kind INTEGER NOT NULL, body TEXT NOT NULL,"
                               " options TEXT NOT NULL, minutes INTEGER NOT NULL, help TEXT NOT NULL,"
                               " answer TEXT NOT NULL, points INTEGER NOT NULL)")) &&
-        q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS moder_credits (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                              " member INTEGER NOT NULL, title TEXT NOT NULL, points INTEGER NOT NULL,"
-                              " made REAL NOT NULL)"));
+        q.exec(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS moder_credits (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                           " member INTEGER NOT NULL, title TEXT NOT NULL, points INTEGER NOT NULL,"
+                           " made REAL NOT NULL)"));
     if (!ok && error)
         *error = q.lastError().text();
     return ok;
@@ -105,8 +106,9 @@ bool ModeratedRounds::open(const QString& connection, QString* error)
 bool ModeratedRounds::addTask(const Task& t)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.prepare(QStringLiteral("INSERT INTO moder_tasks (title, kind, body, options, minutes, help, answer, points)"
-                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO moder_tasks (title, kind, body, options, minutes, help, answer, points)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(text(t.title));
     q.addBindValue(t.kind);
     q.addBindValue(text(t.lines.join(QLatin1Char('\n'))));
@@ -129,20 +131,60 @@ bool ModeratedRounds::seed()
         return true;
     const auto u = [](const char* text) { return QString::fromUtf8(text); };
     const Task samples[] = {
-        {0, u("Hlavné mesto"), 0, {u("Ktoré mesto je hlavným mestom Slovenska?")},
-         {u("Košice"), u("Bratislava"), u("Žilina"), u("Nitra")}, 1, QStringLiteral("caroskola/"), u("1"), 1},
-        {0, u("Cicavce"), 1, {u("Ktoré z týchto zvierat sú cicavce?"), u("Vyznač všetky správne.")},
-         {u("Delfín"), u("Žralok"), u("Netopier"), u("Tučniak"), u("Jež")}, 2, QString(), u("0,2,4"), 3},
-        {0, u("Planéty"), 2, {u("Zoraď planéty podľa vzdialenosti od Slnka."), u("Začni tou najbližšou.")},
-         {u("Zem"), u("Merkúr"), u("Mars"), u("Venuša")}, 2, QString(), u("2,4,1,3"), 3},
-        {0, u("Hádanka"), 3, {u("Má zuby, a predsa nehryzie."), u("Čo je to?")}, {}, 1, QString(),
-         u("hrebeň|hreben|hrebienok"), 2},
-        {0, u("Malá násobilka"), 0, {u("Koľko je 7 · 8 ?")}, {u("54"), u("56"), u("63"), u("48")}, 1, QString(),
-         u("1"), 1},
-        {0, u("Od mravca po veľrybu"), 2,
+        {0,
+         u("Hlavné mesto"),
+         0,
+         {u("Ktoré mesto je hlavným mestom Slovenska?")},
+         {u("Košice"), u("Bratislava"), u("Žilina"), u("Nitra")},
+         1,
+         QStringLiteral("caroskola/"),
+         u("1"),
+         1},
+        {0,
+         u("Cicavce"),
+         1,
+         {u("Ktoré z týchto zvierat sú cicavce?"), u("Vyznač všetky správne.")},
+         {u("Delfín"), u("Žralok"), u("Netopier"), u("Tučniak"), u("Jež")},
+         2,
+         QString(),
+         u("0,2,4"),
+         3},
+        {0,
+         u("Planéty"),
+         2,
+         {u("Zoraď planéty podľa vzdialenosti od Slnka."), u("Začni tou najbližšou.")},
+         {u("Zem"), u("Merkúr"), u("Mars"), u("Venuša")},
+         2,
+         QString(),
+         u("2,4,1,3"),
+         3},
+        {0,
+         u("Hádanka"),
+         3,
+         {u("Má zuby, a predsa nehryzie."), u("Čo je to?")},
+         {},
+         1,
+         QString(),
+         u("hrebeň|hreben|hrebienok"),
+         2},
+        {0,
+         u("Malá násobilka"),
+         0,
+         {u("Koľko je 7 · 8 ?")},
+         {u("54"), u("56"), u("63"), u("48")},
+         1,
+         QString(),
+         u("1"),
+         1},
+        {0,
+         u("Od mravca po veľrybu"),
+         2,
          {u("Zoraď zvieratá od najmenšieho po najväčšie.")},
-         {u("Slon"), u("Myš"), u("Veľryba"), u("Mravec"), u("Kôň"), u("Mačka"), u("Pes")}, 3,
-         QStringLiteral("caroskola/"), u("4,2,6,7,5,1,3"), 5},
+         {u("Slon"), u("Myš"), u("Veľryba"), u("Mravec"), u("Kôň"), u("Mačka"), u("Pes")},
+         3,
+         QStringLiteral("caroskola/"),
+         u("4,2,6,7,5,1,3"),
+         5},
     };
     bool ok = true;
     for (const Task& t : samples)
@@ -319,7 +361,8 @@ void ModeratedRounds::list(ServerConnection* moderator)
                             .arg(all.at(i).minutes));
 }
 
-void ModeratedRounds::pose(ServerConnection* moderator, int number, const QList<ServerConnection*>& recipients)
+void ModeratedRounds::pose(ServerConnection* moderator, int number,
+                           const QList<ServerConnection*>& recipients)
 {
     const QList<Task> all = tasks();
     if (number < 1 || number > all.size()) {
@@ -421,7 +464,8 @@ QByteArray ModeratedRounds::evaluationPayload() const
             right += isRight(a) ? 1 : 0;
         bars.append({right, QStringLiteral("Správne")});
         bars.append({qint32(m_round.answers.size()) - right, QStringLiteral("Nesprávne")});
-        bars.append({qint32(m_round.members.size() - m_round.answers.size()), QStringLiteral("Bez odpovede")});
+        bars.append(
+            {qint32(m_round.members.size() - m_round.answers.size()), QStringLiteral("Bez odpovede")});
     }
     PayloadWriter w;
     w.WriteByte(3).WriteInt32(qint32(bars.size()));
@@ -448,7 +492,8 @@ void ModeratedRounds::evaluate(ServerConnection* moderator)
         const bool good = it != m_round.answers.constEnd() && isRight(*it);
         if (good) {
             QSqlQuery q(db);
-            q.prepare(QStringLiteral("INSERT INTO moder_credits (member, title, points, made) VALUES (?, ?, ?, ?)"));
+            q.prepare(QStringLiteral(
+                "INSERT INTO moder_credits (member, title, points, made) VALUES (?, ?, ?, ?)"));
             q.addBindValue(member);
             q.addBindValue(t.title);
             q.addBindValue(t.points);
@@ -463,16 +508,19 @@ void ModeratedRounds::evaluate(ServerConnection* moderator)
         to->send(Msg::Moderator, member, right);
         if (good) {
             PayloadWriter w;
-            w.WriteByte(1).WriteByte(quint8(qBound(0, t.points, 255))).WriteStr(slovak(QStringLiteral("Výborne!")));
+            w.WriteByte(1)
+                .WriteByte(quint8(qBound(0, t.points, 255)))
+                .WriteStr(slovak(QStringLiteral("Výborne!")));
             to->send(Msg::Moderator, member, w.take());
         }
     }
-    tell(moderator, QStringLiteral("Úloha \"%1\": odpovedalo %2 z %3, správne %4%5")
-                        .arg(t.title)
-                        .arg(m_round.answers.size())
-                        .arg(m_round.members.size())
-                        .arg(winners.size())
-                        .arg(winners.isEmpty() ? QString() : QStringLiteral(": ") + winners.join(QStringLiteral(", "))));
+    tell(moderator,
+         QStringLiteral("Úloha \"%1\": odpovedalo %2 z %3, správne %4%5")
+             .arg(t.title)
+             .arg(m_round.answers.size())
+             .arg(m_round.members.size())
+             .arg(winners.size())
+             .arg(winners.isEmpty() ? QString() : QStringLiteral(": ") + winners.join(QStringLiteral(", "))));
 }
 
 void ModeratedRounds::consoleMessage(ServerConnection* from, const Packet& p)

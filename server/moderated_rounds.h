@@ -67,7 +67,8 @@ public:
 
     // A chat text of a moderator (after "nick: "); recipients empty: everyone on line but the
     // moderator. True when it was a round command and must not be passed on as chat.
-    bool command(ServerConnection* moderator, const QByteArray& text, const QList<ServerConnection*>& recipients);
+    bool command(ServerConnection* moderator, const QByteArray& text,
+                 const QList<ServerConnection*>& recipients);
     // Moderator (57) from a console.
     void consoleMessage(ServerConnection* from, const Packet& p);
     // ModerOdpoved (58) from a member.
@@ -82,9 +83,9 @@ public:
 private:
     struct Answer
     {
-        qint32 value = 0;         // kinds 0 and 1
-        QList<int> positions;     // kind 2, per option
-        QByteArray text;          // text kinds
+        qint32 value = 0;     // kinds 0 and 1
+        QList<int> positions; // kind 2, per option
+        QByteArray text;      // text kinds
         qint32 seconds = 0;
     };
     struct Round

@@ -136,7 +136,8 @@ bool parseRightAnswer(int kind, int buttonCount, PayloadReader& r, RightAnswer& 
 QRect OrderLayout::geometry(int i) const
 {
     const int step = buttonWidth + 8;
-    return QRect(((i - 1) % perLine) * step + 4, ((i - 1) / perLine) * kRowHeight + 4, buttonWidth, kRowHeight - 4);
+    return QRect(((i - 1) % perLine) * step + 4, ((i - 1) / perLine) * kRowHeight + 4, buttonWidth,
+                 kRowHeight - 4);
 }
 
 OrderLayout orderLayout(int panelWidth, int panelHeight, int optionCount)

@@ -58,12 +58,12 @@ struct ModerMessage
         RightAnswer = 5
     };
     int subType = -1;
-    ModerTask task;      // NewTask
-    int points = 0;      // Credit
-    QByteArray text;     // Credit: the moderator's message
-    int picture = -1;    // Jingle
-    QByteArray caption;  // Jingle
-    int restOffset = 0;  // Evaluation, RightAnswer: where the rest of the payload starts
+    ModerTask task;     // NewTask
+    int points = 0;     // Credit
+    QByteArray text;    // Credit: the moderator's message
+    int picture = -1;   // Jingle
+    QByteArray caption; // Jingle
+    int restOffset = 0; // Evaluation, RightAnswer: where the rest of the payload starts
 };
 
 // Reads the sub-type and its fields; false for an unknown sub-type or a payload cut short.
@@ -72,10 +72,10 @@ bool parseModerator(QByteArrayView payload, ModerMessage& out);
 // The right answer (sub-type 5) as the task's kind reads it.
 struct RightAnswer
 {
-    int index = -1;          // kind 0
-    quint32 bits = 0;        // kind 1
-    QList<int> positions;    // kind 2: per option button in panel order, 0 = not part of the order
-    QByteArray text;         // kinds 3, 5-7
+    int index = -1;       // kind 0
+    quint32 bits = 0;     // kind 1
+    QList<int> positions; // kind 2: per option button in panel order, 0 = not part of the order
+    QByteArray text;      // kinds 3, 5-7
 };
 bool parseRightAnswer(int kind, int buttonCount, PayloadReader& reader, RightAnswer& out);
 

@@ -51,12 +51,12 @@ struct ConsoleChoice
 {
     Kam kam = Kam::Jingl;
     Komu komu = Komu::Vsetkym;
-    QString edit3;       // the selected members, each followed by the character 5
-    QString group;       // Edit2
-    QString jingle;      // ComboBox1
-    QString member;      // the member selected in ListKlienti, empty for none
-    QString text;        // the selected prepared text without its number
-    QByteArray nick;     // the moderator's own nickname
+    QString edit3;   // the selected members, each followed by the character 5
+    QString group;   // Edit2
+    QString jingle;  // ComboBox1
+    QString member;  // the member selected in ListKlienti, empty for none
+    QString text;    // the selected prepared text without its number
+    QByteArray nick; // the moderator's own nickname
 };
 
 // Edit1: recipients, destination and text.

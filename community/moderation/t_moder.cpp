@@ -14,8 +14,8 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFrame>
 #include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -318,8 +318,8 @@ void TModer::refreshOrderCaptions()
 {
     for (int i = 0; i < m_orderButtons.size(); ++i) {
         QToolButton* b = m_orderButtons.at(i);
-        const QString text = i < m_task.options.size() ? fromCp1250(m_task.options.at(i))
-                                                        : stripOrderPrefix(b->text());
+        const QString text =
+            i < m_task.options.size() ? fromCp1250(m_task.options.at(i)) : stripOrderPrefix(b->text());
         b->setChecked(m_order.pressed(i));
         b->setText(m_order.caption(i, text));
         QFont f = b->font();

@@ -22,7 +22,12 @@ QByteArray cp(const char* utf8)
 QByteArray taskBytes(int kind, const QList<QByteArray>& options, int minutes = 2)
 {
     PayloadWriter w;
-    w.WriteByte(0).WriteStr(cp("Hádanka")).WriteByte(quint8(kind)).WriteByte(2).WriteStr("prvy").WriteStr("druhy");
+    w.WriteByte(0)
+        .WriteStr(cp("Hádanka"))
+        .WriteByte(quint8(kind))
+        .WriteByte(2)
+        .WriteStr("prvy")
+        .WriteStr("druhy");
     if (hasOptions(kind)) {
         w.WriteByte(quint8(options.size()));
         for (const QByteArray& o : options)
@@ -145,9 +150,10 @@ private Q_SLOTS:
 
     void answerControls()
     {
-        const QList<AnswerControls> want{AnswerControls::Single, AnswerControls::Multiple, AnswerControls::Ordering,
-                                         AnswerControls::Text,   AnswerControls::None,     AnswerControls::Text,
-                                         AnswerControls::Text,   AnswerControls::Text,     AnswerControls::None};
+        const QList<AnswerControls> want{
+            AnswerControls::Single, AnswerControls::Multiple, AnswerControls::Ordering,
+            AnswerControls::Text,   AnswerControls::None,     AnswerControls::Text,
+            AnswerControls::Text,   AnswerControls::Text,     AnswerControls::None};
         for (int kind = 0; kind < want.size(); ++kind)
             QCOMPARE(controlsFor(kind), want.at(kind));
         QVERIFY(!hasSendButton(4) && !hasSendButton(200) && hasSendButton(7));
@@ -212,7 +218,9 @@ private Q_SLOTS:
         s.press(2);
         s.press(0);
         QCOMPARE(orderAnswerPayload("T", 1, s), QByteArray("\x01T\x02\x01\x00\x00\x00\x01\x02\x03\x01", 11));
-        QCOMPARE(textAnswerPayload("T", 6, 0, "ab"), QByteArray("\x01T\x06\x00\x00\x00\x00\x02" "ab", 10));
+        QCOMPARE(textAnswerPayload("T", 6, 0, "ab"), QByteArray("\x01T\x06\x00\x00\x00\x00\x02"
+                                                                "ab",
+                                                                10));
     }
 
     void filingTexts()
@@ -269,7 +277,8 @@ private Q_SLOTS:
         c.kam = Kam::DolezitaSprava;
         c.komu = Komu::Vybranym;
         c.edit3 = QStringLiteral("Jano") + QChar(5);
-        QCOMPARE(preview(c), QStringLiteral("Jano") + QChar(5) + QStringLiteral(" Dôležitá správa Dobrý deň"));
+        QCOMPARE(preview(c),
+                 QStringLiteral("Jano") + QChar(5) + QStringLiteral(" Dôležitá správa Dobrý deň"));
     }
 
     void sendingTable_data()
@@ -285,32 +294,37 @@ private Q_SLOTS:
         const QString t = QStringLiteral("Ahoj");
         QTest::newRow("public to all") << int(Kam::VerejneKlabosy) << 0 << QString() << QString() << t
                                        << Packets{{Msg::Chat, "Mod: Ahoj"}};
-        QTest::newRow("public, no text selected")
-            << int(Kam::VerejneKlabosy) << 0 << QString() << QString() << QString() << Packets{{Msg::Chat, "Mod: "}};
+        QTest::newRow("public, no text selected") << int(Kam::VerejneKlabosy) << 0 << QString() << QString()
+                                                  << QString() << Packets{{Msg::Chat, "Mod: "}};
         QTest::newRow("public to Jano and Peter")
             << int(Kam::VerejneKlabosy) << 1 << two << QString() << t
             << Packets{{Msg::ICQ, "Mod->Jano: Ahoj"}, {Msg::ICQ, "Mod->Peter: Ahoj"}};
-        QTest::newRow("public to nobody selected") << int(Kam::VerejneKlabosy) << 1 << QString() << QString() << t
-                                                   << Packets{};
-        QTest::newRow("private talk") << int(Kam::SukromnyKanal) << 1 << QString() << QStringLiteral("Jano") << t
-                                      << Packets{{Msg::Chat, "Mod\x06Jano\x05Mod: Ahoj"},
-                                                 {Msg::Chat, "Jano\x06Mod\x05Mod: Ahoj"}};
-        QTest::newRow("private talk to all") << int(Kam::SukromnyKanal) << 0 << QString() << QStringLiteral("Jano")
-                                             << t << Packets{};
-        QTest::newRow("private talk, nobody chosen") << int(Kam::SukromnyKanal) << 1 << QString() << QString() << t
-                                                     << Packets{};
+        QTest::newRow("public to nobody selected")
+            << int(Kam::VerejneKlabosy) << 1 << QString() << QString() << t << Packets{};
+        QTest::newRow("private talk")
+            << int(Kam::SukromnyKanal) << 1 << QString() << QStringLiteral("Jano") << t
+            << Packets{{Msg::Chat, "Mod\x06Jano\x05Mod: Ahoj"}, {Msg::Chat, "Jano\x06Mod\x05Mod: Ahoj"}};
+        QTest::newRow("private talk to all")
+            << int(Kam::SukromnyKanal) << 0 << QString() << QStringLiteral("Jano") << t << Packets{};
+        QTest::newRow("private talk, nobody chosen")
+            << int(Kam::SukromnyKanal) << 1 << QString() << QString() << t << Packets{};
         QTest::newRow("group") << int(Kam::Skupina) << 0 << QString() << QString() << t
                                << Packets{{Msg::Chat, "Sovy\x05Mod: Ahoj"}};
         QTest::newRow("important to all") << int(Kam::DolezitaSprava) << 0 << QString() << QString() << t
-                                          << Packets{{Msg::Message, "\x05" "Ahoj"}};
-        QTest::newRow("important to one") << int(Kam::DolezitaSprava) << 1 << QString() << QStringLiteral("Jano") << t
-                                          << Packets{{Msg::Message, "Jano\x05" "Ahoj"}};
-        QTest::newRow("important, nobody chosen") << int(Kam::DolezitaSprava) << 1 << two << QString() << t
-                                                  << Packets{};
+                                          << Packets{{Msg::Message, "\x05"
+                                                                    "Ahoj"}};
+        QTest::newRow("important to one")
+            << int(Kam::DolezitaSprava) << 1 << QString() << QStringLiteral("Jano") << t
+            << Packets{{Msg::Message, "Jano\x05"
+                                      "Ahoj"}};
+        QTest::newRow("important, nobody chosen")
+            << int(Kam::DolezitaSprava) << 1 << two << QString() << t << Packets{};
         QTest::newRow("jingle to all") << int(Kam::Jingl) << 0 << QString() << QString() << t
-                                       << Packets{{Msg::Moderator, "\x05" "Ahoj\x05Vrana"}};
+                                       << Packets{{Msg::Moderator, "\x05"
+                                                                   "Ahoj\x05Vrana"}};
         QTest::newRow("jingle to one") << int(Kam::Jingl) << 1 << QString() << QStringLiteral("Jano") << t
-                                       << Packets{{Msg::Moderator, "Jano\x05" "Ahoj\x05Vrana"}};
+                                       << Packets{{Msg::Moderator, "Jano\x05"
+                                                                   "Ahoj\x05Vrana"}};
     }
     void sendingTable()
     {

@@ -2,6 +2,7 @@
 // peer, clicks on the real controls, the packets that reach the peer, and the round's dialog run
 // as a real modal loop while the session goes on.
 
+#include "assets/image_map.h"
 #include "community/moderation/moderation_install.h"
 #include "community/moderation/t_moder.h"
 #include "community/moderation/t_moderator.h"
@@ -11,7 +12,6 @@
 #include "shell/activity_registry.h"
 #include "shell/navigation/navigation.h"
 #include "shell/navigation/t_sel_matb.h"
-#include "assets/image_map.h"
 #include "tests/support/client_fixture.h"
 #include "tests/support/screenshots.h"
 
@@ -74,23 +74,36 @@ TaskSpec sampleTask(int kind)
 {
     switch (kind) {
     case 0:
-        return {QStringLiteral("Hlavné mesto"), 0, {QStringLiteral("Ktoré mesto je hlavným mestom Slovenska?")},
-                {QStringLiteral("Košice"), QStringLiteral("Bratislava"), QStringLiteral("Žilina"), QStringLiteral("Nitra")},
-                1, QStringLiteral("caroskola/")};
+        return {QStringLiteral("Hlavné mesto"),
+                0,
+                {QStringLiteral("Ktoré mesto je hlavným mestom Slovenska?")},
+                {QStringLiteral("Košice"), QStringLiteral("Bratislava"), QStringLiteral("Žilina"),
+                 QStringLiteral("Nitra")},
+                1,
+                QStringLiteral("caroskola/")};
     case 1:
-        return {QStringLiteral("Cicavce"), 1,
-                {QStringLiteral("Ktoré z týchto zvierat sú cicavce?"), QStringLiteral("Vyznač všetky správne.")},
-                {QStringLiteral("Delfín"), QStringLiteral("Žralok"), QStringLiteral("Netopier"), QStringLiteral("Tučniak"),
-                 QStringLiteral("Jež")},
-                2};
+        return {
+            QStringLiteral("Cicavce"),
+            1,
+            {QStringLiteral("Ktoré z týchto zvierat sú cicavce?"), QStringLiteral("Vyznač všetky správne.")},
+            {QStringLiteral("Delfín"), QStringLiteral("Žralok"), QStringLiteral("Netopier"),
+             QStringLiteral("Tučniak"), QStringLiteral("Jež")},
+            2};
     case 2:
-        return {QStringLiteral("Od mravca po veľrybu"), 2, {QStringLiteral("Zoraď zvieratá od najmenšieho po najväčšie.")},
-                {QStringLiteral("Slon"), QStringLiteral("Myš"), QStringLiteral("Veľryba"), QStringLiteral("Mravec"),
-                 QStringLiteral("Kôň"), QStringLiteral("Mačka"), QStringLiteral("Pes")},
-                3, QStringLiteral("caroskola/")};
+        return {QStringLiteral("Od mravca po veľrybu"),
+                2,
+                {QStringLiteral("Zoraď zvieratá od najmenšieho po najväčšie.")},
+                {QStringLiteral("Slon"), QStringLiteral("Myš"), QStringLiteral("Veľryba"),
+                 QStringLiteral("Mravec"), QStringLiteral("Kôň"), QStringLiteral("Mačka"),
+                 QStringLiteral("Pes")},
+                3,
+                QStringLiteral("caroskola/")};
     default:
-        return {QStringLiteral("Hádanka"), kind, {QStringLiteral("Má zuby, a predsa nehryzie."), QStringLiteral("Čo je to?")},
-                {}, 1};
+        return {QStringLiteral("Hádanka"),
+                kind,
+                {QStringLiteral("Má zuby, a predsa nehryzie."), QStringLiteral("Čo je to?")},
+                {},
+                1};
     }
 }
 
@@ -274,7 +287,12 @@ void TestModerationWindows::singleChoiceAnswerAndRightAnswer()
 
     // The evaluation fills the chart; the right answer selects the option.
     PayloadWriter chart;
-    chart.WriteByte(3).WriteInt32(2).WriteInt32(3).WriteStr("Bratislava").WriteInt32(1).WriteStr(cp(QStringLiteral("Žilina")));
+    chart.WriteByte(3)
+        .WriteInt32(2)
+        .WriteInt32(3)
+        .WriteStr("Bratislava")
+        .WriteInt32(1)
+        .WriteStr(cp(QStringLiteral("Žilina")));
     QVERIFY(c.sendRound(chart.take()));
     QCOMPARE(d->Graf()->chart()->series().size(), 1);
     QVERIFY(c.sendRound(intHead(5) + QByteArray(1, '\x01')));
@@ -298,7 +316,8 @@ void TestModerationWindows::checkListAnswerAndRightAnswer()
     QList<Qt::CheckState> states;
     for (int i = 0; i < d->checkList()->count(); ++i)
         states << d->checkList()->item(i)->checkState();
-    QCOMPARE(states, (QList<Qt::CheckState>{Qt::Checked, Qt::Unchecked, Qt::Checked, Qt::Unchecked, Qt::Checked}));
+    QCOMPARE(states,
+             (QList<Qt::CheckState>{Qt::Checked, Qt::Unchecked, Qt::Checked, Qt::Unchecked, Qt::Checked}));
 }
 
 void TestModerationWindows::orderingButtonsReleaseFromTheReleasedOneOn()
@@ -317,7 +336,8 @@ void TestModerationWindows::orderingButtonsReleaseFromTheReleasedOneOn()
     QCOMPARE(b.at(3)->text(), QString::fromUtf8("1»Mravec"));
     QVERIFY(b.at(3)->isChecked());
     for (int i : {1, 5, 6})
-        QVERIFY2(!b.at(i)->isChecked() && !b.at(i)->text().contains(QChar(0xBB)), qPrintable(b.at(i)->text()));
+        QVERIFY2(!b.at(i)->isChecked() && !b.at(i)->text().contains(QChar(0xBB)),
+                 qPrintable(b.at(i)->text()));
     QTest::mouseClick(b.at(0), Qt::LeftButton);
     QCOMPARE(b.at(0)->text(), QString::fromUtf8("2»Slon"));
     QTest::mouseClick(d->sendButton(), Qt::LeftButton);
@@ -361,7 +381,8 @@ void TestModerationWindows::creditWhileHiddenShowsTheDialog()
     QCOMPARE(d->LabKredit()->text(), QStringLiteral("Kredit = 0"));
     c.prompts.clear();
     QVERIFY(!d->isVisible());
-    QVERIFY(c.sendRound(intHead(1) + QByteArray(1, '\x03') + PayloadWriter().WriteStr(cp(QStringLiteral("Výborne!"))).take()));
+    QVERIFY(c.sendRound(intHead(1) + QByteArray(1, '\x03') +
+                        PayloadWriter().WriteStr(cp(QStringLiteral("Výborne!"))).take()));
     QCOMPARE(c.prompts.shown(), QStringList{QStringLiteral("Výborne!\nModerátor ti udeľuje kredit 3 body")});
     QCOMPARE(c.prompts.dialogs(), QStringList{QStringLiteral("TModer")});
     QVERIFY(c.sendRound(intHead(1) + QByteArray(1, '\x02') + PayloadWriter().WriteStr("Dobre").take()));
@@ -374,7 +395,8 @@ void TestModerationWindows::jingleWithoutPictureStillOpens()
 {
     Client c;
     QVERIFY(c.enter("Jano"));
-    QVERIFY(c.sendRound(intHead(2) + QByteArray(1, '\x01') + PayloadWriter().WriteStr(cp(QStringLiteral("Pozor!"))).take()));
+    QVERIFY(c.sendRound(intHead(2) + QByteArray(1, '\x01') +
+                        PayloadWriter().WriteStr(cp(QStringLiteral("Pozor!"))).take()));
     TModer* d = c.moder();
     QCOMPARE(c.prompts.dialogs(), QStringList{QStringLiteral("TModer")});
     QCOMPARE(d->Imgtx()->text(), QStringLiteral("Pozor!"));
@@ -402,7 +424,8 @@ void TestModerationWindows::jinglePictureIsShown()
     QVERIFY(c.sendRound(intHead(3) + PayloadWriter().WriteInt32(1).WriteInt32(4).WriteStr("A").take()));
     TModer* d = c.moder();
     QVERIFY(d->Graf()->isVisibleTo(d));
-    QVERIFY(c.sendRound(intHead(2) + QByteArray(1, '\x00') + PayloadWriter().WriteStr(cp(QStringLiteral("Začíname"))).take()));
+    QVERIFY(c.sendRound(intHead(2) + QByteArray(1, '\x00') +
+                        PayloadWriter().WriteStr(cp(QStringLiteral("Začíname"))).take()));
     QVERIFY(d->Image1()->isVisibleTo(d));
     QVERIFY(!d->Graf()->isVisibleTo(d));
     d->ZvukNotify();
@@ -463,14 +486,16 @@ void TestModerationWindows::roundRunsAsARealModalLoop()
         QTest::mouseClick(d->sendButton(), Qt::LeftButton);
         answered = c.peer.waitForType(Msg::ModerOdpoved);
         c.peer.send(Msg::Moderator, 7, 12, intHead(5) + QByteArray(1, '\x01'));
-        rightShown = waitUntil([&] { return d->statusText() == QStringLiteral("A toto je správna odpoveď"); });
+        rightShown =
+            waitUntil([&] { return d->statusText() == QStringLiteral("A toto je správna odpoveď"); });
         d->close();
         stayedOpen = d->isVisible();
         d->LabCas()->setText(QStringLiteral("0 s"));
         return true;
     };
     c.peer.send(Msg::Moderator, 7, 11, taskPayload(sampleTask(0)));
-    const bool over = waitUntil([&] { return driver.finished() == 1 && !QApplication::activeModalWidget(); }, 15000);
+    const bool over =
+        waitUntil([&] { return driver.finished() == 1 && !QApplication::activeModalWidget(); }, 15000);
     QVERIFY(over);
     c.form->stopTimers();
     QVERIFY(modal);
@@ -575,7 +600,10 @@ void TestModerationWindows::consoleFilesAndSends()
     w->setKomu(Komu::Vsetkym);
     QTest::mouseClick(w->BtnOdosli(), Qt::LeftButton);
     QVERIFY(c.roundTrip());
-    QCOMPARE(c.peer.packetsOfType(Msg::Message).last().payload, PayloadWriter().WriteStr("\x05" "Ahojte!").take());
+    QCOMPARE(c.peer.packetsOfType(Msg::Message).last().payload, PayloadWriter()
+                                                                    .WriteStr("\x05"
+                                                                              "Ahojte!")
+                                                                    .take());
 
     if (!test::screenshotFolder().isEmpty()) {
         w->setKam(Kam::Jingl);
