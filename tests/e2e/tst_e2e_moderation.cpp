@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -53,7 +54,45 @@ class TestE2eModeration : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void roundFromTheConsoleToAMember();
+    void orderingTaskToOneChosenMember();
 };
+
+namespace {
+
+// A moderator and two members on line, the console open with the given texts filed.
+struct Workshop
+{
+    LandFixture land;
+    LandMember* ucka = nullptr;
+    LandMember* jano = nullptr;
+    LandMember* eva = nullptr;
+    TModerator* console = nullptr;
+
+    bool open(const QString& texts)
+    {
+        if (!land.start() || !land.server().rounds().seed())
+            return false;
+        ucka = &land.add(QStringLiteral("ucka"), QStringLiteral("Ucka"), install);
+        jano = &land.add(QStringLiteral("jano"), QStringLiteral("Jano"), install);
+        eva = &land.add(QStringLiteral("eva"), QStringLiteral("Eva"), install);
+        if (!land.registerMember(*ucka) || !land.registerMember(*jano) || !land.registerMember(*eva) ||
+            !land.server().members().grantRights("UCKA", 2))
+            return false;
+        ucka->planLogin();
+        ucka->form->LoginLoop();
+        if (!land.pump([&] { return ucka->ctx().MemberRecord.canModerate(); }))
+            return false;
+        ucka->menu(MenuItems::Moderator)->trigger();
+        console = ucka->activity<TModerator>(ActivityId::Moderator);
+        if (!console || !land.pump([&] { return console->ListKlienti()->model()->rowCount() == 3; }))
+            return false;
+        console->Memo1()->setPlainText(texts);
+        QTest::mouseClick(console->findChild<QPushButton*>(QStringLiteral("BtnZarad")), Qt::LeftButton);
+        return true;
+    }
+};
+
+} // namespace
 
 void TestE2eModeration::roundFromTheConsoleToAMember()
 {
@@ -116,6 +155,42 @@ void TestE2eModeration::roundFromTheConsoleToAMember()
     console->ComboBox1()->setCurrentIndex(1);
     say(*console, 2, Kam::Jingl);
     QVERIFY(land.pump([&] { return round->Imgtx()->text() == QStringLiteral("Pozor, ide ďalšia úloha!"); }));
+}
+
+// "Vybraným" in the public chat is a private line to each chosen member: the task reaches Jano
+// alone. A right order earns the task's 5 points; the chart counts right, wrong and missing.
+void TestE2eModeration::orderingTaskToOneChosenMember()
+{
+    Workshop w;
+    QVERIFY(w.open(QStringLiteral("/uloha 6\n/riesenie")));
+    TModerator& console = *w.console;
+    console.ListTexty()->setCurrentItem(console.ListTexty()->topLevelItem(0));
+    console.setKam(Kam::VerejneKlabosy);
+    console.setKomu(Komu::Vybranym);
+    console.ListKlientiClick(QStringLiteral("Jano"));
+    QTest::mouseClick(console.BtnOdosli(), Qt::LeftButton);
+
+    TModer* jano = moderation::roundDialog(*w.jano->form);
+    QVERIFY(w.land.pump([&] { return jano->orderButtons().size() == 7; }));
+    w.land.settle(300);
+    QVERIFY(moderation::roundDialog(*w.eva->form)->task().title.isEmpty());
+
+    // Mravec, Myš, Mačka, Pes, Kôň, Slon, Veľryba.
+    for (int i : {3, 1, 5, 6, 4, 0, 2})
+        jano->orderButtons().at(i)->click();
+    QCOMPARE(jano->orderButtons().at(2)->text(), QString::fromUtf8("7»Veľryba"));
+    jano->sendButton()->click();
+    w.land.settle(300);
+
+    console.ListTexty()->setCurrentItem(console.ListTexty()->topLevelItem(1));
+    console.setKomu(Komu::Vsetkym);
+    QTest::mouseClick(console.BtnOdosli(), Qt::LeftButton);
+    QVERIFY(w.land.pump([&] { return jano->creditSum() == 5; }));
+    QCOMPARE(jano->statusText(), QStringLiteral("A toto je správna odpoveď"));
+    QCOMPARE(jano->orderButtons().at(3)->text(), QString::fromUtf8("1»Mravec"));
+    QVERIFY(w.jano->prompts.wasShown(QStringLiteral("Výborne!\nModerátor ti udeľuje kredit 5 bodov")));
+    QCOMPARE(w.land.server().rounds().creditOf(w.jano->ctx().MemberNumber), 5);
+    QCOMPARE(w.land.server().rounds().creditOf(w.eva->ctx().MemberNumber), 0);
 }
 
 QTEST_MAIN(TestE2eModeration)
