@@ -3,6 +3,7 @@
 #include "protocol/program_settings.h"
 #include "community/community_install.h"
 #include "contests/results_install.h"
+#include "contests/naboj/naboj_install.h"
 #include "creator/creator_install.h"
 #include "contests/results_refresh.h"
 #include "games/framework/games_install.h"
@@ -54,6 +55,7 @@ int main(int argc, char* argv[])
     zorvan::klobasky::install(form);
     zorvan::hexamino::install(form);
     zorvan::creator::install(form);
+    zorvan::naboj::install(form);
 
     form.show();
     form.start();

@@ -42,6 +42,9 @@ bool carriesMemberNumber(qint16 type)
     case Msg::Datel:
     case Msg::Mind:
     case Msg::Papkacik:
+    case Msg::Naboj:
+    case Msg::MalKriz:
+    case Msg::SachMin:
         return true;
     default:
         return false;
@@ -84,6 +87,8 @@ bool LocalServer::openDatabase(const QString& path, QString* error)
         return false;
     const QString connection = m_members.connectionName();
     if (!m_mail.open(connection, error) || !m_results.open(connection, error) || !m_news.open(connection, error))
+        return false;
+    if (!m_puzzles.open(connection, m_options.seedSamples, error))
         return false;
     return !m_options.seedSamples || seedLand(error);
 }
@@ -237,6 +242,11 @@ void LocalServer::dispatch(ServerConnection* c, const Packet& p)
             case Msg::Mind:
             case Msg::Papkacik:
                 handleContest(c, p);
+                break;
+            case Msg::Naboj:
+            case Msg::MalKriz:
+            case Msg::SachMin:
+                m_puzzles.handle(c, p);
                 break;
             default:
                 break; // activities this server does not offer

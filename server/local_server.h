@@ -10,6 +10,7 @@
 #include "land_news.h"
 #include "mail_box.h"
 #include "member_store.h"
+#include "puzzle_tasks.h"
 #include "results_store.h"
 #include "server_connection.h"
 
@@ -60,6 +61,7 @@ public:
     ResultsStore& results() { return m_results; }
     LandNews& news() { return m_news; }
     const GrandPrixContest& grandPrix() const { return m_grandPrix; }
+    PuzzleTasks& puzzles() { return m_puzzles; }
     // Opens a Grand Prix that starts at this time and lasts this many minutes; members join it
     // through the Grand Prix window.
     void announceGrandPrix(const QDateTime& start, int minutes);
@@ -120,6 +122,7 @@ private:
     QList<QByteArray> m_history;
     MailBox m_mail;
     ResultsStore m_results;
+    PuzzleTasks m_puzzles{m_results};
     LandNews m_news;
     GrandPrixContest m_grandPrix;
     QTimer m_grandPrixTimer;

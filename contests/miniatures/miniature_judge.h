@@ -1,0 +1,14 @@
+#pragma once
+// The server's side of a miniature: whether a solution as the client writes it ("1.Va1a8 mat")
+// is a real one. The moves are played again with the same rules and must be legal, write the very
+// same notation and reach the task's goal in its number of moves.
+
+#include "contests/miniatures/miniature.h"
+
+#include <QByteArrayView>
+
+namespace zorvan {
+
+bool JudgeMiniature(const Miniature& task, QByteArrayView notation);
+
+} // namespace zorvan
