@@ -75,7 +75,9 @@ bool PuzzleTasks::open(const QString& connection, bool seedSamples, QString* err
             *error = q.lastError().text();
         return false;
     }
-    return q.value(0).toInt() > 0 || seed(error);
+    const bool seeded = q.value(0).toInt() > 0;
+    q.finish(); // an open statement would keep the seed's transaction from committing
+    return seeded || seed(error);
 }
 
 QList<QByteArray> PuzzleTasks::lines() const
@@ -96,7 +98,8 @@ bool PuzzleTasks::appendLine(const QByteArray& line)
     // A task line travels as one length-prefixed string and is one line of the client's file.
     QByteArray clean = line.left(255);
     clean.replace('\r', ' ').replace('\n', ' ');
-    q.addBindValue(clean);
+    // An empty line is a line too (SQL would take a null array for NULL).
+    q.addBindValue(clean.isNull() ? QByteArray("") : clean);
     return q.exec();
 }
 
@@ -167,14 +170,17 @@ PuzzleTasks::Claim PuzzleTasks::claim(char kind, int number, qint32 member, cons
     q.prepare(QStringLiteral("SELECT points, solver_nick FROM puzzle_prizes WHERE kind = ? AND number = ?"));
     q.addBindValue(QString(QLatin1Char(kind)));
     q.addBindValue(number);
-    if (q.exec() && q.next()) {
+    const bool known = q.exec() && q.next();
+    if (known) {
         out.points = q.value(0).toInt();
         if (!q.value(1).isNull()) {
             out.verdict = Verdict::AlreadySolved;
             out.solver = q.value(1).toByteArray();
             return out;
         }
-    } else {
+    }
+    q.finish();
+    if (!known) {
         out.points = kind == 'K' ? 10 : 5;
         setPoints(kind, number, out.points);
     }
@@ -452,12 +458,17 @@ bool PuzzleTasks::seed(QString* error)
     for (const QByteArray& line : std::as_const(text)) {
         if (!appendLine(line)) {
             if (error)
-                *error = QSqlQuery(db).lastError().text();
+                *error = QStringLiteral("the sample puzzles could not be stored");
             db.rollback();
             return false;
         }
     }
-    return db.commit();
+    if (!db.commit()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    return true;
 }
 
 } // namespace zorvan::server
