@@ -7,6 +7,8 @@
 #include "contests/naboj/naboj_install.h"
 #include "contests/naboj/t_naboj.h"
 #include "contests/results_install.h"
+#include "games/chess/t_premena.h"
+#include "tests/support/real_prompts.h"
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
@@ -18,6 +20,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -188,6 +193,43 @@ private Q_SLOTS:
         QVERIFY(r.ReadStr(text));
         QCOMPARE(text, QByteArray("1:1.Va8a1 mat"));
         QVERIFY(r.atEnd());
+    }
+
+    // The real promotion dialog runs its own loop: the session goes on inside it, and a remote
+    // command that closes the window waits until the move is made.
+    void promotionDialogOutlivesARemoteClose()
+    {
+        Client c;
+        QVERIFY(c.logIn("Jano"));
+        QVERIFY(c.ctx().activities().openQuietly(ActivityId::Puzzles));
+        QVERIFY(c.deliver(Msg::Naboj, 7, answer(0, kTasks + QList<QByteArray>{"2S", "XBB1M", "BKf7, e7", "CKh8, h7"})));
+        QPointer<TNaboj> w = c.window();
+        SachMinPage* page = w->sachMin();
+        QCOMPARE(page->SpinEdit2()->value(), 2);
+        QString notation;
+        connect(page, &SachMinPage::moveDone, this, [&] { notation = page->RiesSach()->text(); });
+
+        c.prompts.real = true;
+        c.prompts.realDialogs = {QStringLiteral("TPremena")};
+        bool stayedOpen = false;
+        zorvan::test::ModalDriver driver;
+        driver.act = [&](QWidget* modal, int) {
+            auto* premena = qobject_cast<TPremena*>(modal);
+            if (!premena)
+                return true;
+            c.deliver(Msg::Remote, 0, 1, remotePayload(ActivityId::Puzzles, -5));
+            stayedOpen = !w.isNull() && c.window() == w;
+            QTest::mouseClick(premena->button(PromoteQueen), Qt::LeftButton);
+            return false;
+        };
+        page->HraciPlanMouseDown(4, 1, Qt::LeftButton);
+        page->HraciPlanMouseDown(4, 0, Qt::LeftButton);
+        QVERIFY(zorvan::test::waitUntil([&] { return driver.finished() == 1; }));
+        QCOMPARE(c.prompts.realRuns(), 1);
+        QVERIFY(stayedOpen);
+        QCOMPARE(notation, QStringLiteral("1.e7e8D mat"));
+        QVERIFY(c.pump([&] { return !c.window(); }));
+        QVERIFY(w && w->isClosing());
     }
 
     void marksSavedOnTickAndClose()
