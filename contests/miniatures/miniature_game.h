@@ -34,6 +34,7 @@ public:
     Click click(int column, int row, const ChessRules::PromotionChooser& choose = {});
 
     const CellGrid& board() const { return m_rules.board(); }
+    const ChessRules& rules() const { return m_rules; }
     // The square to frame: -1 none, otherwise row * 8 + column.
     int highlighted() const { return m_frozen ? -1 : m_rules.selected(); }
     // -1 nothing selected, kFrozen the game on the board is over, else the selected square.

@@ -35,11 +35,52 @@ int promotionOf(char letter)
     }
 }
 
+bool forces(const ChessRules& position, int attacker, int moves, bool mate);
+
+// After the attacker's move: the goal is reached now, or every defence still loses in the moves
+// that are left.
+bool wins(const ChessRules& after, int attacker, int moves, bool mate)
+{
+    ChessRules position = after;
+    const int defender = 1 - attacker;
+    const ChessStatus status = position.Status(defender);
+    if (status == ChessStatus::Checkmate)
+        return mate;
+    if (status == ChessStatus::Stalemate)
+        return !mate;
+    if (moves <= 1)
+        return false;
+    for (const ChessMove& reply : position.LegalMoves(defender)) {
+        ChessRules next = position;
+        next.MakeMove(reply);
+        if (!forces(next, attacker, moves - 1, mate))
+            return false;
+    }
+    return true;
+}
+
+// The attacker, to move, has a move that reaches the goal within `moves` own moves.
+bool forces(const ChessRules& position, int attacker, int moves, bool mate)
+{
+    ChessRules from = position;
+    for (const ChessMove& move : from.LegalMoves(attacker)) {
+        ChessRules after = from;
+        after.MakeMove(move);
+        if (wins(after, attacker, moves, mate))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool JudgeMiniature(const Miniature& task, QByteArrayView notation)
 {
     MiniatureGame game(task);
+    const int attacker = task.whiteGoal() ? 1 : 0;
+    const bool checkForced = task.whiteStarts() == task.whiteGoal() && task.moves() >= 1 &&
+                             task.moves() <= kForcedDepth;
+    bool forced = !checkForced;
     const QList<QByteArray> tokens = notation.toByteArray().split(' ');
     for (QByteArray token : tokens) {
         qsizetype at = 0;
@@ -74,7 +115,11 @@ bool JudgeMiniature(const Miniature& task, QByteArrayView notation)
             return false;
         if (!game.click(tc, tr, [promotion](int) { return promotion; }).moved)
             return false;
+        if (checkForced && game.moveCounter() == 1 && game.lastMover() == attacker && !forced)
+            forced = wins(game.rules(), attacker, task.moves(), task.mateGoal());
     }
+    if (!forced)
+        return false;
     return game.solved() && game.notation().trimmed() == notation.toByteArray().trimmed();
 }
 

@@ -364,7 +364,9 @@ private Q_SLOTS:
         QCOMPARE(g.moveCounter(), 2);
         QVERIFY(g.solved());
         QVERIFY(!g.click(4, 0).selected); // a finished board takes no move
-        QVERIFY(JudgeMiniature(m, g.notation()));
+        // The client sends it; the server's judge wants a first move that mates against every
+        // defence, and 1...g7g6 would have saved black here.
+        QVERIFY(!JudgeMiniature(m, g.notation()));
 
         PayloadReader r(g.solutionPayload(3));
         QByteArray text;
@@ -378,6 +380,10 @@ private Q_SLOTS:
         QVERIFY(slow.notation().endsWith(" mat"));
         QVERIFY(!slow.solved());
         QVERIFY(!JudgeMiniature(m, slow.notation()));
+
+        // Two rooks against a king: 1.Vb5b7 leaves black one move, and 2.Va6a8 mates.
+        const Miniature ladder = miniature("Ka1 Va6 Vb5", "Kh8", "BB2M");
+        QVERIFY(JudgeMiniature(ladder, "1.Vb5b7 Kh8g8 2.Va6a8 mat"));
         QVERIFY(!JudgeMiniature(m, "1.Dd1h5 Jc6d4 2.Dh5xf7"));
         QVERIFY(!JudgeMiniature(m, "1.Dd1h5 Jc6d4 2.Dh5f7 mat"));
         QVERIFY(!JudgeMiniature(m, "1.Dd1h6 Jc6d4 2.Dh6xf8 mat"));
