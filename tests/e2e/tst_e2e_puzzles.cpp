@@ -130,6 +130,10 @@ private slots:
         QCOMPARE(w->sachMin()->SpinEdit2()->value(), 3);
         QCOMPARE(w->sachMin()->ZadSach()->text(), QStringLiteral("Biely začína a biely dá 1.ťahom mat"));
 
+        w->showMaximized();
+        w->NabojPage()->setCurrentIndex(5);
+        QVERIFY(test::saveScreenshot(w, QStringLiteral("naboj_sifry.png")));
+
         QFile file(QDir(m_anka->dataDir).filePath(QStringLiteral("nabojc.dat")));
         QVERIFY(file.exists());
         QCOMPARE(file.size(), qint64(w->files().requestWord() & 0xFFFFFF));
