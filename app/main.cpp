@@ -4,6 +4,7 @@
 #include "community/community_install.h"
 #include "community/moderation/moderation_install.h"
 #include "contests/results_install.h"
+#include "contests/naboj/naboj_install.h"
 #include "creator/creator_install.h"
 #include "contests/results_refresh.h"
 #include "games/framework/games_install.h"
@@ -56,6 +57,7 @@ int main(int argc, char* argv[])
     zorvan::hexamino::install(form);
     zorvan::creator::install(form);
     zorvan::moderation::install(form);
+    zorvan::naboj::install(form);
 
     form.show();
     form.start();

@@ -44,6 +44,9 @@ bool carriesMemberNumber(qint16 type)
     case Msg::Papkacik:
     case Msg::Moderator:
     case Msg::ModerOdpoved:
+    case Msg::Naboj:
+    case Msg::MalKriz:
+    case Msg::SachMin:
         return true;
     default:
         return false;
@@ -90,6 +93,8 @@ bool LocalServer::openDatabase(const QString& path, QString* error)
     const QString connection = m_members.connectionName();
     if (!m_mail.open(connection, error) || !m_results.open(connection, error) || !m_news.open(connection, error) ||
         !m_rounds.open(connection, error))
+        return false;
+    if (!m_puzzles.open(connection, m_options.seedSamples, error))
         return false;
     return !m_options.seedSamples || seedLand(error);
 }
@@ -249,6 +254,11 @@ void LocalServer::dispatch(ServerConnection* c, const Packet& p)
                 break;
             case Msg::ModerOdpoved:
                 m_rounds.answer(c, p);
+                break;
+            case Msg::Naboj:
+            case Msg::MalKriz:
+            case Msg::SachMin:
+                m_puzzles.handle(c, p);
                 break;
             default:
                 break; // activities this server does not offer

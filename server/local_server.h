@@ -11,6 +11,7 @@
 #include "mail_box.h"
 #include "member_store.h"
 #include "moderated_rounds.h"
+#include "puzzle_tasks.h"
 #include "results_store.h"
 #include "server_connection.h"
 
@@ -64,6 +65,7 @@ public:
     ModeratedRounds& rounds() { return m_rounds; }
     // The password made for the sample moderator when this run seeded the database; else empty.
     QByteArray seededModeratorPassword() const { return m_moderatorPassword; }
+    PuzzleTasks& puzzles() { return m_puzzles; }
     // Opens a Grand Prix that starts at this time and lasts this many minutes; members join it
     // through the Grand Prix window.
     void announceGrandPrix(const QDateTime& start, int minutes);
@@ -124,6 +126,7 @@ private:
     QList<QByteArray> m_history;
     MailBox m_mail;
     ResultsStore m_results;
+    PuzzleTasks m_puzzles{m_results};
     LandNews m_news;
     GrandPrixContest m_grandPrix;
     ModeratedRounds m_rounds;

@@ -133,10 +133,15 @@ QString teamOf(const QByteArray& team)
     return t.isEmpty() ? kNoTeam : t;
 }
 
-// The value a solo result shows: seconds with hundredths for the timed contests, tries for Mind.
+// Puzzle points (Náboj): every solved puzzle adds its points, where the other contests keep the
+// member's best result.
+constexpr int kPuzzles = 23;
+
+// The value a solo result shows: seconds with hundredths for the timed contests, tries for Mind,
+// points for the puzzles.
 QString contestValueText(int kind, qint32 value)
 {
-    return kind == 21 ? QString::number(value) : decimal(value / 1000.0);
+    return kind == 21 || kind == kPuzzles ? QString::number(value) : decimal(value / 1000.0);
 }
 
 bool contestFinished(int kind, qint32 value)
@@ -148,6 +153,15 @@ bool contestFinished(int kind, qint32 value)
 bool contestBetter(qint32 a, qint32 b)
 {
     return a < b;
+}
+
+// Takes a finished result into the member's figures per contest kind.
+void keepResult(QHash<int, qint32>& best, int kind, qint32 value)
+{
+    if (kind == kPuzzles)
+        best[kind] += value;
+    else if (!best.contains(kind) || contestBetter(value, best.value(kind)))
+        best.insert(kind, value);
 }
 
 // The rows of one results table from a day on, newest first, of one kind or (kind < 0) of all.
@@ -332,6 +346,8 @@ int ResultsStore::contestPoints(int kind, qint32 value)
         return qBound(1, (26 - value) * 4, 100);
     case 22: // Zezurudo: a minute earns full marks
         return qBound(1, int(std::lround(6000000.0 / value)), 100);
+    case kPuzzles: // the points of every puzzle solved first
+        return value;
     default:
         return 0;
     }
@@ -372,6 +388,8 @@ QString ResultsStore::contestName(int kind)
         return QStringLiteral("Mind");
     case 22:
         return QStringLiteral("Zezurudo");
+    case kPuzzles:
+        return QStringLiteral("Náboj");
     default:
         return {};
     }
@@ -548,8 +566,7 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today) const
                 continue;
             ++f.finished;
             f.total += c.value;
-            if (!f.best.contains(c.kind) || contestBetter(c.value, f.best.value(c.kind)))
-                f.best.insert(c.kind, c.value);
+            keepResult(f.best, c.kind, c.value);
         }
         QList<Standing> standings;
         for (const Figures& f : std::as_const(by)) {
@@ -560,7 +577,7 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today) const
             for (auto it = f.best.begin(); it != f.best.end(); ++it)
                 points += contestPoints(it.key(), it.value());
             if (kind == kAllContests) {
-                for (int k = 20; k <= 22; ++k)
+                for (int k = 20; k <= kPuzzles; ++k)
                     s.figures << (f.best.contains(k) ? contestPoints(k, f.best.value(k)) : 0);
             } else {
                 const double best = f.best.contains(kind) ? f.best.value(kind) : 0;
@@ -573,8 +590,8 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today) const
         }
         if (kind == kAllContests) {
             t.columns = standingColumns(group, {contestName(20), contestName(21), contestName(22),
-                                                QStringLiteral("Body")});
-            t.rows = group == kTeams ? teamRows(standings, {true, true, true, true}) : memberRows(standings);
+                                                contestName(kPuzzles), QStringLiteral("Body")});
+            t.rows = group == kTeams ? teamRows(standings, {true, true, true, true, true}) : memberRows(standings);
         } else {
             const bool mind = kind == 21;
             t.columns = standingColumns(group, {QStringLiteral("Hier"),
@@ -701,9 +718,8 @@ QByteArray ResultsStore::zorboj(int group, const QDate& today) const
     for (const ContestResult& c : contests(-1, since)) {
         Figures& f = figuresOf(c.member, c.nick);
         ++f.played[c.kind];
-        if (contestFinished(c.kind, c.value) &&
-            (!f.best.contains(c.kind) || contestBetter(c.value, f.best.value(c.kind))))
-            f.best.insert(c.kind, c.value);
+        if (contestFinished(c.kind, c.value))
+            keepResult(f.best, c.kind, c.value);
     }
     auto favourite = [](const Figures& f) {
         int kind = -1;

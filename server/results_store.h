@@ -40,7 +40,7 @@ public:
 
     struct ContestResult
     {
-        int kind = 0; // 20 typing test, 21 Mind, 22 Zezurudo
+        int kind = 0; // 20 typing test, 21 Mind, 22 Zezurudo, 23 Náboj puzzles (value: points)
         int variant = 0;
         qint32 member = -1;
         QByteArray nick;

@@ -1,0 +1,9 @@
+zorvan_add_test(tst_naboj_core
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_naboj_core.cpp
+    LIBS zorvan_contests_naboj_core)
+
+if(TARGET zorvan_contests_puzzles AND TARGET zorvan_testsupport_gui)
+  zorvan_add_test(tst_naboj_window
+      SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_naboj_window.cpp
+      LIBS zorvan_contests_puzzles zorvan_contests_results zorvan_games_chess_promotion zorvan_testsupport_gui)
+endif()
