@@ -5,6 +5,9 @@
 #include "contests/results_install.h"
 #include "creator/creator_install.h"
 #include "contests/results_refresh.h"
+#include "contests/typing/typing_install.h"
+#include "contests/mind/mind_install.h"
+#include "contests/zezurudo/zezurudo_install.h"
 #include "games/framework/games_install.h"
 #include "games/gomoku/gomoku_install.h"
 #include "games/chess/chess_install.h"
@@ -54,6 +57,9 @@ int main(int argc, char* argv[])
     zorvan::klobasky::install(form);
     zorvan::hexamino::install(form);
     zorvan::creator::install(form);
+    zorvan::typing::install(form);
+    zorvan::mind::install(form);
+    zorvan::zezurudo::install(form);
 
     form.show();
     form.start();
