@@ -71,6 +71,7 @@ LocalServer::LocalServer(ServerOptions options, QObject* parent)
     connect(&m_server, &QTcpServer::newConnection, this, &LocalServer::onNewConnection);
     m_grandPrixTimer.setInterval(1000);
     connect(&m_grandPrixTimer, &QTimer::timeout, this, &LocalServer::grandPrixTick);
+    m_results.setExtraRecords([this](const auto& holder) { return m_solo.records(holder); });
 }
 
 LocalServer::~LocalServer()
@@ -83,7 +84,7 @@ bool LocalServer::openDatabase(const QString& path, QString* error)
     if (!m_members.open(path, error))
         return false;
     const QString connection = m_members.connectionName();
-    if (!m_mail.open(connection, error) || !m_results.open(connection, error) || !m_news.open(connection, error))
+    if (!m_mail.open(connection, error) || !m_results.open(connection, error) || !m_solo.open(connection, error) || !m_news.open(connection, error))
         return false;
     return !m_options.seedSamples || seedLand(error);
 }

@@ -12,6 +12,7 @@
 #include "member_store.h"
 #include "results_store.h"
 #include "server_connection.h"
+#include "solo_contests.h"
 
 #include <QHash>
 #include <QHostAddress>
@@ -120,6 +121,7 @@ private:
     QList<QByteArray> m_history;
     MailBox m_mail;
     ResultsStore m_results;
+    SoloContests m_solo;
     LandNews m_news;
     GrandPrixContest m_grandPrix;
     QTimer m_grandPrixTimer;
