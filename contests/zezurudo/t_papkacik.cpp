@@ -120,13 +120,23 @@ TPapkacik::TPapkacik(ClientContext& context, int variant, zezurudo::Random rando
     setWidget(m_field);
     m_field->installEventFilter(this);
     setWindowTitle(QStringLiteral("Zezurudo"));
-    adjustSize();
-    setFixedSize(size());
 
     m_frame.setTimerType(Qt::PreciseTimer);
     m_frame.setInterval(kFrameMs);
     connect(&m_frame, &QTimer::timeout, this, &TPapkacik::frame);
     m_game.finished = [this](qint32 score) { Odosli(score); };
+}
+
+void TPapkacik::showEvent(QShowEvent* event)
+{
+    // The frame's title bar and borders are known only inside the frame: the window is sized
+    // round the field then, once.
+    if (!m_sized && mdiArea()) {
+        m_sized = true;
+        adjustSize();
+        setFixedSize(size());
+    }
+    TBasicChild::showEvent(event);
 }
 
 QWidget* TPapkacik::field() const

@@ -39,6 +39,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -61,6 +62,7 @@ private:
     QList<Puff> m_puffs;
     QSet<int> m_held;
     bool m_sent = false;
+    bool m_sized = false;
 };
 
 } // namespace zorvan

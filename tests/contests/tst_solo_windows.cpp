@@ -385,6 +385,7 @@ void TstSoloWindows::zezurudoGame()
     auto* z = c.show(new TPapkacik(c.ctx(), 1, [&seeded](int n) { return int(seeded.bounded(n)); },
                                    [&now] { return now; }));
     QCOMPARE(z->field()->size(), QSize(484, 408));
+    QVERIFY(z->widget()->geometry().bottom() < z->height() && z->widget()->geometry().right() < z->width());
     QCOMPARE(z->Button1()->text(), QStringLiteral("Nová hra"));
     QTest::mouseClick(z->Button1(), Qt::LeftButton);
     QVERIFY(z->game().running());
