@@ -32,11 +32,10 @@ public:
     void beep() override {}
 };
 
+// CPU time of the whole process (every thread), in seconds.
 double cpuSeconds()
 {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    return double(std::clock()) / CLOCKS_PER_SEC;
 }
 
 struct Phase

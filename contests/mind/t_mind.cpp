@@ -102,6 +102,9 @@ TMind::TMind(ClientContext& context, int variant, mind::Random random)
         watchWheel(w);
     watchWheel(body);
 
+    // FormActivate: the first digit has the focus whenever the window comes to the front.
+    connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { m_spins[0]->setFocus(); });
+
     NewHiddenNumber();
     setWindowTitle(QStringLiteral("Mind-") + VariantName(9, m_variant));
     resize(213, 290);

@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QtEndian>
 #include <QtTest>
@@ -99,6 +100,7 @@ private slots:
     void roads_data();
     void roads();
     void guessMyThoughtIsNotOffered();
+    void rulesWindowKeepsTheSessionGoing();
     void typingRunSendsOneResult();
     void typingPasteAndGiveUp();
     void mindAttemptsAndResults();
@@ -189,6 +191,37 @@ void TstSoloWindows::guessMyThoughtIsNotOffered()
     QCOMPARE(c.prompts.shown().size(), 2);
     QVERIFY(c.roundTrip());
     QVERIFY(c.sent(Msg::ICQChannel).isEmpty());
+}
+
+// A remote command opens Mind: the real rules window runs its own loop inside the dispatch, and
+// the session goes on meanwhile (a member list that arrives is shown before the window closes).
+void TstSoloWindows::rulesWindowKeepsTheSessionGoing()
+{
+    Client c;
+    QVERIFY(c.logIn("Jano"));
+    QVERIFY(c.sendAll());
+    c.prompts.real = true;
+    c.form->startTimers();
+    bool listedMeanwhile = false;
+    test::ModalDriver driver;
+    driver.act = [&](QWidget* modal, int) {
+        auto* rules = qobject_cast<TPravidla*>(modal);
+        if (!rules)
+            return true;
+        PayloadWriter w;
+        w.WriteStr("Anka").WriteStr("Jano");
+        c.peer.send(Msg::Klienti, 7, 50, w.take());
+        listedMeanwhile = test::waitUntil([&] { return c.ctx().members().lines().size() == 2; }) &&
+                          QApplication::activeModalWidget() == rules;
+        rules->variantButton(2)->click(); // shows Logik's rules, then runs again
+        QTimer::singleShot(50, rules, [rules] { rules->Button1()->click(); });
+        return false;
+    };
+    c.peer.send(Msg::Remote, 0, 49, remotePayload(ActivityId::Mind, 0));
+    QVERIFY(test::waitUntil([&] { return c.ctx().activities().exists(ActivityId::Mind); }, 15000));
+    c.form->stopTimers();
+    QVERIFY(listedMeanwhile);
+    QCOMPARE(c.ctx().activities().window(ActivityId::Mind)->windowTitle(), QStringLiteral("Mind-Logik"));
 }
 
 void TstSoloWindows::typingRunSendsOneResult()
