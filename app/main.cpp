@@ -7,6 +7,9 @@
 #include "contests/naboj/naboj_install.h"
 #include "creator/creator_install.h"
 #include "contests/results_refresh.h"
+#include "contests/typing/typing_install.h"
+#include "contests/mind/mind_install.h"
+#include "contests/zezurudo/zezurudo_install.h"
 #include "games/framework/games_install.h"
 #include "games/gomoku/gomoku_install.h"
 #include "games/chess/chess_install.h"
@@ -58,6 +61,9 @@ int main(int argc, char* argv[])
     zorvan::creator::install(form);
     zorvan::moderation::install(form);
     zorvan::naboj::install(form);
+    zorvan::typing::install(form);
+    zorvan::mind::install(form);
+    zorvan::zezurudo::install(form);
 
     form.show();
     form.start();

@@ -79,6 +79,7 @@ LocalServer::LocalServer(ServerOptions options, QObject* parent)
     m_rounds.setLand({[this](qint32 member) { return online(member); },
                       [this](QByteArrayView nick) { return findByNick(nick); },
                       [this] { return m_online.values(); }});
+    m_results.setExtraRecords([this](const auto& holder) { return m_solo.records(holder); });
 }
 
 LocalServer::~LocalServer()
@@ -91,8 +92,8 @@ bool LocalServer::openDatabase(const QString& path, QString* error)
     if (!m_members.open(path, error))
         return false;
     const QString connection = m_members.connectionName();
-    if (!m_mail.open(connection, error) || !m_results.open(connection, error) || !m_news.open(connection, error) ||
-        !m_rounds.open(connection, error))
+    if (!m_mail.open(connection, error) || !m_results.open(connection, error) || !m_solo.open(connection, error) ||
+        !m_news.open(connection, error) || !m_rounds.open(connection, error))
         return false;
     if (!m_puzzles.open(connection, m_options.seedSamples, error))
         return false;

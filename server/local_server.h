@@ -14,6 +14,7 @@
 #include "puzzle_tasks.h"
 #include "results_store.h"
 #include "server_connection.h"
+#include "solo_contests.h"
 
 #include <QHash>
 #include <QHostAddress>
@@ -127,6 +128,7 @@ private:
     MailBox m_mail;
     ResultsStore m_results;
     PuzzleTasks m_puzzles{m_results};
+    SoloContests m_solo;
     LandNews m_news;
     GrandPrixContest m_grandPrix;
     ModeratedRounds m_rounds;

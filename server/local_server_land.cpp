@@ -195,6 +195,8 @@ void LocalServer::handleContest(ServerConnection* c, const Packet& p)
     }
     result.variant = variant;
     m_results.addContest(result);
+    if (p.type() == Msg::Datel)
+        m_solo.addTyping(result.member, result.nick, p.payload);
 }
 
 // --- Grand Prix ----------------------------------------------------------------------------------
@@ -416,6 +418,7 @@ bool LocalServer::seedLand(QString* error)
             r.made = now.addSecs(-qint64(s.hoursAgo) * 3600);
             m_results.addContest(r);
         }
+        m_solo.seedSamples(ids[0], a, ids[1], b, now);
     }
 
     m_rounds.seed();

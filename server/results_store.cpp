@@ -680,6 +680,10 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today) const
                            holder(best->member, best->nick), best->made.toString(QStringLiteral("dd.MM.yyyy")),
                            contestValueText(k, best->value), k == 21 ? QStringLiteral("pokusov") : QStringLiteral("s")});
         }
+        if (m_extraRecords)
+            t.rows += m_extraRecords([&](qint32 id, const QByteArray& nick) {
+                return inGroup(group, personOf(id, nick).group) ? holder(id, nick) : QString();
+            });
     } else {
         return {};
     }

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace zorvan::server {
 
@@ -57,6 +59,12 @@ public:
 
     bool open(const QString& connection, QString* error = nullptr);
 
+    // Further rows of the records table, composed elsewhere (the solo contests' own records).
+    // holder names a record's holder as the table shows it, or empty outside the table's group.
+    using ExtraRecords =
+        std::function<QList<QStringList>(const std::function<QString(qint32, const QByteArray&)>& holder)>;
+    void setExtraRecords(ExtraRecords rows) { m_extraRecords = std::move(rows); }
+
     bool addMatch(const MatchResult& result);
     bool addContest(const ContestResult& result);
     QList<MatchResult> recentMatches(int count) const;
@@ -90,6 +98,7 @@ private:
     QList<ContestResult> contests(int kind, const QDate& since) const; // kind < 0: all contests
 
     QString m_connection;
+    ExtraRecords m_extraRecords;
 };
 
 } // namespace zorvan::server
