@@ -11,7 +11,11 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace zorvan {
+
+class PageView;
 
 class ShellRegistry
 {
@@ -37,7 +41,14 @@ public:
     void addSelectorEntry(int place, const QString& caption, MenuItems::Item item);
     QList<SelectorEntry> selectorEntries(int place) const { return m_selectors.value(place); }
 
+    // The browser windows hold beside their controls (shell/page_view.h); null until one is
+    // registered (a client or a test without navigation).
+    using PageViewFactory = std::function<PageView*(QWidget* parent)>;
+    void setPageViewFactory(PageViewFactory factory) { m_pageViews = std::move(factory); }
+    PageView* createPageView(QWidget* parent) const { return m_pageViews ? m_pageViews(parent) : nullptr; }
+
 private:
+    PageViewFactory m_pageViews;
     QHash<int, Action> m_menu;
     QHash<int, Action> m_places;
     QHash<int, QList<SelectorEntry>> m_selectors;
