@@ -83,7 +83,8 @@ bool LocalServer::openDatabase(const QString& path, QString* error)
     if (!m_members.open(path, error))
         return false;
     const QString connection = m_members.connectionName();
-    if (!m_mail.open(connection, error) || !m_results.open(connection, error) || !m_news.open(connection, error))
+    if (!m_mail.open(connection, error) || !m_results.open(connection, error) || !m_news.open(connection, error) ||
+        !m_polls.open(connection, error))
         return false;
     return !m_options.seedSamples || seedLand(error);
 }
@@ -238,6 +239,15 @@ void LocalServer::dispatch(ServerConnection* c, const Packet& p)
             case Msg::Papkacik:
                 handleContest(c, p);
                 break;
+            case Msg::SibenicaIni:
+                m_hangman.puzzle(c, p, m_online.values());
+                break;
+            case Msg::Sibenica:
+                m_hangman.report(c, p, m_online.values());
+                break;
+            case Msg::Hlasuj:
+                m_polls.handle(c, p);
+                break;
             default:
                 break; // activities this server does not offer
             }
@@ -347,6 +357,7 @@ void LocalServer::logOut(ServerConnection* c)
     const bool boardsChanged = m_boards.leaveBoards(id) || !matches.isEmpty();
     m_channels.leaveAll(id);
     m_online.remove(id);
+    m_hangman.left(c, m_online.values());
     m_mailReaders.remove(id);
     m_mailInFlight.remove(c);
     presence(c, "Odhlásenie");

@@ -7,9 +7,11 @@
 #include "chat_channels.h"
 #include "game_boards.h"
 #include "grand_prix_contest.h"
+#include "hangman_relay.h"
 #include "land_news.h"
 #include "mail_box.h"
 #include "member_store.h"
+#include "poll_box.h"
 #include "results_store.h"
 #include "server_connection.h"
 
@@ -60,6 +62,7 @@ public:
     ResultsStore& results() { return m_results; }
     LandNews& news() { return m_news; }
     const GrandPrixContest& grandPrix() const { return m_grandPrix; }
+    PollBox& polls() { return m_polls; }
     // Opens a Grand Prix that starts at this time and lasts this many minutes; members join it
     // through the Grand Prix window.
     void announceGrandPrix(const QDateTime& start, int minutes);
@@ -122,6 +125,8 @@ private:
     ResultsStore m_results;
     LandNews m_news;
     GrandPrixContest m_grandPrix;
+    HangmanRelay m_hangman;
+    PollBox m_polls;
     QTimer m_grandPrixTimer;
     // Members who asked for their mail in this login: they hear of new public letters.
     QSet<qint32> m_mailReaders;
