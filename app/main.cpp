@@ -3,6 +3,8 @@
 #include "protocol/program_settings.h"
 #include "community/community_install.h"
 #include "contests/results_install.h"
+#include "contests/hangman/hangman_install.h"
+#include "community/voting/voting_install.h"
 #include "creator/creator_install.h"
 #include "contests/results_refresh.h"
 #include "games/framework/games_install.h"
@@ -54,6 +56,8 @@ int main(int argc, char* argv[])
     zorvan::klobasky::install(form);
     zorvan::hexamino::install(form);
     zorvan::creator::install(form);
+    zorvan::hangman::install(form);
+    zorvan::voting::install(form);
 
     form.show();
     form.start();
