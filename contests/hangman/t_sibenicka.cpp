@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -76,19 +77,6 @@ void showCentred(QTextEdit* memo, const QString& text)
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
     c.mergeBlockFormat(centred);
-}
-
-// The mask spaced out, so that every "-" reads as one letter to find.
-QString spaced(const QByteArray& mask)
-{
-    QString out;
-    const QString text = fromCp1250(mask);
-    for (const QChar ch : text) {
-        if (!out.isEmpty())
-            out += QLatin1Char(' ');
-        out += ch == QLatin1Char(' ') ? QStringLiteral("  ") : QString(ch);
-    }
-    return out;
 }
 
 } // namespace
@@ -340,10 +328,29 @@ void TSibenicka::TabyChange()
         return;
     const Puzzle& p = m_board.at(i);
     showCentred(Dotaz, fromCp1250(p.question));
-    showCentred(Hadaj, spaced(p.mask));
+    showMask(p.mask);
     EditH->setVisible(!p.finished());
     Odosli->setEnabled(!p.finished());
     KresliObesenca();
+}
+
+void TSibenicka::showMask(const QByteArray& mask)
+{
+    // One line whenever it can be: the largest size up to 22 pixels at which the mask fits.
+    // The memo's letter spacing keeps every "-" apart as one letter to find.
+    const QString text = fromCp1250(mask);
+    QFont f = Hadaj->font();
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 4);
+    const int room = std::max(60, Hadaj->viewport()->width() - 16);
+    int size = 22;
+    for (; size > 9; --size) {
+        f.setPixelSize(size);
+        if (QFontMetrics(f).horizontalAdvance(text) <= room)
+            break;
+    }
+    f.setPixelSize(size);
+    Hadaj->setFont(f);
+    showCentred(Hadaj, text);
 }
 
 void TSibenicka::KresliObesenca()
@@ -382,7 +389,7 @@ void TSibenicka::SkusPismeno(char c)
         context().QueuePacket(Msg::Sibenica, PayloadWriter().WriteStr(g.report).take());
     const Puzzle& p = m_board.at(i);
     if (g.hit)
-        showCentred(Hadaj, spaced(p.mask));
+        showMask(p.mask);
     else
         KresliObesenca();
     if (p.solved()) {

@@ -105,6 +105,7 @@ private:
     void TabyChange();
     void EditHEdited(const QString& text);
     void setRowTexts(int row);
+    void showMask(const QByteArray& mask);
     void fitHeight(int clientHeight);
 
     Role m_role;

@@ -30,7 +30,8 @@ struct Member : LandMember
     TSibenicka* guesser() { return activity<TSibenicka>(ActivityId::Hangman); }
     void guess(const QString& letter)
     {
-        QTest::keyClicks(guesser()->EditH, letter);
+        // Typed as a key with its text, so letters beyond ASCII come through as well.
+        QTest::sendKeyEvent(QTest::Click, guesser()->EditH, Qt::Key_unknown, letter, Qt::NoModifier);
         QTest::mouseClick(guesser()->Odosli, Qt::LeftButton);
     }
 };

@@ -185,13 +185,13 @@ void TstHangmanWindows::guessingWindowTabsAndReports()
     QCOMPARE(w->Taby->count(), 1);
     QCOMPARE(w->Taby->tabText(0), QStringLiteral("1"));
     QCOMPARE(w->Dotaz->toPlainText(), QString::fromUtf8("Jano:Hlavné mesto"));
-    QCOMPARE(w->Hadaj->toPlainText(), QStringLiteral("- - - - - - - - - -"));
+    QCOMPARE(w->Hadaj->toPlainText(), QStringLiteral("----------"));
 
     c.type(w, QStringLiteral("aqx"));
     QVERIFY(c.sendAll());
     QVERIFY(c.peer.waitForPackets(3));
     QCOMPARE(strings(c.peer.packetsOfType(Msg::Sibenica)), (QList<QByteArray>{"JanoA", "JanoQ", "JanoX"}));
-    QCOMPARE(w->Hadaj->toPlainText(), QStringLiteral("- - A - - - - A - A"));
+    QCOMPARE(w->Hadaj->toPlainText(), QStringLiteral("--A----A-A"));
     QCOMPARE(w->Panel2->misses(), 2);
     QVERIFY(saveScreenshot(c.form.get(), QStringLiteral("hangman-guesser.png")));
 
@@ -236,7 +236,7 @@ void TstHangmanWindows::setterWhoLeftIsNotReportedTo()
     TSibenicka* w = c.guesser();
     QVERIFY(w);
     c.type(w, QStringLiteral("K"));
-    QCOMPARE(w->Hadaj->toPlainText(), QStringLiteral("K - - -"));
+    QCOMPARE(w->Hadaj->toPlainText(), QStringLiteral("K---"));
     // Bad packets change nothing.
     QVERIFY(c.deliver(Msg::SibenicaIni, 7, QByteArray("\x05Jano", 5)));
     QVERIFY(c.deliver(Msg::SibenicaIni, 7, oneString("Fero:bez odpovede")));
