@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QAbstractAxis>
 #include <QChart>
+#include <QLegend>
 #include <QChartView>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -238,13 +239,16 @@ void THlasovak::RadioGroup1Click()
         w.WriteInt32(o.result).WriteStr(o.name);
     FillChart(Graf->chart(), w.take(), 0);
     Graf->chart()->setTitle(fromCp1250(poll.title));
-    // Long option names stay readable under many bars.
+    // Option names are long: they stand beside the bars in the legend, each with its bar's colour,
+    // rather than cut short under them.
     QFont small = font();
-    small.setPixelSize(10);
-    for (QAbstractAxis* axis : Graf->chart()->axes(Qt::Horizontal)) {
-        axis->setLabelsFont(small);
-        axis->setLabelsAngle(poll.options.size() > 3 ? -35 : 0);
-    }
+    small.setPixelSize(11);
+    for (QAbstractAxis* axis : Graf->chart()->axes(Qt::Horizontal))
+        axis->setLabelsVisible(false);
+    QLegend* legend = Graf->chart()->legend();
+    legend->setVisible(true);
+    legend->setAlignment(Qt::AlignRight);
+    legend->setFont(small);
     showPage(false);
 }
 

@@ -117,7 +117,7 @@ private Q_SLOTS:
 
         // A second vote in the same poll is refused with a message.
         m_anka->ctx().QueuePacket(Msg::Hlasuj, voting::VotePayload(0, {1, 2, 3}));
-        QVERIFY(m_land.pump([&] { return m_anka->prompts.wasShown(QStringLiteral("V tejto ankete si už hlasoval.")); }));
+        QVERIFY(m_land.pump([&] { return m_anka->prompts.wasShown(QStringLiteral("Dôležitá správa :\n\nV tejto ankete si už hlasoval.")); }));
         QCOMPARE(w->polls().at(0).options.at(0).result, qint16(13));
 
         // Boris sees Anka's vote in the standings and votes in the other poll himself.
