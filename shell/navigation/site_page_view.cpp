@@ -14,6 +14,9 @@ SitePageView::SitePageView(const QString& portalBase, QWidget* parent)
     m_web = new QWebEngineView(this);
     m_web->setObjectName(QStringLiteral("web"));
     m_web->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
+    // A page beside a window's own controls gets less room than the portal: show it smaller.
+    m_web->setZoomFactor(0.8);
+    connect(m_web, &QWebEngineView::loadFinished, m_web, [this] { m_web->setZoomFactor(0.8); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_web);
