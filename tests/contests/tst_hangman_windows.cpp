@@ -98,6 +98,7 @@ void TstHangmanWindows::setterRefusesWithoutPlayersOrFields()
     QVERIFY(w->Panel1->isVisible());
     QVERIFY(!w->Panel2->isVisible());
     QVERIFY(!w->Sibenici->isVisible());
+    QVERIFY(saveScreenshot(w->grab(), QStringLiteral("hangman-setter-new.png")));
     w->Edit1->setText(QStringLiteral("Hlavné mesto"));
     w->Edit2->setText(QStringLiteral("Bratislava"));
     QTest::mouseClick(w->StartBtn, Qt::LeftButton);
