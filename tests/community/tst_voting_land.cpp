@@ -11,6 +11,8 @@
 #include "shell/main_form.h"
 #include "shell/navigation/navigation.h"
 #include "shell/navigation/site_page_view.h"
+#include "assets/image_map.h"
+#include "shell/navigation/t_sel_matb.h"
 #include "tests/support/land_fixture.h"
 #include "tests/support/screenshots.h"
 
@@ -25,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QWebEngineView>
+#include <QListWidget>
 #include <QtTest>
 
 using namespace zorvan;
@@ -32,6 +35,18 @@ using zorvan::test::LandFixture;
 using zorvan::test::LandMember;
 
 namespace {
+
+// The selector a place of the land opens: a double click on the entry, as a member does it.
+void chooseInSelector(QDialog& dialog, const QString& caption)
+{
+    dialog.show();
+    QListWidget* list = static_cast<TSelMatb&>(dialog).list();
+    const auto found = list->findItems(caption, Qt::MatchExactly);
+    QVERIFY2(found.size() == 1, qPrintable(caption));
+    const QPoint at = list->visualItemRect(found.first()).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
 
 struct Member : LandMember
 {
@@ -169,6 +184,16 @@ private Q_SLOTS:
             QTest::qWait(500);
             QVERIFY(test::saveScreenshot(w->grab(), QStringLiteral("voting-land-page.png")));
         }
+    }
+
+    void placeOfTheLandOpensIt()
+    {
+        m_boris->panel()->close();
+        QVERIFY(!m_boris->panel());
+        m_boris->prompts.planDialogFill(QStringLiteral("TSelArt"),
+                                   [](QDialog& d) { chooseInSelector(d, QString::fromUtf8("Hlasovací panel")); });
+        Navigation::of(*m_boris->form)->placeActivated(ImageMap::Art);
+        QVERIFY(m_boris->panel());
     }
 };
 

@@ -6,6 +6,8 @@
 #include "contests/hangman/t_sibenicka.h"
 #include "shell/main_form.h"
 #include "shell/navigation/navigation.h"
+#include "assets/image_map.h"
+#include "shell/navigation/t_sel_matb.h"
 #include "tests/support/land_fixture.h"
 #include "tests/support/screenshots.h"
 
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QListWidget>
 #include <QtTest>
 
 using namespace zorvan;
@@ -22,6 +25,18 @@ using zorvan::test::LandFixture;
 using zorvan::test::LandMember;
 
 namespace {
+
+// The selector a place of the land opens: a double click on the entry, as a member does it.
+void chooseInSelector(QDialog& dialog, const QString& caption)
+{
+    dialog.show();
+    QListWidget* list = static_cast<TSelMatb&>(dialog).list();
+    const auto found = list->findItems(caption, Qt::MatchExactly);
+    QVERIFY2(found.size() == 1, qPrintable(caption));
+    const QPoint at = list->visualItemRect(found.first()).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
 
 struct Member : LandMember
 {
@@ -132,6 +147,14 @@ private Q_SLOTS:
         const int row = setter->table().rows().at(0).nick.startsWith("Anka") ? 0 : 1;
         QVERIFY(m_land.pump([&] { return setter->Sibenici->item(row, 0)->text() == QString::fromUtf8("Anka vyriešené"); }));
         QCOMPARE(setter->Sibenici->item(row, 1)->text(), QString::fromUtf8("MAČKA"));
+    }
+
+    void placeOfTheLandOpensIt()
+    {
+        m_cyril->prompts.planDialogFill(QStringLiteral("TSelSpolHry"),
+                                   [](QDialog& d) { chooseInSelector(d, QString::fromUtf8("Šibenička")); });
+        Navigation::of(*m_cyril->form)->placeActivated(ImageMap::Spol);
+        QVERIFY(m_cyril->setter());
     }
 };
 
