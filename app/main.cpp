@@ -5,6 +5,8 @@
 #include "community/moderation/moderation_install.h"
 #include "contests/results_install.h"
 #include "contests/naboj/naboj_install.h"
+#include "contests/hangman/hangman_install.h"
+#include "community/voting/voting_install.h"
 #include "creator/creator_install.h"
 #include "contests/results_refresh.h"
 #include "contests/typing/typing_install.h"
@@ -64,6 +66,8 @@ int main(int argc, char* argv[])
     zorvan::typing::install(form);
     zorvan::mind::install(form);
     zorvan::zezurudo::install(form);
+    zorvan::hangman::install(form);
+    zorvan::voting::install(form);
 
     form.show();
     form.start();

@@ -93,7 +93,7 @@ bool LocalServer::openDatabase(const QString& path, QString* error)
         return false;
     const QString connection = m_members.connectionName();
     if (!m_mail.open(connection, error) || !m_results.open(connection, error) || !m_solo.open(connection, error) ||
-        !m_news.open(connection, error) || !m_rounds.open(connection, error))
+        !m_news.open(connection, error) || !m_rounds.open(connection, error) || !m_polls.open(connection, error))
         return false;
     if (!m_puzzles.open(connection, m_options.seedSamples, error))
         return false;
@@ -261,6 +261,15 @@ void LocalServer::dispatch(ServerConnection* c, const Packet& p)
             case Msg::SachMin:
                 m_puzzles.handle(c, p);
                 break;
+            case Msg::SibenicaIni:
+                m_hangman.puzzle(c, p, m_online.values());
+                break;
+            case Msg::Sibenica:
+                m_hangman.report(c, p, m_online.values());
+                break;
+            case Msg::Hlasuj:
+                m_polls.handle(c, p);
+                break;
             default:
                 break; // activities this server does not offer
             }
@@ -370,6 +379,7 @@ void LocalServer::logOut(ServerConnection* c)
     const bool boardsChanged = m_boards.leaveBoards(id) || !matches.isEmpty();
     m_channels.leaveAll(id);
     m_online.remove(id);
+    m_hangman.left(c, m_online.values());
     m_mailReaders.remove(id);
     m_mailInFlight.remove(c);
     presence(c, "Odhlásenie");

@@ -7,11 +7,13 @@
 #include "chat_channels.h"
 #include "game_boards.h"
 #include "grand_prix_contest.h"
+#include "hangman_relay.h"
 #include "land_news.h"
 #include "mail_box.h"
 #include "member_store.h"
 #include "moderated_rounds.h"
 #include "puzzle_tasks.h"
+#include "poll_box.h"
 #include "results_store.h"
 #include "server_connection.h"
 #include "solo_contests.h"
@@ -67,6 +69,7 @@ public:
     // The password made for the sample moderator when this run seeded the database; else empty.
     QByteArray seededModeratorPassword() const { return m_moderatorPassword; }
     PuzzleTasks& puzzles() { return m_puzzles; }
+    PollBox& polls() { return m_polls; }
     // Opens a Grand Prix that starts at this time and lasts this many minutes; members join it
     // through the Grand Prix window.
     void announceGrandPrix(const QDateTime& start, int minutes);
@@ -133,6 +136,8 @@ private:
     GrandPrixContest m_grandPrix;
     ModeratedRounds m_rounds;
     QByteArray m_moderatorPassword;
+    HangmanRelay m_hangman;
+    PollBox m_polls;
     QTimer m_grandPrixTimer;
     // Members who asked for their mail in this login: they hear of new public letters.
     QSet<qint32> m_mailReaders;

@@ -299,6 +299,8 @@ bool LocalServer::seedLand(QString* error)
             *error = q.lastError().text();
         return false;
     }
+    if (!m_polls.seedSamples(error))
+        return false;
     if (q.exec(QStringLiteral("SELECT value FROM land_meta WHERE key = 'seeded'")) && q.next())
         return true;
     db.transaction();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 // The site's files live in a static library: their resource must be registered by hand.
 static void registerSiteFiles()
@@ -175,6 +176,74 @@ QString PortalPages::newspaper() const
     return layout(QStringLiteral("ZeVeeN noviny"), QStringLiteral("zeveen"), content);
 }
 
+bool PortalPages::pollPage(const QString& path, QString& out) const
+{
+    static const QRegularExpression pattern(QStringLiteral("^/ankety(?:/(\\d+)(?:/(\\d*))?)?/?$"));
+    const QRegularExpressionMatch m = pattern.match(path);
+    if (!m.hasMatch())
+        return false;
+    PollBox& polls = m_server.polls();
+    // Bars as wide as the option's share of the leader's points.
+    auto standings = [](const PollBox::Poll& p, int highlight) {
+        int top = 1;
+        for (const PollBox::Option& o : p.options)
+            top = std::max(top, o.points);
+        QString rows;
+        for (const PollBox::Option& o : p.options)
+            rows += QStringLiteral("<tr%1><td><a href=\"/%2\">%3</a></td><td style=\"width:55%\">"
+                                   "<div style=\"background:#e8a33d;height:14px;border-radius:3px;width:%4%\"></div>"
+                                   "</td><td>%5 b.</td></tr>\n")
+                        .arg(o.number == highlight ? QStringLiteral(" class=\"vitaz\"") : QString(),
+                             PollBox::optionAddress(p.id, o.number), esc(o.name))
+                        .arg(o.points * 100 / top)
+                        .arg(o.points);
+        return QStringLiteral("<table class=\"vysledky\" style=\"width:100%\">%1</table>"
+                              "<p class=\"datum\">Hlasovalo %2. Prvá voľba má 5 bodov, piata 1 bod.</p>")
+            .arg(rows)
+            .arg(p.voters);
+    };
+    if (m.captured(1).isEmpty()) {
+        QString cards;
+        for (const PollBox::Poll& p : polls.polls())
+            cards += QStringLiteral("<div class=\"karta\"><h3><a href=\"/%1\">%2</a></h3><p>%3</p></div>\n")
+                         .arg(p.address, esc(p.title), esc(p.about));
+        if (cards.isEmpty())
+            cards = QStringLiteral("<div class=\"karta\"><p>Práve nebeží žiadna anketa.</p></div>");
+        out = layout(QStringLiteral("Ankety"), QStringLiteral("ankety"),
+                     QStringLiteral("<h1>Ankety</h1>\n<p>Hlasuje sa v Hlasovacom paneli (ART Klub).</p>\n") + cards);
+        return true;
+    }
+    const std::optional<PollBox::Poll> poll = polls.poll(m.captured(1).toLongLong());
+    if (!poll)
+        return false;
+    const int number = m.captured(2).toInt();
+    if (number > 0) {
+        const auto it = std::find_if(poll->options.begin(), poll->options.end(),
+                                     [number](const PollBox::Option& o) { return o.number == number; });
+        if (it == poll->options.end())
+            return false;
+        out = layout(it->name, QStringLiteral("ankety"),
+                     QStringLiteral("<h1>%1</h1>\n<div class=\"stlpce\"><div class=\"hlavny\"><div class=\"karta\">"
+                                    "<p>%2</p><p>%3 bodov, %4× prvá voľba.</p></div></div>\n"
+                                    "<div class=\"bocny\"><h2><a href=\"/%5\">%6</a></h2><div class=\"karta\">%7</div></div></div>\n")
+                         .arg(esc(it->name), esc(it->about))
+                         .arg(it->points)
+                         .arg(it->firstChoices)
+                         .arg(poll->address, esc(poll->title), standings(*poll, number)));
+        return true;
+    }
+    QString options;
+    for (const PollBox::Option& o : poll->options)
+        options += QStringLiteral("<li><a href=\"/%1\"><b>%2</b></a> – %3</li>\n")
+                       .arg(PollBox::optionAddress(poll->id, o.number), esc(o.name), esc(o.about));
+    out = layout(poll->title, QStringLiteral("ankety"),
+                 QStringLiteral("<h1>%1</h1>\n<div class=\"stlpce\"><div class=\"hlavny\"><div class=\"karta\"><p>%2</p>"
+                                "<ul class=\"obsah\">%3</ul></div></div>\n"
+                                "<div class=\"bocny\"><h2>Priebežné výsledky</h2><div class=\"karta\">%4</div></div></div>\n")
+                     .arg(esc(poll->title), esc(poll->about), options, standings(*poll, 0)));
+    return true;
+}
+
 PortalPages::Page PortalPages::page(const QString& rawPath) const
 {
     QString path = rawPath.isEmpty() ? QStringLiteral("/") : rawPath;
@@ -192,6 +261,8 @@ PortalPages::Page PortalPages::page(const QString& rawPath) const
             return html(layout(QString::fromUtf8(s.title), QString::fromLatin1(s.css),
                                resourceText(QString::fromLatin1(s.file))));
     }
+    if (QString polls; pollPage(path, polls))
+        return html(polls);
     if (path == QLatin1String("/styl.css"))
         return Page{200, QByteArrayLiteral("text/css; charset=utf-8"), resourceText(QStringLiteral("styl.css")).toUtf8()};
     static const QRegularExpression picture(QStringLiteral("^/obrazky/([a-z0-9-]+)\\.png$"));

@@ -30,6 +30,8 @@ private:
     QString home() const;
     QString newspaper() const;
     QString staticPage(const QString& name) const;
+    // The polls' pages ("/ankety/", a poll, one of its options); false when there is no such page.
+    bool pollPage(const QString& path, QString& html) const;
 
     LocalServer& m_server;
 };

@@ -11,7 +11,11 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace zorvan {
+
+class PageView;
 
 class ShellRegistry
 {
@@ -37,6 +41,12 @@ public:
     void addSelectorEntry(int place, const QString& caption, MenuItems::Item item);
     QList<SelectorEntry> selectorEntries(int place) const { return m_selectors.value(place); }
 
+    // The browser windows hold beside their controls (shell/page_view.h); null until one is
+    // registered (a client or a test without navigation).
+    using PageViewFactory = std::function<PageView*(QWidget* parent)>;
+    void setPageViewFactory(PageViewFactory factory) { m_pageViews = std::move(factory); }
+    PageView* createPageView(QWidget* parent) const { return m_pageViews ? m_pageViews(parent) : nullptr; }
+
     // Shows a page of the web site (a path under the portal's base, or a web address) in a
     // temporary portal window of its own, modally, and frees it afterwards. Navigation provides
     // it; false when nothing can show pages.
@@ -45,6 +55,7 @@ public:
     bool showModalPage(const QString& address) const;
 
 private:
+    PageViewFactory m_pageViews;
     PageAction m_modalPage;
     QHash<int, Action> m_menu;
     QHash<int, Action> m_places;

@@ -10,6 +10,7 @@
 #include "t_sel_matb.h"
 #include "t_sel_spol_hry.h"
 #include "t_sel_tab.h"
+#include "site_page_view.h"
 #include "t_www.h"
 
 #include "protocol/cp1250.h"
@@ -56,6 +57,8 @@ Navigation::Navigation(TMainForm& form) : QObject(&form), m_form(form), m_contex
     connect(&form, &TMainForm::landResized, m_places, &ImageMapLayer::relayout);
 
     registerWindows();
+    m_context.registry().setPageViewFactory(
+        [this](QWidget* parent) -> PageView* { return new SitePageView(m_context.settings().portalBase, parent); });
 }
 
 void Navigation::registerWindows()

@@ -1,0 +1,201 @@
+// A vote and its results through the local server: the sample polls come from the server's
+// database, Anka ranks the camp poll and votes, the standings come back into her chart, a second
+// vote is refused, and the poll's pages are on the land's web site.
+
+#include "community/voting/t_hlasovak.h"
+#include "community/voting/voting_install.h"
+#include "community/voting/poll_list.h"
+#include "protocol/messages.h"
+#include "server/portal_pages.h"
+#include "server/portal_server.h"
+#include "shell/main_form.h"
+#include "shell/navigation/navigation.h"
+#include "shell/navigation/site_page_view.h"
+#include "assets/image_map.h"
+#include "shell/navigation/t_sel_matb.h"
+#include "tests/support/land_fixture.h"
+#include "tests/support/screenshots.h"
+
+#include <QAbstractBarSeries>
+#include <QAction>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QWebEngineView>
+#include <QListWidget>
+#include <QtTest>
+
+using namespace zorvan;
+using zorvan::test::LandFixture;
+using zorvan::test::LandMember;
+
+namespace {
+
+// The selector a place of the land opens: a double click on the entry, as a member does it.
+void chooseInSelector(QDialog& dialog, const QString& caption)
+{
+    dialog.show();
+    QListWidget* list = static_cast<TSelMatb&>(dialog).list();
+    const auto found = list->findItems(caption, Qt::MatchExactly);
+    QVERIFY2(found.size() == 1, qPrintable(caption));
+    const QPoint at = list->visualItemRect(found.first()).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+struct Member : LandMember
+{
+    using LandMember::LandMember;
+    THlasovak* panel() { return activity<THlasovak>(ActivityId::Voting); }
+    void tick(int row)
+    {
+        QListWidgetItem* item = panel()->CheckListBox1->item(row);
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+};
+
+} // namespace
+
+class TstVotingLand : public QObject
+{
+    Q_OBJECT
+private:
+    LandFixture m_land;
+    std::unique_ptr<server::PortalServer> m_web;
+    Member* m_anka = nullptr;
+    Member* m_boris = nullptr;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_land.start());
+        QVERIFY(m_land.server().polls().seedSamples());
+        if (server::PortalServer::isAvailable()) {
+            m_web = std::make_unique<server::PortalServer>(m_land.server());
+            const quint16 port = m_web->listen(QHostAddress::LocalHost, 0);
+            QVERIFY(port != 0);
+            m_land.portalBase = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+        }
+        const auto install = [](TMainForm& f) {
+            Navigation::install(f);
+            voting::install(f);
+        };
+        m_anka = &m_land.add<Member>(QStringLiteral("anka"), QStringLiteral("Anka"), install);
+        m_boris = &m_land.add<Member>(QStringLiteral("boris"), QStringLiteral("Boris"), install);
+        QVERIFY(m_land.registerMember(*m_anka));
+        QVERIFY(m_land.registerMember(*m_boris));
+    }
+
+    void voteAndResults()
+    {
+        m_anka->menu(MenuItems::HlasovaciPanel)->trigger();
+        THlasovak* w = m_anka->panel();
+        QVERIFY(w);
+        QVERIFY(m_land.pump([&] { return w->TabControl1->count() == 2; }));
+        QCOMPARE(w->TabControl1->tabText(0), QStringLiteral("Kam na letný tábor?"));
+        QCOMPARE(w->TabControl1->tabText(1), QStringLiteral("Najlepšia hra v Matboji"));
+        QCOMPARE(w->polls().at(1).options.size(), 8);
+        QVERIFY(w->BtnHlasuj->isEnabled());
+        QVERIFY(!w->Grafy->isEnabled());
+        // The sample votes: Tatry 4 + 5, raj 5 + 4, Šírava 3 + 3.
+        QCOMPARE(w->polls().at(0).options.at(0).result, qint16(9));
+
+        m_anka->tick(2); // Zemplínska šírava first
+        m_anka->tick(1);
+        QTest::mouseClick(w->BtnHlasuj, Qt::LeftButton); // two of three: nothing goes out
+        QVERIFY(w->BtnHlasuj->isEnabled());
+        m_anka->tick(2);
+        QTest::mouseClick(w->BtnHlasuj, Qt::LeftButton);
+        QVERIFY(!w->BtnHlasuj->isEnabled());
+        // The server stores the vote and sends the standings back.
+        QVERIFY(m_land.pump([&] { return w->polls().at(0).options.at(2).result == 11; }));
+        QCOMPARE(m_land.server().polls().ranking(m_land.server().polls().polls().at(0).id, m_anka->ctx().MemberNumber),
+                 (QList<int>{3, 1, 2, 0, 0}));
+        QCOMPARE(w->polls().at(0).ranking, (std::array<qint16, 5>{3, 1, 2, 0, 0}));
+        QVERIFY(w->Grafy->isEnabled());
+        w->Grafy->click();
+        auto* series = qobject_cast<QAbstractBarSeries*>(w->Graf->chart()->series().constFirst());
+        QVERIFY(series);
+        QCOMPARE(series->count(), 3);
+        QCOMPARE(series->barSets().at(0)->at(0), 13.0); // Vysoké Tatry: 4 + 5 + 4
+        QCOMPARE(series->barSets().at(2)->at(2), 11.0); // Zemplínska šírava: 3 + 3 + 5
+        if (!test::screenshotFolder().isEmpty()) {
+            w->resize(820, 480);
+            QTest::qWait(300);
+            QVERIFY(test::saveScreenshot(w->grab(), QStringLiteral("voting-land-chart.png")));
+        }
+
+        // A second vote in the same poll is refused with a message.
+        m_anka->ctx().QueuePacket(Msg::Hlasuj, voting::VotePayload(0, {1, 2, 3}));
+        QVERIFY(m_land.pump([&] { return m_anka->prompts.wasShown(QStringLiteral("Dôležitá správa :\n\nV tejto ankete si už hlasoval.")); }));
+        QCOMPARE(w->polls().at(0).options.at(0).result, qint16(13));
+
+        // Boris sees Anka's vote in the standings and votes in the other poll himself.
+        m_boris->menu(MenuItems::HlasovaciPanel)->trigger();
+        THlasovak* b = m_boris->panel();
+        QVERIFY(m_land.pump([&] { return b && b->TabControl1->count() == 2; }));
+        QCOMPARE(b->polls().at(0).options.at(2).result, qint16(11));
+        QVERIFY(!b->polls().at(0).voted);
+        b->TabControl1->setCurrentIndex(1);
+        for (int i = 0; i < 5; ++i)
+            m_boris->tick(7); // the last entry is never ranked yet: it moves up to the next rank
+        QVERIFY(b->ranking().complete(b->polls().at(1)));
+        QTest::mouseClick(b->BtnHlasuj, Qt::LeftButton);
+        QVERIFY(m_land.pump([&] { return m_land.server().polls().poll(m_land.server().polls().polls().at(1).id)->voters == 2; }));
+    }
+
+    void pollPagesOnTheSite()
+    {
+        server::PortalPages pages(m_land.server());
+        const qint64 camp = m_land.server().polls().polls().at(0).id;
+        const auto poll = pages.page(QStringLiteral("/ankety/%1/").arg(camp));
+        QCOMPARE(poll.status, 200);
+        const QString html = QString::fromUtf8(poll.body);
+        QVERIFY(html.contains(QStringLiteral("Kam na letný tábor?")));
+        QVERIFY(html.contains(QStringLiteral("Slovenský raj")));
+        QVERIFY(html.contains(QStringLiteral("Hlasovalo 3.")));
+        const auto option = pages.page(QStringLiteral("/ankety/%1/2").arg(camp));
+        QCOMPARE(option.status, 200);
+        QVERIFY(QString::fromUtf8(option.body).contains(QStringLiteral("Dobšinská ľadová jaskyňa")));
+        QCOMPARE(pages.page(QStringLiteral("/ankety/")).status, 200);
+        QCOMPARE(pages.page(QStringLiteral("/ankety/%1/9").arg(camp)).status, 404);
+        QCOMPARE(pages.page(QStringLiteral("/ankety/999/")).status, 404);
+        // Names on the site are the members' texts, escaped.
+        const qint64 odd = m_land.server().polls().addPoll(QStringLiteral("<b>Tučné</b>"), QString(), {{QStringLiteral("a&b"), QString()}});
+        QVERIFY(!QString::fromUtf8(pages.page(QStringLiteral("/ankety/%1/").arg(odd)).body).contains(QStringLiteral("<b>Tučné")));
+
+        // With the web site running, the panel shows the poll's page beside the list.
+        if (!m_web)
+            QSKIP("built without Qt HttpServer: the land has no web site");
+        THlasovak* w = m_anka->panel();
+        auto* view = dynamic_cast<SitePageView*>(w->web);
+        QVERIFY(view);
+        QSignalSpy loaded(view->web(), &QWebEngineView::loadFinished);
+        w->Hlasuj->click();
+        w->TabControl1->setCurrentIndex(1);
+        QVERIFY(loaded.wait(30000));
+        QVERIFY(view->web()->url().path().startsWith(QStringLiteral("/ankety/")));
+        if (!test::screenshotFolder().isEmpty()) {
+            QTest::qWait(500);
+            QVERIFY(test::saveScreenshot(w->grab(), QStringLiteral("voting-land-page.png")));
+        }
+    }
+
+    void placeOfTheLandOpensIt()
+    {
+        m_boris->panel()->close();
+        QVERIFY(!m_boris->panel());
+        m_boris->prompts.planDialogFill(QStringLiteral("TSelArt"),
+                                   [](QDialog& d) { chooseInSelector(d, QString::fromUtf8("Hlasovací panel")); });
+        Navigation::of(*m_boris->form)->placeActivated(ImageMap::Art);
+        QVERIFY(m_boris->panel());
+    }
+};
+
+QTEST_MAIN(TstVotingLand)
+#include "tst_voting_land.moc"
