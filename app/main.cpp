@@ -5,6 +5,7 @@
 #include "contests/results_install.h"
 #include "creator/creator_install.h"
 #include "contests/results_refresh.h"
+#include "contests/quiz/quiz_install.h"
 #include "games/framework/games_install.h"
 #include "games/gomoku/gomoku_install.h"
 #include "games/chess/chess_install.h"
@@ -54,6 +55,7 @@ int main(int argc, char* argv[])
     zorvan::klobasky::install(form);
     zorvan::hexamino::install(form);
     zorvan::creator::install(form);
+    zorvan::quiz::install(form);
 
     form.show();
     form.start();

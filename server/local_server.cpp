@@ -71,6 +71,7 @@ LocalServer::LocalServer(ServerOptions options, QObject* parent)
     connect(&m_server, &QTcpServer::newConnection, this, &LocalServer::onNewConnection);
     m_grandPrixTimer.setInterval(1000);
     connect(&m_grandPrixTimer, &QTimer::timeout, this, &LocalServer::grandPrixTick);
+    m_quiz.attach([this] { return m_online.values(); }, [this](QByteArrayView nick) { return findByNick(nick); });
 }
 
 LocalServer::~LocalServer()
@@ -85,7 +86,9 @@ bool LocalServer::openDatabase(const QString& path, QString* error)
     const QString connection = m_members.connectionName();
     if (!m_mail.open(connection, error) || !m_results.open(connection, error) || !m_news.open(connection, error))
         return false;
-    return !m_options.seedSamples || seedLand(error);
+    if (!m_quiz.open(connection, error))
+        return false;
+    return !m_options.seedSamples || (seedLand(error) && m_quiz.seedSamples(error));
 }
 
 quint16 LocalServer::listen(const QHostAddress& address, quint16 port)
@@ -237,6 +240,12 @@ void LocalServer::dispatch(ServerConnection* c, const Packet& p)
             case Msg::Mind:
             case Msg::Papkacik:
                 handleContest(c, p);
+                break;
+            case Msg::Milionar:
+            case Msg::MilionRun:
+            case Msg::MilionUlohy:
+            case Msg::MilionIni:
+                m_quiz.handle(c, p);
                 break;
             default:
                 break; // activities this server does not offer

@@ -10,6 +10,7 @@
 #include "land_news.h"
 #include "mail_box.h"
 #include "member_store.h"
+#include "quiz_show.h"
 #include "results_store.h"
 #include "server_connection.h"
 
@@ -60,6 +61,7 @@ public:
     ResultsStore& results() { return m_results; }
     LandNews& news() { return m_news; }
     const GrandPrixContest& grandPrix() const { return m_grandPrix; }
+    QuizShow& quiz() { return m_quiz; }
     // Opens a Grand Prix that starts at this time and lasts this many minutes; members join it
     // through the Grand Prix window.
     void announceGrandPrix(const QDateTime& start, int minutes);
@@ -138,6 +140,7 @@ private:
         qint64 seasonAt = 0;
     };
     QHash<ServerConnection*, TableAsk> m_tableAsks;
+    QuizShow m_quiz;
 };
 
 } // namespace zorvan::server
