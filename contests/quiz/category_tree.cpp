@@ -3,6 +3,8 @@
 #include "protocol/cp1250.h"
 #include "protocol/payload.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <algorithm>
 
 namespace zorvan::quiz {
@@ -96,9 +98,11 @@ int CategoryTree::childByName(int parent, const QString& name) const
 
 QList<int> CategoryTree::sortedChildren(int index) const
 {
+    // Slovak order whatever the machine's locale: "Ľudské telo" before "Zvieratá".
+    static const QCollator collator{QLocale(QLocale::Slovak, QLocale::Slovakia)};
     QList<int> out = m_nodes.at(index).children;
     std::stable_sort(out.begin(), out.end(), [this](int a, int b) {
-        return QString::localeAwareCompare(m_nodes.at(a).name, m_nodes.at(b).name) < 0;
+        return collator.compare(m_nodes.at(a).name, m_nodes.at(b).name) < 0;
     });
     return out;
 }

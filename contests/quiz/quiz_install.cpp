@@ -101,7 +101,7 @@ void install(TMainForm& form)
         quint8 number = 0;
         if (!r.ReadByte(number))
             return;
-        if (TMilionMod* panel = f->panels.panel(number); panel && !panel->isClosing())
+        if (TMilionMod* panel = f->panels.panel(number))
             panel->PrijmiPriebeh(p.payload);
     });
     d.route(Msg::MilionUlohy, [f](const Packet& p, PayloadReader&) { f->dialog->NacitajUlohy(p.payload); });

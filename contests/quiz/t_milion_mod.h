@@ -56,9 +56,11 @@ public:
     // The number the next panel gets; -1 when no more can be made.
     int nextNumber() const { return m_panels.size() < kMaxPanels ? int(m_panels.size()) : -1; }
     void add(TMilionMod* panel) { m_panels.append(panel); }
+    // The open panel of this number; null once it was closed.
     TMilionMod* panel(int number) const
     {
-        return number >= 0 && number < m_panels.size() ? m_panels.at(number).data() : nullptr;
+        TMilionMod* p = number >= 0 && number < m_panels.size() ? m_panels.at(number).data() : nullptr;
+        return p && !p->isClosing() ? p : nullptr;
     }
     int count() const { return int(m_panels.size()); }
 
