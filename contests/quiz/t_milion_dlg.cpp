@@ -165,9 +165,14 @@ TMilionDlg::TMilionDlg(ClientContext& context, QuizPanels& panels, QWidget* pare
 
     CheckListBox1 = new QListWidget(editorPanel);
     CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
+    // Two rows of two boxes, all four readable without scrolling.
     CheckListBox1->setFlow(QListView::LeftToRight);
-    CheckListBox1->setFixedHeight(30);
-    CheckListBox1->setSpacing(4);
+    CheckListBox1->setWrapping(true);
+    CheckListBox1->setResizeMode(QListView::Adjust);
+    CheckListBox1->setGridSize(QSize(150, 22));
+    CheckListBox1->setFixedHeight(50);
+    CheckListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CheckListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const QString& s : {QStringLiteral("Moje verejné"), QStringLiteral("Moje súkromné"),
                              QStringLiteral("Ostatné nové"), QStringLiteral("Ostatné overené")}) {
         auto* item = new QListWidgetItem(s, CheckListBox1);
@@ -187,9 +192,9 @@ TMilionDlg::TMilionDlg(ClientContext& context, QuizPanels& panels, QWidget* pare
     ListView1->setHeaderLabels({QStringLiteral("Autor"), QStringLiteral("Obtiažnosť"), QStringLiteral("Otázka"),
                                 QStringLiteral("Odpoveď"), QStringLiteral("Ostatné možnosti")});
     ListView1->setColumnWidth(0, 90);
-    ListView1->setColumnWidth(1, 65);
+    ListView1->setColumnWidth(1, 100);
     ListView1->setColumnWidth(2, 250);
-    ListView1->setColumnWidth(3, 110);
+    ListView1->setColumnWidth(3, 130);
     ListView1->header()->setStretchLastSection(true);
     ed->addWidget(ListView1, 1);
 
@@ -241,9 +246,12 @@ void TMilionDlg::setEditorLayout(bool editor)
     RadioDotaz->setVisible(!editor);
     RadioLevel->setVisible(!editor);
     editorPanel->setVisible(editor);
-    TreeView1->setFixedWidth(editor ? 260 : kOptionsWidth - 22);
     TreeView1->setMinimumHeight(editor ? 292 : 197);
-    setFixedWidth(editor ? kEditorWidth : kOptionsWidth);
+    TreeView1->setMinimumWidth(editor ? 220 : 0);
+    TreeView1->setMaximumWidth(editor ? 220 : QWIDGETSIZE_MAX);
+    // Wide enough for the longest choice in the member's font, never narrower than the layout.
+    const int options = qMax(kOptionsWidth, RadioCin->sizeHint().width() + 24);
+    setFixedWidth(editor ? qMax(kEditorWidth, options) : options);
     setMinimumHeight(editor ? 560 : 0);
     adjustSize();
     if (editor)

@@ -52,6 +52,7 @@ TMilionMod::TMilionMod(ClientContext& context, int number, const QByteArray& req
     split->addWidget(Udalosti);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
+    split->setSizes({280, 120});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BtnZnova);
     buttons->addWidget(CheckZnova);
@@ -75,7 +76,7 @@ QTreeWidget* TMilionMod::newList()
                            QStringLiteral("Možnosti"), QStringLiteral("Žolíky"), QStringLiteral("Trvanie"),
                            QStringLiteral("Odpoveď")});
     list->setColumnWidth(0, 64);
-    list->setColumnWidth(1, 22);
+    list->setColumnWidth(1, 28);
     list->setColumnWidth(2, 200);
     list->setColumnWidth(3, 250);
     list->setColumnWidth(4, 150);
