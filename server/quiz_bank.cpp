@@ -33,6 +33,13 @@ std::optional<int> number(QByteArrayView text)
     return n;
 }
 
+// Paths go to the database as text; the root's empty path must stay '' there, not NULL.
+QString sqlPath(const QByteArray& path)
+{
+    const QString text = QString::fromLatin1(path);
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 bool validPath(const QByteArray& path)
 {
     if (path.isEmpty())
@@ -89,7 +96,7 @@ bool QuizBank::hasCategory(const QByteArray& path) const
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral("SELECT 1 FROM quiz_categories WHERE path = ?"));
-    q.addBindValue(QString::fromLatin1(path));
+    q.addBindValue(sqlPath(path));
     return q.exec() && q.next();
 }
 
@@ -110,7 +117,7 @@ bool QuizBank::addCategory(QByteArrayView line)
         return false;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral("SELECT cid, name FROM quiz_categories WHERE parent = ?"));
-    q.addBindValue(QString::fromLatin1(parent));
+    q.addBindValue(sqlPath(parent));
     if (!q.exec())
         return false;
     const QByteArray upper = upperCp1250(toCp1250(name));
@@ -119,8 +126,8 @@ bool QuizBank::addCategory(QByteArrayView line)
             return false;
     const QByteArray path = parent.isEmpty() ? QByteArray::number(id) : parent + '.' + QByteArray::number(id);
     q.prepare(QStringLiteral("INSERT INTO quiz_categories (path, parent, cid, name) VALUES (?, ?, ?, ?)"));
-    q.addBindValue(QString::fromLatin1(path));
-    q.addBindValue(QString::fromLatin1(parent));
+    q.addBindValue(sqlPath(path));
+    q.addBindValue(sqlPath(parent));
     q.addBindValue(id);
     q.addBindValue(name);
     return q.exec();
@@ -166,7 +173,7 @@ qint64 QuizBank::addQuestion(const Question& question)
     q.prepare(QStringLiteral("INSERT INTO quiz_questions (category, author, author_nick, private, verified,"
                              " beginners, students, experts, question, a1, a2, a3, a4, correct, made)"
                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.addBindValue(QString::fromLatin1(question.category));
+    q.addBindValue(sqlPath(question.category));
     q.addBindValue(question.author);
     q.addBindValue(fromCp1250(question.authorNick));
     q.addBindValue(int(question.isPrivate));

@@ -10,6 +10,7 @@
 #include "contests/quiz/t_milion_mod.h"
 #include "contests/quiz/t_milionar.h"
 #include "protocol/cp1250.h"
+#include "protocol/messages.h"
 #include "shell/navigation/navigation.h"
 #include "tests/support/land_fixture.h"
 #include "tests/support/real_prompts.h"
@@ -208,7 +209,8 @@ void TestE2eQuiz::moderatedGameWithTwoPlayers()
     QVERIFY(land.pump([&] { return !a->game().gameOver() && !b->game().gameOver(); }));
     QCOMPARE(a->game().moderator(), QByteArray("Mira"));
     QCOMPARE(int(a->game().panel()), 0);
-    QCOMPARE(anka.prompts.dialogs().count(QStringLiteral("TMilionar")), 1);
+    // The quiz window is shown modally right after the dispatch that brought the game.
+    QVERIFY(land.pump([&] { return anka.prompts.dialogs().count(QStringLiteral("TMilionar")) == 1; }));
 
     // Anka: two right, then wrong. Boris: 50/50 and right, then he stops.
     a->OdpovedClick(a->game().correct());
@@ -230,7 +232,7 @@ void TestE2eQuiz::moderatedGameWithTwoPlayers()
     QVERIFY(ankaTab->topLevelItemCount() >= 5); // seated, 3 answers, the end (then seated again)
     QCOMPARE(ankaTab->topLevelItem(1)->text(1), QStringLiteral("1"));
     QCOMPARE(ankaTab->topLevelItem(3)->text(6).isEmpty(), false);
-    QVERIFY(ankaTab->topLevelItem(4)->text(2).endsWith(QStringLiteral("Vyhrávaš 100 bilárov.")));
+    QVERIFY(ankaTab->topLevelItem(4)->text(2).endsWith(QStringLiteral("Smola. Nevyhrávaš nič.")));
     QVERIFY(borisTab->topLevelItemCount() >= 3);
     QVERIFY(borisTab->topLevelItem(1)->text(4).startsWith(QStringLiteral("50/50: -(")));
     const QString events = panel->Udalosti->toPlainText();

@@ -62,7 +62,8 @@ void TestQuizServer::init()
     options.passwordIterations = 1000;
     m_server = std::make_unique<LocalServer>(options);
     QVERIFY(m_server->openDatabase(QStringLiteral(":memory:")));
-    QVERIFY(m_server->quiz().seedSamples());
+    QString error;
+    QVERIFY2(m_server->quiz().seedSamples(&error), qPrintable(error));
     m_port = m_server->listen(QHostAddress::LocalHost, 0);
     QVERIFY(m_port);
 }
@@ -176,6 +177,11 @@ void TestQuizServer::questionsNeedTheRights()
     author->send(Msg::MilionUlohy, line("Eva", "00", "2.9"));   // no such category
     author->send(Msg::MilionUlohy, line("Eva", "10"));          // private: stored
     verifier->send(Msg::MilionUlohy, line("Ivo", "01"));        // verified: stored
+    // Each connection is served in its own order: wait until Ivo's and Jano's have been read.
+    verifier->send(Msg::MilionIni);
+    pupil->send(Msg::MilionIni);
+    QVERIFY(verifier->waitFor(Msg::MilionIni));
+    QVERIFY(pupil->waitFor(Msg::MilionIni));
     // The list shows Eva her own private one and Ivo's as others' verified.
     PayloadWriter ask;
     ask.WriteByte(4 + 8 + 16 + 32 + 2).WriteStr("2.1");
