@@ -11,7 +11,9 @@
 #include "contests/quiz/t_milionar.h"
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
+#include "assets/image_map.h"
 #include "shell/navigation/navigation.h"
+#include "shell/navigation/t_sel_matb.h"
 #include "tests/support/land_fixture.h"
 #include "tests/support/real_prompts.h"
 #include "tests/support/screenshots.h"
@@ -334,7 +336,15 @@ void TestE2eQuiz::editorQuestionIsStoredAndDrawn()
         d.TreeView1Click(category(d, QStringLiteral("Príroda")));    // Príroda with Huby on
         d.level->button(0)->click();
     });
-    anka.menu(MenuItems::Milionar)->trigger();
+    // This time by the land's road: the Čaroškola place and its selector's "Milionár".
+    anka.prompts.planDialogFill(QStringLiteral("TSelCaroskola"), [](QDialog& d) {
+        auto& selector = static_cast<TSelMatb&>(d);
+        const QList<QListWidgetItem*> items = selector.list()->findItems(QStringLiteral("Milionár"), Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        Q_EMIT selector.list()->itemActivated(items.first());
+    });
+    Navigation::of(*anka.form)->placeActivated(ImageMap::Skola);
+    QVERIFY(anka.prompts.dialogs().contains(QStringLiteral("TMilionDlg")));
     TMilionar* a = quiz::quizWindow(*anka.form);
     QVERIFY(land.pump([&] { return !a->game().gameOver(); }));
     QCOMPARE(a->buttonOtazkaText(), QStringLiteral("Ktorá huba je smrteľne jedovatá?"));
