@@ -12,6 +12,7 @@
 #include "contests/typing/typing_install.h"
 #include "contests/mind/mind_install.h"
 #include "contests/zezurudo/zezurudo_install.h"
+#include "contests/quiz/quiz_install.h"
 #include "games/framework/games_install.h"
 #include "games/gomoku/gomoku_install.h"
 #include "games/chess/chess_install.h"
@@ -68,6 +69,7 @@ int main(int argc, char* argv[])
     zorvan::zezurudo::install(form);
     zorvan::hangman::install(form);
     zorvan::voting::install(form);
+    zorvan::quiz::install(form);
 
     form.show();
     form.start();

@@ -80,6 +80,7 @@ LocalServer::LocalServer(ServerOptions options, QObject* parent)
                       [this](QByteArrayView nick) { return findByNick(nick); },
                       [this] { return m_online.values(); }});
     m_results.setExtraRecords([this](const auto& holder) { return m_solo.records(holder); });
+    m_quiz.attach([this] { return m_online.values(); }, [this](QByteArrayView nick) { return findByNick(nick); });
 }
 
 LocalServer::~LocalServer()
@@ -97,7 +98,9 @@ bool LocalServer::openDatabase(const QString& path, QString* error)
         return false;
     if (!m_puzzles.open(connection, m_options.seedSamples, error))
         return false;
-    return !m_options.seedSamples || seedLand(error);
+    if (!m_quiz.open(connection, error))
+        return false;
+    return !m_options.seedSamples || (seedLand(error) && m_quiz.seedSamples(error));
 }
 
 quint16 LocalServer::listen(const QHostAddress& address, quint16 port)
@@ -269,6 +272,12 @@ void LocalServer::dispatch(ServerConnection* c, const Packet& p)
                 break;
             case Msg::Hlasuj:
                 m_polls.handle(c, p);
+                break;
+            case Msg::Milionar:
+            case Msg::MilionRun:
+            case Msg::MilionUlohy:
+            case Msg::MilionIni:
+                m_quiz.handle(c, p);
                 break;
             default:
                 break; // activities this server does not offer

@@ -14,6 +14,7 @@
 #include "moderated_rounds.h"
 #include "puzzle_tasks.h"
 #include "poll_box.h"
+#include "quiz_show.h"
 #include "results_store.h"
 #include "server_connection.h"
 #include "solo_contests.h"
@@ -70,6 +71,7 @@ public:
     QByteArray seededModeratorPassword() const { return m_moderatorPassword; }
     PuzzleTasks& puzzles() { return m_puzzles; }
     PollBox& polls() { return m_polls; }
+    QuizShow& quiz() { return m_quiz; }
     // Opens a Grand Prix that starts at this time and lasts this many minutes; members join it
     // through the Grand Prix window.
     void announceGrandPrix(const QDateTime& start, int minutes);
@@ -154,6 +156,7 @@ private:
         qint64 seasonAt = 0;
     };
     QHash<ServerConnection*, TableAsk> m_tableAsks;
+    QuizShow m_quiz;
 };
 
 } // namespace zorvan::server

@@ -55,6 +55,12 @@ int main(int argc, char* argv[])
     const QCommandLineOption noSamples(QStringLiteral("no-samples"),
                                        QStringLiteral("Start a new database empty, without the sample content."));
     parser.addOptions({address, port, dataDir, db, moderator, httpPort, grandPrix, grandPrixLength, noSamples});
+    const QCommandLineOption quizAuthor(
+        QStringLiteral("quiz-author"),
+        QStringLiteral("Let the member with this login name write quiz questions, verify them and moderate "
+                       "the quiz (repeatable)."),
+        QStringLiteral("login"));
+    parser.addOption(quizAuthor);
     parser.process(app);
 
     QTextStream err(stderr);
@@ -111,6 +117,11 @@ int main(int argc, char* argv[])
     }
     for (const QString& login : parser.values(moderator)) {
         if (!server.members().grantRights(zorvan::toCp1250(login), 2))
+            err << "no member with the login name " << login << Qt::endl;
+    }
+    for (const QString& login : parser.values(quizAuthor)) {
+        if (!server.members().grantRights(zorvan::toCp1250(login),
+                                          zorvan::server::QuizShow::kAuthorRight | zorvan::server::QuizShow::kVerifierRight))
             err << "no member with the login name " << login << Qt::endl;
     }
     const quint16 bound = server.listen(host, quint16(portValue));

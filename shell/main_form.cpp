@@ -289,7 +289,7 @@ void TMainForm::putAwayAutoCloseTarget()
     m_autoCloseSound = false;
 }
 
-void TMainForm::setAutoClose(QMdiSubWindow* window, qint16 seconds, bool minimiseOnPutAway)
+void TMainForm::setAutoClose(QWidget* window, qint16 seconds, bool minimiseOnPutAway)
 {
     m_timer4.stop();
     // Putting the window just ordered away again would undo the command itself.

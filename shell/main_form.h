@@ -78,9 +78,11 @@ public:
     void stopSound();
     bool soundPlaying() const;
     // Auto-close: puts the previous target away, then makes window the target when seconds != 0.
-    void setAutoClose(QMdiSubWindow* window, qint16 seconds, bool minimiseOnPutAway = false);
+    // Activity windows and the few top-level ones a remote command shows (the quiz).
+    void setAutoClose(QWidget* window, qint16 seconds, bool minimiseOnPutAway = false);
     void setAutoCloseSound(qint16 seconds);
-    QMdiSubWindow* autoCloseTarget() const { return m_autoCloseWindow; }
+    QMdiSubWindow* autoCloseTarget() const { return qobject_cast<QMdiSubWindow*>(m_autoCloseWindow.data()); }
+    QWidget* autoCloseWidget() const { return m_autoCloseWindow; }
     bool autoCloseIsSound() const { return m_autoCloseSound; }
     QTimer& timer4() { return m_timer4; }
     // Zezurudo's per-idle step: called on every idle pass while it answers true.
@@ -145,7 +147,7 @@ private:
     QHash<QString, QPointer<QAction>> m_actions;
     QTimer m_timer1, m_timer2, m_timer3, m_timer4, m_idle;
     std::function<bool()> m_idleStep;
-    QPointer<QMdiSubWindow> m_autoCloseWindow;
+    QPointer<QWidget> m_autoCloseWindow;
     bool m_autoCloseSound = false;
     bool m_autoCloseMinimise = false;
     bool m_activated = false;
