@@ -5,13 +5,18 @@
 // identity.
 
 #include "chat_channels.h"
+#include "connection_guard.h"
 #include "game_boards.h"
 #include "grand_prix_contest.h"
 #include "land_news.h"
+#include "list_broadcasts.h"
+#include "login_gate.h"
 #include "mail_box.h"
 #include "member_store.h"
+#include "rate_limits.h"
 #include "results_store.h"
 #include "server_connection.h"
+#include "server_limits.h"
 
 #include <QHash>
 #include <QHostAddress>
@@ -32,6 +37,10 @@ struct ServerOptions
     std::function<bool()> coin; // which side moves first; fair by default
     // A new database gets a welcome letter, news, two sample members and a few of their results.
     bool seedSamples = false;
+    // What one client may ask of the server (connections, login attempts, rates).
+    ServerLimits limits;
+    // Gather each member's packets of one event-loop turn into one write; off: one write per packet.
+    bool coalesceWrites = true;
 };
 
 class LocalServer : public QObject
@@ -54,6 +63,9 @@ public:
     int onlineCount() const { return int(m_online.size()); }
     // Connections whose client still owes the Ack the server asked for.
     int awaitingAcks() const;
+    // Logins and registrations being hashed or waiting out a backoff.
+    int hashesInFlight() const { return m_gate.inFlight(); }
+    const ConnectionGuard& guard() const { return m_guard; }
     const GameBoards& boards() const { return m_boards; }
     const ChatChannels& channels() const { return m_channels; }
     MailBox& mail() { return m_mail; }
@@ -138,6 +150,17 @@ private:
         qint64 seasonAt = 0;
     };
     QHash<ServerConnection*, TableAsk> m_tableAsks;
+
+    // Hostile-load guards (local_server_guard.cpp).
+    void finishLogin(ServerConnection* c, qint32 id);
+    void finishRegist(ServerConnection* c, const MemberRecord& sent, qint32 self, const PasswordHash& hash);
+    void answerRegist(ServerConnection* c, MemberStore::Outcome outcome, qint32 id, bool update);
+    bool rateAllows(ServerConnection* c, const Packet& p);
+    void sendList(qint16 type);
+    LoginGate m_gate{m_options.limits};
+    ConnectionGuard m_guard{m_options.limits};
+    RateLimits m_rates{m_options.limits};
+    ListBroadcasts m_lists{[this](qint16 type) { sendList(type); }};
 };
 
 } // namespace zorvan::server

@@ -145,6 +145,7 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         ServerOptions options;
         options.passwordIterations = 1000; // the stored format is tested, not the cost
+        options.limits.chat = {};          // floods of lines are the point of some tests here
         m_server = std::make_unique<LocalServer>(options);
         QVERIFY(m_server->openDatabase(dbPath()));
         m_port = m_server->listen(QHostAddress::LocalHost, 0);
@@ -912,6 +913,7 @@ private Q_SLOTS:
         ServerOptions options;
         options.passwordIterations = 1000;
         options.maxBacklog = 64 * 1024;
+        options.limits.chat = {};
         LocalServer small(options);
         QVERIFY(small.openDatabase(QStringLiteral(":memory:")));
         const quint16 port = small.listen(QHostAddress::LocalHost, 0);
