@@ -303,7 +303,7 @@ void LocalServer::handleRegist(ServerConnection* c, const Packet& p)
         return;
     }
     c->hold();
-    m_gate.hash(c, MemberStore::normalizedPassword(sent.text(MemberRecord::Password)), m_members.iterations(),
+    m_gate.hash(c, c->peerAddress(), MemberStore::normalizedPassword(sent.text(MemberRecord::Password)), m_members.iterations(),
                 [this, c, sent, self](const PasswordHash& hash) { finishRegist(c, sent, self, hash); });
 }
 

@@ -13,6 +13,7 @@
 #include "login_gate.h"
 #include "mail_box.h"
 #include "member_store.h"
+#include "protocol/messages.h"
 #include "rate_limits.h"
 #include "results_store.h"
 #include "server_connection.h"
@@ -160,7 +161,7 @@ private:
     LoginGate m_gate{m_options.limits};
     ConnectionGuard m_guard{m_options.limits};
     RateLimits m_rates{m_options.limits};
-    ListBroadcasts m_lists{[this](qint16 type) { sendList(type); }};
+    ListBroadcasts m_lists{[this](qint16 type) { sendList(type); }, Msg::Klienti};
 };
 
 } // namespace zorvan::server

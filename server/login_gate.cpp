@@ -34,6 +34,7 @@ QByteArray randomBytes(int n)
 LoginGate::LoginGate(const ServerLimits& limits, QObject* parent) : QObject(parent), m_limits(limits)
 {
     m_pool.setMaxThreadCount(limits.hashThreads > 0 ? limits.hashThreads : qMax(1, QThread::idealThreadCount()));
+    m_perAddress = qMax(1, m_pool.maxThreadCount() / 2);
     m_clock.start();
 }
 
@@ -85,6 +86,37 @@ void LoginGate::recordResult(const QByteArray& nameKey, const QString& address, 
     }
 }
 
+void LoginGate::submit(const QByteArray& address, std::function<void()> work)
+{
+    if (m_running.value(address) < m_perAddress)
+        startNow(address, std::move(work));
+    else
+        m_queued[address].append(std::move(work));
+}
+
+void LoginGate::startNow(const QByteArray& address, std::function<void()> work)
+{
+    ++m_running[address];
+    m_pool.start([this, address, work = std::move(work)] {
+        work();
+        QMetaObject::invokeMethod(
+            this,
+            [this, address] {
+                auto running = m_running.find(address);
+                if (running != m_running.end() && --running.value() <= 0)
+                    m_running.erase(running);
+                auto queued = m_queued.find(address);
+                if (queued == m_queued.end())
+                    return;
+                std::function<void()> next = queued->takeFirst();
+                if (queued->isEmpty())
+                    m_queued.erase(queued);
+                startNow(address, std::move(next));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void LoginGate::verify(QObject* owner, const QByteArray& nameKey, const QHostAddress& from,
                        const PasswordHash* stored, const QByteArray& password, int iterations,
                        std::function<void(bool)> done)
@@ -111,7 +143,7 @@ void LoginGate::verify(QObject* owner, const QByteArray& nameKey, const QHostAdd
         if (!guard)
             return;
         ++m_inFlight;
-        m_pool.start([this, guard, nameKey, address, against, password, known, done = std::move(done)]() mutable {
+        submit(address.toLatin1(), [this, guard, nameKey, address, against, password, known, done = std::move(done)]() mutable {
             const bool match = against.verify(password) && known;
             QMetaObject::invokeMethod(
                 this,
@@ -131,12 +163,12 @@ void LoginGate::verify(QObject* owner, const QByteArray& nameKey, const QHostAdd
         start();
 }
 
-void LoginGate::hash(QObject* owner, const QByteArray& password, int iterations,
+void LoginGate::hash(QObject* owner, const QHostAddress& from, const QByteArray& password, int iterations,
                      std::function<void(PasswordHash)> done)
 {
     QPointer<QObject> guard(owner);
     ++m_inFlight;
-    m_pool.start([this, guard, password, iterations, done = std::move(done)]() mutable {
+    submit(addressKey(from), [this, guard, password, iterations, done = std::move(done)]() mutable {
         PasswordHash made = PasswordHash::make(password, iterations);
         QMetaObject::invokeMethod(
             this,

@@ -7,8 +7,42 @@
 namespace zorvan::server {
 
 namespace {
-// What Qt reads ahead of the receive ring; a held or flooding client meets TCP back-pressure.
-constexpr qint64 kReadAhead = 64 * 1024;
+// What a client may send while its login is being checked; a flood beyond it drops the connection.
+constexpr qint64 kMaxWhileHeld = 1024 * 1024;
+
+// One flush per event-loop turn for every connection of the thread: each posted event costs a
+// wake-up of the loop, so the connections do not post one each.
+class OutboxFlusher : public QObject
+{
+public:
+    static OutboxFlusher& forThisThread()
+    {
+        static thread_local OutboxFlusher flusher;
+        return flusher;
+    }
+    void add(ServerConnection* c, void (ServerConnection::*flush)())
+    {
+        m_flush = flush;
+        m_dirty.append(c);
+        if (m_queued)
+            return;
+        m_queued = true;
+        QMetaObject::invokeMethod(this, [this] { run(); }, Qt::QueuedConnection);
+    }
+
+private:
+    void run()
+    {
+        m_queued = false;
+        const QList<QPointer<ServerConnection>> dirty = std::exchange(m_dirty, {});
+        for (const QPointer<ServerConnection>& c : dirty)
+            if (c)
+                (c.data()->*m_flush)();
+    }
+    QList<QPointer<ServerConnection>> m_dirty;
+    void (ServerConnection::*m_flush)() = nullptr;
+    bool m_queued = false;
+};
 } // namespace
 
 ServerConnection::ServerConnection(QTcpSocket* socket, QObject* parent)
@@ -18,7 +52,6 @@ ServerConnection::ServerConnection(QTcpSocket* socket, QObject* parent)
     // Small packets that players wait for: the kernel must not hold them back; gathering what
     // one turn produces is done here, per write.
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    socket->setReadBufferSize(kReadAhead);
     m_sinceLogin.start();
     connect(socket, &QTcpSocket::readyRead, this, &ServerConnection::onReadyRead);
     connect(socket, &QTcpSocket::bytesWritten, this, [this] {
@@ -86,7 +119,7 @@ void ServerConnection::scheduleFlush()
     if (m_flushQueued || m_closing)
         return;
     m_flushQueued = true;
-    QMetaObject::invokeMethod(this, &ServerConnection::flush, Qt::QueuedConnection);
+    OutboxFlusher::forThisThread().add(this, &ServerConnection::flush);
 }
 
 void ServerConnection::flush()
@@ -164,6 +197,10 @@ void ServerConnection::onReadyRead()
 {
     if (!m_socket)
         return;
+    if (m_held && m_socket->bytesAvailable() > kMaxWhileHeld) {
+        drop();
+        return;
+    }
     QByteArray raw;
     while (!m_closing && !m_held) {
         const int room = m_ring.freeSpace();

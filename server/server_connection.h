@@ -51,7 +51,7 @@ public:
     // Off: every packet is written at once, as its own write.
     void setCoalescing(bool on) { m_coalesce = on; }
 
-    // While held, received packets wait (and the socket stops reading once its buffer is full):
+    // While held, received packets wait (a client that sends over 1 MB meanwhile is dropped):
     // a login being checked on a worker thread keeps the packets after it in order.
     void hold() { m_held = true; }
     void release();

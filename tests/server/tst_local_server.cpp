@@ -764,7 +764,10 @@ private Q_SLOTS:
         MemberClient* fero = member("Fero");
         const Started s = startGomoku(jano, fero, 2);
         jano->sendWithMember(Msg::PiskvorIni, 3, QByteArray(1, '\x01')); // and waits on another board
-        QVERIFY(fero->waitFor(Msg::Suboje, 4));
+        // Lists are gathered per turn: wait for the one that shows both.
+        QVERIFY(test::waitUntil([&] {
+            return !fero->ofType(Msg::Suboje).isEmpty() && parseMatches(fero->ofType(Msg::Suboje).last()).size() == 2;
+        }));
         jano->disconnectNow();
         QVERIFY(fero->waitFor(Msg::KoniecMatboj));
         QCOMPARE(fero->ofType(Msg::KoniecMatboj).last().payload,
