@@ -14,14 +14,9 @@
 #include "games/pentamino/t_pentamino.h"
 #include "games/reversi/reversi_install.h"
 #include "games/reversi/t_reversi.h"
-#include "protocol/program_settings.h"
-#include "server/local_server.h"
 #include "shell/main_form.h"
 #include "shell/navigation/navigation.h"
-#include "shell/prihlas_dlg.h"
-#include "shell/regist.h"
-#include "tests/support/scripted_prompts.h"
-#include "tests/support/test_peer.h"
+#include "tests/support/land_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,101 +32,33 @@
 #include <memory>
 
 using namespace zorvan;
-using zorvan::test::ScriptedPrompts;
+using zorvan::test::LandFixture;
+using zorvan::test::LandMember;
 
 namespace {
 
-QPushButton* buttonWithText(QWidget& parent, const QString& text)
+// The game's menu item: the board list comes back, the first board is taken, and in the rules
+// window the variant is chosen (0: the one offered) before "Spojiť so súperom".
+void takeBoard(LandMember& m, MainMenu::Item item, int variant)
 {
-    for (QPushButton* b : parent.findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
+    m.prompts.planDialogFill(QStringLiteral("TVyberHraca"), [](QDialog& d) {
+        auto& v = static_cast<TVyberHraca&>(d);
+        QTest::mouseClick(v.item(0), Qt::LeftButton);
+        QPushButton* ok = v.findChild<QPushButton*>(QStringLiteral("OKBtn"));
+        QVERIFY(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    if (variant > 0)
+        m.prompts.planDialogFill(QStringLiteral("TPravidla"), [variant](QDialog& d) {
+            QTest::mouseClick(static_cast<TPravidla&>(d).variantButton(variant), Qt::LeftButton);
+        });
+    m.prompts.planDialogFill(QStringLiteral("TPravidla"), [](QDialog& d) {
+        QTest::mouseClick(static_cast<TPravidla&>(d).Button1(), Qt::LeftButton);
+    });
+    QAction* action = m.menu(item);
+    QVERIFY(action && action->isEnabled());
+    action->trigger();
 }
-
-struct Member
-{
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    std::unique_ptr<TMainForm> form;
-    QString login;
-    QString nick;
-
-    Member(quint16 port, const QString& loginName, const QString& nickName) : login(loginName), nick(nickName)
-    {
-        ProgramSettings settings;
-        settings.dataDir = dir.path();
-        settings.server.address = QStringLiteral("127.0.0.1");
-        settings.server.hostName = QStringLiteral("127.0.0.1");
-        settings.server.port = port;
-        form = std::make_unique<TMainForm>(settings, prompts);
-        form->stopTimers();
-        Navigation::install(*form);
-        games::install(*form);
-        reversi::install(*form);
-        klobasky::install(*form);
-        pentamino::install(*form);
-        GamesFeature::install(form->context()).manualClocks = true;
-        form->resize(1280, 1024);
-        form->show();
-    }
-
-    ClientContext& ctx() { return form->context(); }
-
-    void planRegistration()
-    {
-        const QString password = QStringLiteral("heslo-") + login;
-        prompts.planDialogFill(QStringLiteral("TPrihlasDlg"), [](QDialog& d) {
-            QTest::mouseClick(static_cast<TPrihlasDlg&>(d).RegistBtn(), Qt::LeftButton);
-        });
-        prompts.planDialogFill(QStringLiteral("TRegist"), [this, password](QDialog& d) {
-            auto& f = static_cast<TRegist&>(d);
-            QTest::keyClicks(f.EdiLogin(), login);
-            QTest::keyClicks(f.EdiHeslo(), password);
-            QTest::keyClicks(f.EdiCheckHeslo(), password);
-            QTest::keyClicks(f.EdiNick(), nick);
-            f.CmbRocnik()->setCurrentIndex(6);
-            QTest::mouseClick(f.BtnOdosli(), Qt::LeftButton);
-        });
-        prompts.planDialogFill(QStringLiteral("TPravidlaF"), [](QDialog& d) {
-            QPushButton* yes = buttonWithText(d, QStringLiteral("Súhlasím"));
-            QVERIFY(yes);
-            QTest::mouseClick(yes, Qt::LeftButton);
-        });
-    }
-
-    template <class Window> Window* game()
-    {
-        ctx().pruneGameWindows();
-        for (const QPointer<TBasicChild>& w : std::as_const(ctx().GameWindows))
-            if (auto* g = qobject_cast<Window*>(w.data()))
-                return g;
-        return nullptr;
-    }
-
-    // The game's menu item: the board list comes back, the first board is taken, and in the
-    // rules window the variant is chosen (0: the one offered) before "Spojiť so súperom".
-    void takeBoard(MainMenu::Item item, int variant)
-    {
-        prompts.planDialogFill(QStringLiteral("TVyberHraca"), [](QDialog& d) {
-            auto& v = static_cast<TVyberHraca&>(d);
-            QTest::mouseClick(v.item(0), Qt::LeftButton);
-            QPushButton* ok = v.findChild<QPushButton*>(QStringLiteral("OKBtn"));
-            QVERIFY(ok);
-            QTest::mouseClick(ok, Qt::LeftButton);
-        });
-        if (variant > 0)
-            prompts.planDialogFill(QStringLiteral("TPravidla"), [variant](QDialog& d) {
-                QTest::mouseClick(static_cast<TPravidla&>(d).variantButton(variant), Qt::LeftButton);
-            });
-        prompts.planDialogFill(QStringLiteral("TPravidla"), [](QDialog& d) {
-            QTest::mouseClick(static_cast<TPravidla&>(d).Button1(), Qt::LeftButton);
-        });
-        QAction* action = Navigation::of(*form)->menu().action(item);
-        QVERIFY(action && action->isEnabled());
-        action->trigger();
-    }
-};
 
 void clickCell(TPiskvor* w, int column, int row, Qt::MouseButton button = Qt::LeftButton)
 {
@@ -145,30 +72,21 @@ class TestE2eBoardGames : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<server::LocalServer> m_server;
-    std::unique_ptr<Member> m_anka;
-    std::unique_ptr<Member> m_boris;
+    LandFixture m_land;
+    LandMember* m_anka = nullptr;
+    LandMember* m_boris = nullptr;
 
-    bool pump(const std::function<bool()>& pred, int timeoutMs = 10000)
-    {
-        return zorvan::test::waitUntil(
-            [&] {
-                for (Member* m : {m_anka.get(), m_boris.get()})
-                    m->form->Timer1Timer();
-                return pred();
-            },
-            timeoutMs);
-    }
+    bool pump(const std::function<bool()>& pred, int timeoutMs = 10000) { return m_land.pump(pred, timeoutMs); }
 
     // Both members sit down at the first board of the game: Anka waits with the variant, Boris
     // joins her; the server starts the match with Anka moving first.
     template <class Window>
     std::pair<Window*, Window*> meet(MainMenu::Item item, int variant, const QString& caption)
     {
-        m_anka->takeBoard(item, variant);
+        takeBoard(*m_anka, item, variant);
         if (!pump([&] { return m_anka->game<Window>() != nullptr; }))
             return {};
-        m_boris->takeBoard(item, 0);
+        takeBoard(*m_boris, item, 0);
         if (!pump([&] {
                 Window* a = m_anka->game<Window>();
                 Window* b = m_boris->game<Window>();
@@ -194,12 +112,12 @@ class TestE2eBoardGames : public QObject
 
     // The end: the winner sees it once and sends nothing, the loser reports, the server closes
     // the match; both windows then close without asking.
-    template <class Window> void checkEnd(Window* winner, Member& won, Window* loser, Member& lost)
+    template <class Window> void checkEnd(Window* winner, LandMember& won, Window* loser, LandMember& lost)
     {
         QVERIFY(winner->match().GameOver && loser->match().GameOver);
         QCOMPARE(won.prompts.shown().count(QStringLiteral("Tento súboj si vyhral")), 1);
         QVERIFY(lost.prompts.wasShown(QStringLiteral("Tento súboj si prehral")));
-        QVERIFY(pump([&] { return m_server->boards().matches().empty(); }));
+        QVERIFY(pump([&] { return m_land.server().boards().matches().empty(); }));
         pump([] { return false; }, 300); // the server's result reaches the winner's finished window
         QCOMPARE(won.prompts.shown().count(QStringLiteral("Tento súboj si vyhral")), 1);
         QVERIFY(!won.prompts.wasShown(QStringLiteral("Tento súboj si prehral")));
@@ -216,29 +134,19 @@ class TestE2eBoardGames : public QObject
 private slots:
     void initTestCase()
     {
-        QApplication::setQuitOnLastWindowClosed(false);
-        server::ServerOptions options;
-        options.passwordIterations = 1000;
-        options.coin = [] { return true; }; // the member who waited moves first
-        m_server = std::make_unique<server::LocalServer>(options);
-        QVERIFY(m_server->openDatabase(QStringLiteral(":memory:")));
-        const quint16 port = m_server->listen(QHostAddress::LocalHost, 0);
-        QVERIFY(port != 0);
-        m_anka = std::make_unique<Member>(port, QStringLiteral("anka"), QStringLiteral("Anka"));
-        m_boris = std::make_unique<Member>(port, QStringLiteral("boris"), QStringLiteral("Boris"));
-        for (Member* m : {m_anka.get(), m_boris.get()}) {
-            m->planRegistration();
-            m->form->start();
-            QVERIFY(pump([&] { return m->ctx().MemberNumber > 0; }));
-            m->prompts.clear();
-        }
-    }
-
-    void cleanupTestCase()
-    {
-        m_boris.reset();
-        m_anka.reset();
-        m_server.reset();
+        QVERIFY(m_land.start());
+        const auto install = [](TMainForm& f) {
+            Navigation::install(f);
+            games::install(f);
+            reversi::install(f);
+            klobasky::install(f);
+            pentamino::install(f);
+            GamesFeature::install(f.context()).manualClocks = true;
+        };
+        m_anka = &m_land.add(QStringLiteral("anka"), QStringLiteral("Anka"), install);
+        m_boris = &m_land.add(QStringLiteral("boris"), QStringLiteral("Boris"), install);
+        QVERIFY(m_land.registerMember(*m_anka));
+        QVERIFY(m_land.registerMember(*m_boris));
     }
 
     void reversiOnSixBySix()

@@ -10,15 +10,9 @@
 #include "games/framework/t_vyber_hraca.h"
 #include "games/hexamino/hexamino_install.h"
 #include "games/hexamino/t_hexamino.h"
-#include "protocol/program_settings.h"
-#include "server/local_server.h"
 #include "shell/main_form.h"
 #include "shell/navigation/navigation.h"
-#include "shell/prihlas_dlg.h"
-#include "shell/regist.h"
-#include "tests/support/client_fixture.h"
-#include "tests/support/scripted_prompts.h"
-#include "tests/support/test_peer.h"
+#include "tests/support/land_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,17 +28,10 @@
 
 using namespace zorvan;
 using namespace zorvan::hexamino;
-using zorvan::test::ClientFixture;
+using zorvan::test::LandFixture;
+using zorvan::test::LandMember;
 
 namespace {
-
-QPushButton* buttonWithText(QWidget& parent, const QString& text)
-{
-    for (QPushButton* b : parent.findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
 
 // A point inside the first triangle of a piece drawn with its reference corner at ref.
 QPoint insidePiece(int piece, const Placement& o, QPoint ref, int scale)
@@ -57,50 +44,11 @@ QPoint insidePiece(int piece, const Placement& o, QPoint ref, int scale)
 }
 
 // One member's client, with the features the program installs for this game.
-struct Member : ClientFixture
+struct Member : LandMember
 {
-    QString login;
-    QString nick;
+    using LandMember::LandMember;
 
-    Member(quint16 port, const QString& loginName, const QString& nickName)
-        : ClientFixture(Options{{1024, 768}, port, {}, {},
-                                [](TMainForm& f) {
-                                    Navigation::install(f);
-                                    games::install(f);
-                                    hexamino::install(f);
-                                    GamesFeature::install(f.context()).manualClocks = true;
-                                }}),
-          login(loginName), nick(nickName)
-    {
-    }
-
-    void planRegistration()
-    {
-        prompts.planDialogFill(QStringLiteral("TPrihlasDlg"), [](QDialog& d) {
-            QTest::mouseClick(static_cast<TPrihlasDlg&>(d).RegistBtn(), Qt::LeftButton);
-        });
-        prompts.planDialogFill(QStringLiteral("TRegist"), [this](QDialog& d) {
-            auto& f = static_cast<TRegist&>(d);
-            const QString password = QStringLiteral("heslo-") + login;
-            QTest::keyClicks(f.EdiLogin(), login);
-            QTest::keyClicks(f.EdiHeslo(), password);
-            QTest::keyClicks(f.EdiCheckHeslo(), password);
-            QTest::keyClicks(f.EdiNick(), nick);
-            f.CmbRocnik()->setCurrentIndex(6);
-            QTest::mouseClick(f.BtnOdosli(), Qt::LeftButton);
-        });
-        prompts.planDialogFill(QStringLiteral("TPravidlaF"), [](QDialog& d) {
-            QPushButton* yes = buttonWithText(d, QStringLiteral("Súhlasím"));
-            QVERIFY(yes);
-            QTest::mouseClick(yes, Qt::LeftButton);
-        });
-    }
-
-    THexamino* game()
-    {
-        ctx().pruneGameWindows();
-        return ctx().GameWindows.isEmpty() ? nullptr : qobject_cast<THexamino*>(ctx().GameWindows.first().data());
-    }
+    THexamino* game() { return LandMember::game<THexamino>(); }
 
     // "&Hexamína" from the menu: the board list, a board, the rules window with the variant.
     void takeBoard(int boardIndex, int variant, QString* offered = nullptr)
@@ -125,7 +73,7 @@ struct Member : ClientFixture
             QCOMPARE(p.Button1()->text(), QStringLiteral("Spojiť so súperom"));
             QTest::mouseClick(p.Button1(), Qt::LeftButton);
         });
-        QAction* item = Navigation::of(*form)->menu().action(MainMenu::Hexamina);
+        QAction* item = menu(MainMenu::Hexamina);
         QVERIFY(item && item->isEnabled());
         QCOMPARE(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
         item->trigger();
@@ -166,57 +114,32 @@ class TestHexaminoMatch : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<server::LocalServer> m_server;
-    std::unique_ptr<Member> m_anka;
-    std::unique_ptr<Member> m_boris;
+    LandFixture m_land;
+    Member* m_anka = nullptr;
+    Member* m_boris = nullptr;
 
-    bool pump(const std::function<bool()>& pred, int timeoutMs = 10000)
-    {
-        return zorvan::test::waitUntil(
-            [&] {
-                for (Member* m : {m_anka.get(), m_boris.get()})
-                    if (m && m->form && !m->form->hasEnded())
-                        m->form->Timer1Timer();
-                return pred();
-            },
-            timeoutMs);
-    }
-
-    bool registerMember(Member& m)
-    {
-        m.planRegistration();
-        m.form->start();
-        return pump([&] { return m.ctx().MemberNumber > 0; });
-    }
+    bool pump(const std::function<bool()>& pred, int timeoutMs = 10000) { return m_land.pump(pred, timeoutMs); }
 
 private slots:
     void initTestCase()
     {
-        QApplication::setQuitOnLastWindowClosed(false);
-        server::ServerOptions options;
-        options.passwordIterations = 1000;
-        options.coin = [] { return true; }; // the member who waited moves first
-        m_server = std::make_unique<server::LocalServer>(options);
-        QVERIFY(m_server->openDatabase(QStringLiteral(":memory:")));
-        const quint16 port = m_server->listen(QHostAddress::LocalHost, 0);
-        QVERIFY(port != 0);
-        m_anka = std::make_unique<Member>(port, QStringLiteral("anka"), QStringLiteral("Anka"));
-        m_boris = std::make_unique<Member>(port, QStringLiteral("boris"), QStringLiteral("Boris"));
-        QVERIFY(registerMember(*m_anka));
-        QVERIFY(registerMember(*m_boris));
-    }
-
-    void cleanupTestCase()
-    {
-        m_boris.reset();
-        m_anka.reset();
-        m_server.reset();
+        QVERIFY(m_land.start());
+        const auto install = [](TMainForm& f) {
+            Navigation::install(f);
+            games::install(f);
+            hexamino::install(f);
+            GamesFeature::install(f.context()).manualClocks = true;
+        };
+        m_anka = &m_land.add<Member>(QStringLiteral("anka"), QStringLiteral("Anka"), install);
+        m_boris = &m_land.add<Member>(QStringLiteral("boris"), QStringLiteral("Boris"), install);
+        QVERIFY(m_land.registerMember(*m_anka));
+        QVERIFY(m_land.registerMember(*m_boris));
     }
 
     void holeWinReportedByTheLoser()
     {
         m_anka->takeBoard(0, 1);
-        QVERIFY(pump([&] { return m_anka->game() && !m_server->boards().seat(7, 1).isFree(); }));
+        QVERIFY(pump([&] { return m_anka->game() && !m_land.server().boards().seat(7, 1).isFree(); }));
         QCOMPARE(m_anka->game()->windowTitle(), QStringLiteral("Hexamína - Anka čaká na súpera"));
         QString offered;
         m_boris->takeBoard(0, 0, &offered);
@@ -282,7 +205,7 @@ private slots:
         QVERIFY(boris->rules().isLaid(kHexagon));
         QCOMPARE(boris->rules().placement(kHexagon), anka->rules().placement(kHexagon));
         QVERIFY(m_boris->prompts.wasShown(QStringLiteral("Tento súboj si prehral")));
-        QVERIFY(pump([&] { return m_server->boards().matches().empty(); }));
+        QVERIFY(pump([&] { return m_land.server().boards().matches().empty(); }));
         QCOMPARE(anka->Label1()->text(), QStringLiteral("Víťazom je Anka"));
         QCOMPARE(boris->Label1()->text(), QStringLiteral("Víťazom je Anka"));
         QCOMPARE(m_anka->prompts.shown().count(QStringLiteral("Tento súboj si vyhral")), 1);
@@ -304,7 +227,7 @@ private slots:
     {
         // A second match in "Hexagon": three pieces down, Boris holds the next one over the board.
         m_boris->takeBoard(0, 3);
-        QVERIFY(pump([&] { return m_boris->game() && !m_server->boards().seat(7, 1).isFree(); }));
+        QVERIFY(pump([&] { return m_boris->game() && !m_land.server().boards().seat(7, 1).isFree(); }));
         m_anka->takeBoard(0, 0);
         QVERIFY(pump([&] {
             return m_anka->game() && m_boris->game() && m_anka->game()->GameNumber() != 0 &&
@@ -315,12 +238,12 @@ private slots:
         QCOMPARE(boris->windowTitle(), QStringLiteral("Hexamína-Hexagon (Boris:Anka)"));
         QVERIFY(boris->match().MyTurn);
         const QList<std::pair<Member*, std::pair<int, Placement>>> moves = {
-            {m_boris.get(), {4, {120, 120, 0, false}}},
-            {m_anka.get(), {2, {119, 119, 0, false}}},
-            {m_boris.get(), {9, {123, 119, 3, false}}}};
+            {m_boris, {4, {120, 120, 0, false}}},
+            {m_anka, {2, {119, 119, 0, false}}},
+            {m_boris, {9, {123, 119, 3, false}}}};
         for (const auto& [member, move] : moves) {
             THexamino* w = member->game();
-            THexamino* other = member == m_boris.get() ? anka : boris;
+            THexamino* other = member == m_boris ? anka : boris;
             QVERIFY2(w->rules().canLay(move.first, move.second), "a three-side move");
             member->lay(move.first, move.second);
             QVERIFY(pump([&] { return other->rules().isLaid(move.first) && other->match().MyTurn; }));
