@@ -63,6 +63,9 @@ ProgramSettings ProgramSettings::load(const QStringList& arguments)
     QSettings system(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Zorvan"),
                      QStringLiteral("zorvan"));
     s.publisherKey = readPublisherKey(QCoreApplication::applicationDirPath(), system);
+    const qint64 maxMb = system.value(QStringLiteral("update/maxPackageMB"), 0).toLongLong();
+    if (maxMb > 0 && maxMb < 1024 * 1024)
+        s.maxPackageBytes = maxMb * 1024 * 1024;
     s.operatorContact = file.value(QStringLiteral("help/contact"), s.operatorContact).toString();
 
     if (parser.isSet(address))

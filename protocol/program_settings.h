@@ -20,6 +20,8 @@ struct ProgramSettings
     QString portalBase = QStringLiteral("http://localhost/");
     QString publisherKey;   // base64 Ed25519 public key of the update publisher (see readPublisherKey)
     QString operatorContact;
+    // The largest update package the starter downloads (system settings, update/maxPackageMB).
+    qint64 maxPackageBytes = qint64(256) * 1024 * 1024;
     QString dataDir;
 
     // Reads "zorvan.ini" from the data directory, then applies --address, --server, --port and

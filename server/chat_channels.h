@@ -45,6 +45,7 @@ public:
     void leaveAll(qint32 member);
 
     const Channel* find(QByteArrayView caption) const;
+    bool hasGroup(QByteArrayView name) const { return m_groupKeys.contains(groupKey(name)); }
     bool isMember(qint32 member, QByteArrayView caption) const;
     int count() const { return int(m_channels.size()); }
 

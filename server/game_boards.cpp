@@ -62,9 +62,14 @@ GameBoards::TakeResult GameBoards::take(qint32 member, int kind, int board, quin
         result.outcome = Outcome::Unchanged;
         return result;
     }
+    const bool full = m_maxPerMember > 0 && engagements(member) >= m_maxPerMember;
     if (seat.isFree()) {
         if (isWaiting(member, kind))
             return result;
+        if (full) {
+            result.tooMany = true;
+            return result;
+        }
         seat.member = member;
         seat.variant = variant;
         result.outcome = Outcome::Waiting;
@@ -72,6 +77,10 @@ GameBoards::TakeResult GameBoards::take(qint32 member, int kind, int board, quin
     }
     if (seat.variant != variant)
         return result;
+    if (full) {
+        result.tooMany = true;
+        return result;
+    }
     const qint16 number = nextNumber();
     if (number == 0)
         return result;
@@ -89,6 +98,17 @@ GameBoards::TakeResult GameBoards::take(qint32 member, int kind, int board, quin
     result.outcome = Outcome::Started;
     result.match = m;
     return result;
+}
+
+int GameBoards::engagements(qint32 member) const
+{
+    int n = 0;
+    for (const auto& seats : m_seats)
+        for (const Seat& s : seats)
+            n += s.member == member ? 1 : 0;
+    for (const auto& [number, m] : m_matches)
+        n += m.hasPlayer(member) ? 1 : 0;
+    return n;
 }
 
 bool GameBoards::withdraw(qint32 member, int kind)

@@ -35,6 +35,7 @@ public:
         qint64 lastMoveMs = 0; // when the last move was relayed
         qint64 startedMs = 0; // when the match started, ms since the epoch
         quint64 order = 0; // start order, newest highest
+        qint32 drawOfferedBy = -1; // the player whose draw offer stands
         qint32 opponentOf(qint32 member) const { return member == first ? second : first; }
         bool hasPlayer(qint32 member) const { return member == first || member == second; }
     };
@@ -50,6 +51,7 @@ public:
     {
         Outcome outcome = Outcome::Refused;
         Match match; // when Started
+        bool tooMany = false; // refused: the member already plays (or waits for) as many as allowed
     };
 
     // coin() decides which side moves first; true: the member already waiting.
@@ -57,6 +59,9 @@ public:
 
     // Variants 1..n each kind offers.
     static int variantCount(int kind);
+    // Matches and waiting boards one member may hold at once; 0: no limit.
+    void setMaxMatchesPerMember(int n) { m_maxPerMember = n; }
+    int engagements(qint32 member) const;
 
     // Sits on board 1..3 (0: the first board that suits) with the variant. Joining a waiting member
     // needs that member's variant; a member waits on one board of a kind at a time.
@@ -81,6 +86,7 @@ private:
     std::function<bool()> m_coin;
     qint16 m_lastNumber = 0;
     quint64 m_started = 0;
+    int m_maxPerMember = 0;
 };
 
 } // namespace zorvan::server

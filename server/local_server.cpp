@@ -60,6 +60,19 @@ QByteArray linePayload(const QByteArray& line, const QDateTime& when, qint16 fac
     return w.take();
 }
 
+// The server's own presence notice is "nick: Prihlásenie" / "nick: Odhlásenie"; a member's line
+// must not end the same way ("Jano: Fero: Prihlásenie"), but may use the words.
+bool imitatesPresence(const QByteArray& said)
+{
+    const QByteArray text = said.trimmed();
+    for (const char* word : {"Prihlásenie", "Odhlásenie"}) {
+        const QByteArray w = toCp1250(QString::fromUtf8(word));
+        if (text == w || text.endsWith(": " + w))
+            return true;
+    }
+    return false;
+}
+
 QByteArray int16Bytes(qint16 value)
 {
     QByteArray out(2, '\0');
@@ -74,6 +87,7 @@ LocalServer::LocalServer(ServerOptions options, QObject* parent)
       m_boards(m_options.coin)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &LocalServer::onNewConnection);
+    m_boards.setMaxMatchesPerMember(m_options.limits.maxMatchesPerMember);
     m_grandPrixTimer.setInterval(1000);
     connect(&m_grandPrixTimer, &QTimer::timeout, this, &LocalServer::grandPrixTick);
     m_rounds.setLand({[this](qint32 member) { return online(member); },
@@ -133,6 +147,11 @@ void LocalServer::onNewConnection()
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         auto* c = new ServerConnection(socket, this);
         c->setMaxBacklog(m_options.maxBacklog);
+        c->setCoalescing(m_options.coalesceWrites);
+        if (!m_guard.admit(c, int(m_connections.size()) + 1)) {
+            delete c;
+            continue;
+        }
         connect(c, &ServerConnection::packetReceived, this, &LocalServer::dispatch);
         connect(c, &ServerConnection::closed, this, &LocalServer::onClosed);
         m_connections.append(c);
@@ -142,6 +161,7 @@ void LocalServer::onNewConnection()
 void LocalServer::onClosed(ServerConnection* c)
 {
     logOut(c);
+    m_guard.forget(c);
     m_mailInFlight.remove(c);
     m_tableAsks.remove(c);
     m_connections.removeOne(c);
@@ -202,6 +222,8 @@ void LocalServer::dispatch(ServerConnection* c, const Packet& p)
     else if (type == Msg::Regist)
         handleRegist(c, p);
     else if (c->member() >= 0 && (!carriesMemberNumber(type) || p.member() == c->member())) {
+        if (!rateAllows(c, p))
+            return;
         if (const int kind = gameKindOfIni(type); kind >= 0) {
             handleIni(c, p, kind);
         } else {
@@ -300,13 +322,12 @@ void LocalServer::handleLogin(ServerConnection* c, const Packet& p)
         c->send(Msg::PrihlasFail, -1);
         return;
     }
-    const std::optional<qint32> id = m_members.login(name, password);
-    const std::optional<MemberRecord> record = id ? m_members.record(*id) : std::nullopt;
-    if (!record) {
-        c->send(Msg::PrihlasFail, -1);
-        return;
-    }
-    logIn(c, *id, *record, Msg::PrihlasOk);
+    // Hashed on a worker; the packets after the login wait until its answer is out.
+    const std::optional<MemberStore::Credentials> known = m_members.credentials(name);
+    c->hold();
+    m_gate.verify(c, MemberStore::nameKey(name), c->peerAddress(), known ? &known->hash : nullptr,
+                  MemberStore::normalizedPassword(password), m_members.iterations(),
+                  [this, c, id = known ? known->id : -1](bool ok) { finishLogin(c, ok ? id : -1); });
 }
 
 void LocalServer::handleRegist(ServerConnection* c, const Packet& p)
@@ -317,9 +338,18 @@ void LocalServer::handleRegist(ServerConnection* c, const Packet& p)
     const bool update = c->member() >= 0;
     if (update && p.member() != c->member())
         return;
-    qint32 id = c->member();
-    const MemberStore::Outcome outcome =
-        update ? m_members.updateMember(id, sent) : m_members.registerMember(sent, id);
+    const qint32 self = c->member();
+    if (const MemberStore::Outcome checked = m_members.checkForm(sent, self); checked != MemberStore::Outcome::Ok) {
+        answerRegist(c, checked, self, update);
+        return;
+    }
+    c->hold();
+    m_gate.hash(c, c->peerAddress(), MemberStore::normalizedPassword(sent.text(MemberRecord::Password)), m_members.iterations(),
+                [this, c, sent, self](const PasswordHash& hash) { finishRegist(c, sent, self, hash); });
+}
+
+void LocalServer::answerRegist(ServerConnection* c, MemberStore::Outcome outcome, qint32 id, bool update)
+{
     switch (outcome) {
     case MemberStore::Outcome::Ok:
         break;
@@ -363,6 +393,7 @@ void LocalServer::logIn(ServerConnection* c, qint32 id, const MemberRecord& reco
         earlier->send(Msg::Odhlas, -1);
     }
     c->setMember(id, record);
+    m_guard.loggedIn(c);
     m_online.insert(id, c);
     c->sendAskingAck(answer, id, record.bytes());
     broadcastMembers();
@@ -393,6 +424,7 @@ void LocalServer::logOut(ServerConnection* c)
     m_mailInFlight.remove(c);
     presence(c, "Odhlásenie");
     c->clearMember();
+    m_guard.loggedOut(c);
     broadcastMembers();
     if (boardsChanged)
         broadcastMatches();
@@ -435,7 +467,10 @@ QByteArray LocalServer::historyPayload() const
 
 void LocalServer::broadcastMembers()
 {
-    broadcast(Msg::Klienti, memberListPayload());
+    if (m_options.coalesceWrites)
+        m_lists.mark(Msg::Klienti);
+    else
+        broadcast(Msg::Klienti, memberListPayload());
 }
 
 void LocalServer::broadcast(qint16 type, const QByteArray& payload)
@@ -458,8 +493,7 @@ void LocalServer::handleChat(ServerConnection* c, const Packet& p)
     // A line speaks for its sender only, and never passes for a login or logout notice.
     if (!text.startsWith(c->nick() + ": "))
         return;
-    if (text.contains(slovak(QStringLiteral(": Prihlásenie"))) ||
-        text.contains(slovak(QStringLiteral(": Odhlásenie"))))
+    if (imitatesPresence(text.mid(c->nick().size() + 2)))
         return;
     // A moderator announces a Grand Prix from the main room: "/grandprix MINUTES [LENGTH]".
     if (sep < 0 && c->isModerator()) {
@@ -632,7 +666,10 @@ QByteArray LocalServer::matchListPayload() const
 
 void LocalServer::broadcastMatches()
 {
-    broadcast(Msg::Suboje, matchListPayload());
+    if (m_options.coalesceWrites)
+        m_lists.mark(Msg::Suboje);
+    else
+        broadcast(Msg::Suboje, matchListPayload());
 }
 
 void LocalServer::handleIni(ServerConnection* c, const Packet& p, int kind)
@@ -649,6 +686,10 @@ void LocalServer::handleIni(ServerConnection* c, const Packet& p, int kind)
     case GameBoards::Outcome::Unchanged:
         return;
     case GameBoards::Outcome::Refused:
+        if (taken.tooMany)
+            sendMessageBox(c, QStringLiteral("Naraz sa dá hrať najviac %1 zápasov. Dohraj niektorý a potom si "
+                                             "sadni k ďalšiemu.")
+                                  .arg(m_options.limits.maxMatchesPerMember));
         sendBoardList(c, kind);
         return;
     case GameBoards::Outcome::Waiting:
@@ -692,6 +733,7 @@ void LocalServer::handleMove(ServerConnection* c, const Packet& p)
     if (!move.startsWith(nick) || move.size() < nick.size() + 2 || move.size() > 253)
         return;
     m->moved = true;
+    m->drawOfferedBy = -1; // a move answers a draw offer, as the clients see it
     ++m->moves;
     m->lastMoveMs = QDateTime::currentMSecsSinceEpoch();
     if (ServerConnection* to = online(m->opponentOf(c->member())))
@@ -745,6 +787,9 @@ void LocalServer::handleEnd(ServerConnection* c, const Packet& p)
     const GameBoards::Match* m = m_boards.match(qint16(number));
     if (!m || !m->hasPlayer(id))
         return;
+    // A draw needs the opponent's offer: a loser cannot turn a loss into a draw alone.
+    if (draw == 1 && m->drawOfferedBy != m->opponentOf(id))
+        return;
     // The loser reports; a draw is reported by the member who accepted it.
     const std::optional<GameBoards::Match> ended = m_boards.endMatch(qint16(number));
     endMatchFor(*ended, id, draw == 1);
@@ -759,9 +804,10 @@ void LocalServer::handleDraw(ServerConnection* c, const Packet& p)
     qint32 number = 0;
     if (!r.ReadInt32(number) || number <= 0 || number > 32767)
         return;
-    const GameBoards::Match* m = m_boards.match(qint16(number));
+    GameBoards::Match* m = m_boards.match(qint16(number));
     if (!m || !m->hasPlayer(c->member()))
         return;
+    m->drawOfferedBy = c->member();
     if (ServerConnection* to = online(m->opponentOf(c->member())))
         to->send(Msg::Remiza, m->number, int16Bytes(m->number));
 }

@@ -5,18 +5,24 @@
 // identity.
 
 #include "chat_channels.h"
+#include "connection_guard.h"
 #include "game_boards.h"
 #include "grand_prix_contest.h"
 #include "hangman_relay.h"
 #include "land_news.h"
+#include "list_broadcasts.h"
+#include "login_gate.h"
 #include "mail_box.h"
 #include "member_store.h"
 #include "moderated_rounds.h"
 #include "puzzle_tasks.h"
 #include "poll_box.h"
+#include "protocol/messages.h"
 #include "quiz_show.h"
+#include "rate_limits.h"
 #include "results_store.h"
 #include "server_connection.h"
+#include "server_limits.h"
 #include "solo_contests.h"
 
 #include <QHash>
@@ -38,6 +44,10 @@ struct ServerOptions
     std::function<bool()> coin; // which side moves first; fair by default
     // A new database gets a welcome letter, news, two sample members and a few of their results.
     bool seedSamples = false;
+    // What one client may ask of the server (connections, login attempts, rates).
+    ServerLimits limits;
+    // Gather each member's packets of one event-loop turn into one write; off: one write per packet.
+    bool coalesceWrites = true;
 };
 
 class LocalServer : public QObject
@@ -60,6 +70,9 @@ public:
     int onlineCount() const { return int(m_online.size()); }
     // Connections whose client still owes the Ack the server asked for.
     int awaitingAcks() const;
+    // Logins and registrations being hashed or waiting out a backoff.
+    int hashesInFlight() const { return m_gate.inFlight(); }
+    const ConnectionGuard& guard() const { return m_guard; }
     const GameBoards& boards() const { return m_boards; }
     const ChatChannels& channels() const { return m_channels; }
     MailBox& mail() { return m_mail; }
@@ -157,6 +170,17 @@ private:
     };
     QHash<ServerConnection*, TableAsk> m_tableAsks;
     QuizShow m_quiz;
+
+    // Hostile-load guards (local_server_guard.cpp).
+    void finishLogin(ServerConnection* c, qint32 id);
+    void finishRegist(ServerConnection* c, const MemberRecord& sent, qint32 self, const PasswordHash& hash);
+    void answerRegist(ServerConnection* c, MemberStore::Outcome outcome, qint32 id, bool update);
+    bool rateAllows(ServerConnection* c, const Packet& p);
+    void sendList(qint16 type);
+    LoginGate m_gate{m_options.limits};
+    ConnectionGuard m_guard{m_options.limits};
+    RateLimits m_rates{m_options.limits};
+    ListBroadcasts m_lists{[this](qint16 type) { sendList(type); }, Msg::Klienti};
 };
 
 } // namespace zorvan::server

@@ -13,6 +13,10 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
 using namespace zorvan::server;
 
 int main(int argc, char* argv[])
@@ -70,6 +74,11 @@ int main(int argc, char* argv[])
         err << "invalid address: " << parser.value(address) << Qt::endl;
         return 2;
     }
+    if (!host.isLoopback())
+        err << "warning: listening on " << host.toString()
+            << ", beyond this machine: the client's protocol carries login names and passwords in clear"
+               " text, so anyone on the network path can read them"
+            << Qt::endl;
     bool portOk = false;
     const int portValue = parser.value(port).toInt(&portOk);
     if (!portOk || portValue < 0 || portValue > 65535) {
@@ -107,6 +116,14 @@ int main(int argc, char* argv[])
         }
     }
 
+#ifdef Q_OS_UNIX
+    // Every member holds a descriptor: use all the system allows before the connection caps bite.
+    rlimit rl{};
+    if (getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur < rl.rlim_max) {
+        rl.rlim_cur = rl.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &rl);
+    }
+#endif
     ServerOptions options;
     options.seedSamples = !parser.isSet(noSamples);
     LocalServer server(options);

@@ -3,10 +3,18 @@
 #include "protocol/cp1250.h"
 
 #include <QAtomicInt>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
+#include <cctype>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace zorvan::server {
 
@@ -55,6 +63,19 @@ MemberStore::~MemberStore()
 
 bool MemberStore::open(const QString& path, QString* error)
 {
+    // Password hashes and members' addresses: a new file is its owner's alone (SQLite gives its
+    // journal the same mode).
+    if (path != QLatin1String(":memory:") && !path.isEmpty() && !QFileInfo::exists(path)) {
+#ifdef Q_OS_UNIX
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+#else
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#endif
+    }
     QSqlDatabase db = QSqlDatabase::contains(m_connection)
                           ? QSqlDatabase::database(m_connection, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
@@ -104,7 +125,20 @@ QByteArray MemberStore::normalizedPassword(QByteArrayView password)
 
 bool MemberStore::isValidNick(QByteArrayView nick)
 {
-    if (nick.isEmpty() || !printable(nick) || nameKey(nick) == nameKey(serverNick()))
+    if (!printable(nick))
+        return false;
+    // Blanks and punctuation around a nick do not make it another name: "Zorvan." still poses as
+    // the land, and a nick of blanks names nobody.
+    auto blank = [](char c) { return quint8(c) == 0xA0 || (quint8(c) < 128 && std::isspace(quint8(c))); };
+    auto decoration = [&](char c) { return blank(c) || (quint8(c) < 128 && std::ispunct(quint8(c))); };
+    qsizetype from = 0;
+    qsizetype to = nick.size();
+    while (from < to && decoration(nick[from]))
+        ++from;
+    while (to > from && decoration(nick[to - 1]))
+        --to;
+    const QByteArrayView core = nick.sliced(from, to - from);
+    if (std::all_of(nick.begin(), nick.end(), blank) || nameKey(core) == nameKey(serverNick()))
         return false;
     for (char c : nick)
         if (c == '"' || c == '-' || c == ':' || c == '>')
@@ -136,7 +170,7 @@ MemberStore::Outcome MemberStore::check(const QByteArray& loginKey, const QByteA
 }
 
 MemberStore::Outcome MemberStore::prepare(const MemberRecord& record, qint32 self, QByteArray& loginKey,
-                                          QByteArray& nickKey, PasswordHash& hash) const
+                                          QByteArray& nickKey) const
 {
     const QByteArray nick = record.text(MemberRecord::Nick);
     if (nameKey(record.text(MemberRecord::LoginName)).isEmpty())
@@ -148,19 +182,32 @@ MemberStore::Outcome MemberStore::prepare(const MemberRecord& record, qint32 sel
         return Outcome::BadPassword;
     loginKey = nameKey(record.text(MemberRecord::LoginName));
     nickKey = nameKey(nick);
-    if (const Outcome o = check(loginKey, nickKey, self); o != Outcome::Ok)
-        return o;
-    hash = PasswordHash::make(password, m_iterations);
-    return hash.isValid() ? Outcome::Ok : Outcome::Failed;
+    return check(loginKey, nickKey, self);
 }
 
-MemberStore::Outcome MemberStore::registerMember(const MemberRecord& record, qint32& id)
+MemberStore::Outcome MemberStore::checkForm(const MemberRecord& record, qint32 self) const
 {
     if (!isOpen())
         return Outcome::Failed;
     QByteArray loginKey, nickKey;
-    PasswordHash hash;
-    if (const Outcome o = prepare(record, -1, loginKey, nickKey, hash); o != Outcome::Ok)
+    return prepare(record, self, loginKey, nickKey);
+}
+
+MemberStore::Outcome MemberStore::registerMember(const MemberRecord& record, qint32& id)
+{
+    if (const Outcome o = checkForm(record, -1); o != Outcome::Ok)
+        return o;
+    const PasswordHash hash =
+        PasswordHash::make(normalizedPassword(record.text(MemberRecord::Password)), m_iterations);
+    return storeNew(record, hash, id);
+}
+
+MemberStore::Outcome MemberStore::storeNew(const MemberRecord& record, const PasswordHash& hash, qint32& id)
+{
+    if (!isOpen() || !hash.isValid())
+        return Outcome::Failed;
+    QByteArray loginKey, nickKey;
+    if (const Outcome o = prepare(record, -1, loginKey, nickKey); o != Outcome::Ok)
         return o;
     const MemberRecord stored = serverCopy(record, 0, kNewMemberOptions, {});
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
@@ -180,13 +227,21 @@ MemberStore::Outcome MemberStore::registerMember(const MemberRecord& record, qin
 
 MemberStore::Outcome MemberStore::updateMember(qint32 id, const MemberRecord& record)
 {
+    if (const Outcome o = checkForm(record, id); o != Outcome::Ok)
+        return o;
+    const PasswordHash hash =
+        PasswordHash::make(normalizedPassword(record.text(MemberRecord::Password)), m_iterations);
+    return storeUpdate(id, record, hash);
+}
+
+MemberStore::Outcome MemberStore::storeUpdate(qint32 id, const MemberRecord& record, const PasswordHash& hash)
+{
     const std::optional<MemberRecord> old = this->record(id);
-    if (!old)
+    if (!old || !hash.isValid())
         return Outcome::Failed;
     // The record sent back at login has a blank password, so the form always brings a new one.
     QByteArray loginKey, nickKey;
-    PasswordHash hash;
-    if (const Outcome o = prepare(record, id, loginKey, nickKey, hash); o != Outcome::Ok)
+    if (const Outcome o = prepare(record, id, loginKey, nickKey); o != Outcome::Ok)
         return o;
     const MemberRecord stored =
         serverCopy(record, old->rights(), old->options(), old->text(MemberRecord::Team));
@@ -204,7 +259,7 @@ MemberStore::Outcome MemberStore::updateMember(qint32 id, const MemberRecord& re
     return q.exec() && q.numRowsAffected() == 1 ? Outcome::Ok : Outcome::Failed;
 }
 
-std::optional<qint32> MemberStore::login(QByteArrayView loginName, QByteArrayView password)
+std::optional<MemberStore::Credentials> MemberStore::credentials(QByteArrayView loginName) const
 {
     if (!isOpen())
         return std::nullopt;
@@ -213,13 +268,20 @@ std::optional<qint32> MemberStore::login(QByteArrayView loginName, QByteArrayVie
     q.addBindValue(nameKey(loginName));
     if (!q.exec() || !q.next())
         return std::nullopt;
-    PasswordHash stored;
-    stored.salt = q.value(1).toByteArray();
-    stored.hash = q.value(2).toByteArray();
-    stored.iterations = q.value(3).toInt();
-    if (!stored.verify(normalizedPassword(password)))
+    Credentials c;
+    c.id = q.value(0).toInt();
+    c.hash.salt = q.value(1).toByteArray();
+    c.hash.hash = q.value(2).toByteArray();
+    c.hash.iterations = q.value(3).toInt();
+    return c;
+}
+
+std::optional<qint32> MemberStore::login(QByteArrayView loginName, QByteArrayView password)
+{
+    const std::optional<Credentials> c = credentials(loginName);
+    if (!c || !c->hash.verify(normalizedPassword(password)))
         return std::nullopt;
-    return q.value(0).toInt();
+    return c->id;
 }
 
 std::optional<MemberRecord> MemberStore::record(qint32 id) const

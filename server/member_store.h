@@ -38,6 +38,20 @@ public:
     Outcome updateMember(qint32 id, const MemberRecord& record);
     // The member's number when the login name exists and the password matches.
     std::optional<qint32> login(QByteArrayView loginName, QByteArrayView password);
+
+    // The same in steps, so that the hashing can run elsewhere: check the form (self: the member
+    // re-registering, or -1), hash its password, then store it (checked again, as another member
+    // may have taken the name meanwhile).
+    Outcome checkForm(const MemberRecord& record, qint32 self) const;
+    Outcome storeNew(const MemberRecord& record, const PasswordHash& hash, qint32& id);
+    Outcome storeUpdate(qint32 id, const MemberRecord& record, const PasswordHash& hash);
+    struct Credentials
+    {
+        qint32 id = -1;
+        PasswordHash hash;
+    };
+    std::optional<Credentials> credentials(QByteArrayView loginName) const;
+    int iterations() const { return m_iterations; }
     std::optional<MemberRecord> record(qint32 id) const;
     // Adds rights bits (2: moderator) to the member with this login name.
     bool grantRights(QByteArrayView loginName, quint8 bits);
@@ -55,15 +69,15 @@ public:
     static QByteArray nameKey(QByteArrayView text);
     // The login request and the form carry the password upper-cased and cut to 10.
     static QByteArray normalizedPassword(QByteArrayView password);
-    // A nick must be non-empty, printable, free of the characters the chat and the private-line
-    // syntax use ('"', '-', ':', '>'), and not the name the server speaks under.
+    // A nick must hold more than blanks, be printable, free of the characters the chat and the
+    // private-line syntax use ('"', '-', ':', '>'), and not pass for the name the server speaks
+    // under (letter case, blanks and punctuation around it ignored).
     static bool isValidNick(QByteArrayView nick);
     static QByteArray serverNick() { return QByteArrayLiteral("Zorvan"); }
 
 private:
-    // The checks and keys registration and re-registration share; hashes the new password.
-    Outcome prepare(const MemberRecord& record, qint32 self, QByteArray& loginKey, QByteArray& nickKey,
-                    PasswordHash& hash) const;
+    // The checks and keys registration and re-registration share.
+    Outcome prepare(const MemberRecord& record, qint32 self, QByteArray& loginKey, QByteArray& nickKey) const;
     Outcome check(const QByteArray& loginKey, const QByteArray& nickKey, qint32 self) const;
     QString m_connection;
     int m_iterations;

@@ -6,12 +6,58 @@
 
 namespace zorvan::server {
 
-ServerConnection::ServerConnection(QTcpSocket* socket, QObject* parent) : QObject(parent), m_socket(socket)
+namespace {
+// What a client may send while its login is being checked; a flood beyond it drops the connection.
+constexpr qint64 kMaxWhileHeld = 1024 * 1024;
+
+// One flush per event-loop turn for every connection of the thread: each posted event costs a
+// wake-up of the loop, so the connections do not post one each.
+class OutboxFlusher : public QObject
+{
+public:
+    static OutboxFlusher& forThisThread()
+    {
+        static thread_local OutboxFlusher flusher;
+        return flusher;
+    }
+    void add(ServerConnection* c, void (ServerConnection::*flush)())
+    {
+        m_flush = flush;
+        m_dirty.append(c);
+        if (m_queued)
+            return;
+        m_queued = true;
+        QMetaObject::invokeMethod(this, [this] { run(); }, Qt::QueuedConnection);
+    }
+
+private:
+    void run()
+    {
+        m_queued = false;
+        const QList<QPointer<ServerConnection>> dirty = std::exchange(m_dirty, {});
+        for (const QPointer<ServerConnection>& c : dirty)
+            if (c)
+                (c.data()->*m_flush)();
+    }
+    QList<QPointer<ServerConnection>> m_dirty;
+    void (ServerConnection::*m_flush)() = nullptr;
+    bool m_queued = false;
+};
+} // namespace
+
+ServerConnection::ServerConnection(QTcpSocket* socket, QObject* parent)
+    : QObject(parent), m_socket(socket), m_peer(socket->peerAddress())
 {
     socket->setParent(this);
-    // Small packets that players wait for: do not hold them back to coalesce.
+    // Small packets that players wait for: the kernel must not hold them back; gathering what
+    // one turn produces is done here, per write.
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_sinceLogin.start();
     connect(socket, &QTcpSocket::readyRead, this, &ServerConnection::onReadyRead);
+    connect(socket, &QTcpSocket::bytesWritten, this, [this] {
+        if (!m_latest.empty())
+            scheduleFlush();
+    });
     connect(socket, &QTcpSocket::disconnected, this, &ServerConnection::onDisconnected);
     // Bytes may already wait when the connection is handed over.
     QMetaObject::invokeMethod(this, &ServerConnection::onReadyRead, Qt::QueuedConnection);
@@ -29,21 +75,80 @@ void ServerConnection::setMember(qint32 member, const MemberRecord& record)
 {
     m_member = member;
     m_record = record;
+    m_sinceLogin.restart();
 }
 
 void ServerConnection::clearMember()
 {
     m_member = -1;
     m_record = MemberRecord();
+    m_sinceLogin.restart();
 }
 
 void ServerConnection::write(const Packet& packet)
 {
     if (m_closing || !m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
         return;
-    m_socket->write(packet.toBytes());
-    if (m_socket->bytesToWrite() > m_maxBacklog)
+    if (!m_coalesce) {
+        m_socket->write(packet.toBytes());
+        if (m_socket->bytesToWrite() > m_maxBacklog)
+            drop();
+        return;
+    }
+    m_outbox.append(packet.toBytes());
+    if (m_socket->bytesToWrite() + m_outbox.size() > m_maxBacklog)
         drop();
+    else
+        scheduleFlush();
+}
+
+void ServerConnection::sendLatest(qint16 type, qint32 member, const QByteArray& payload)
+{
+    if (!m_coalesce) {
+        send(type, member, payload);
+        return;
+    }
+    if (m_closing)
+        return;
+    m_latest[type] = Latest{member, payload};
+    scheduleFlush();
+}
+
+void ServerConnection::scheduleFlush()
+{
+    if (m_flushQueued || m_closing)
+        return;
+    m_flushQueued = true;
+    OutboxFlusher::forThisThread().add(this, &ServerConnection::flush);
+}
+
+void ServerConnection::flush()
+{
+    m_flushQueued = false;
+    if (m_closing || !m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    // A list waits while the client is behind: the next one will replace it.
+    const qint64 room = qMin(kListRoom, m_maxBacklog / 2);
+    for (auto it = m_latest.begin(); it != m_latest.end();) {
+        if (m_socket->bytesToWrite() + m_outbox.size() >= room)
+            break;
+        m_outbox.append(makePacket(it->first, it->second.member, m_sequence.NextSequence(), it->second.payload)
+                            .toBytes());
+        it = m_latest.erase(it);
+    }
+    if (m_outbox.isEmpty())
+        return;
+    m_socket->write(m_outbox);
+    m_outbox.resize(0);
+    m_socket->flush();
+}
+
+void ServerConnection::release()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    QMetaObject::invokeMethod(this, &ServerConnection::onReadyRead, Qt::QueuedConnection);
 }
 
 void ServerConnection::send(qint16 type, qint32 member, const QByteArray& payload)
@@ -92,8 +197,12 @@ void ServerConnection::onReadyRead()
 {
     if (!m_socket)
         return;
+    if (m_held && m_socket->bytesAvailable() > kMaxWhileHeld) {
+        drop();
+        return;
+    }
     QByteArray raw;
-    while (!m_closing) {
+    while (!m_closing && !m_held) {
         const int room = m_ring.freeSpace();
         if (room > 0 && m_socket->bytesAvailable() > 0) {
             const QByteArray chunk = m_socket->read(room);

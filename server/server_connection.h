@@ -1,16 +1,21 @@
 #pragma once
 // One client's connection: frames the incoming stream through the shared receive ring, refuses a
-// stream that announces an impossible payload length, and writes packets out at once. Whatever
-// ends the connection is deferred to the event loop, so a handler never sees a connection vanish
-// in the middle of a broadcast.
+// stream that announces an impossible payload length, and gathers what it sends in one event-loop
+// turn into a single write. Lists that are whole snapshots (members, matches) wait in one slot
+// each, a newer one replacing an unsent one, and go out only while the client keeps reading.
+// Whatever ends the connection is deferred to the event loop, so a handler never sees a
+// connection vanish in the middle of a broadcast.
 
 #include "protocol/member_record.h"
 #include "protocol/ring_buffer.h"
 #include "protocol/send_queue.h"
 #include "protocol/wire.h"
 
+#include <QElapsedTimer>
+#include <QHostAddress>
 #include <QObject>
 #include <QPointer>
+#include <map>
 
 class QTcpSocket;
 
@@ -23,6 +28,9 @@ public:
     // A client that does not read what it is sent is dropped once this much waits in its buffer.
     static constexpr qint64 kDefaultMaxBacklog = 8 * 1024 * 1024;
 
+    // A snapshot list is held back while this much already waits to be sent.
+    static constexpr qint64 kListRoom = 256 * 1024;
+
     explicit ServerConnection(QTcpSocket* socket, QObject* parent = nullptr);
     ~ServerConnection() override;
 
@@ -32,11 +40,26 @@ public:
     // Returns the sequence number the Ack will carry.
     qint16 sendAskingAck(qint16 type, qint32 member, const QByteArray& payload = {});
     void sendAck(qint16 sequence, qint32 member);
+    // A list that replaces the previous one of its type: at most one waits per type, and it is
+    // held back while the client has not read what it was sent before.
+    void sendLatest(qint16 type, qint32 member, const QByteArray& payload);
     // Closes the connection on the next turn of the event loop.
     void drop();
     bool isClosing() const { return m_closing; }
 
     void setMaxBacklog(qint64 bytes) { m_maxBacklog = bytes; }
+    // Off: every packet is written at once, as its own write.
+    void setCoalescing(bool on) { m_coalesce = on; }
+
+    // While held, received packets wait (a client that sends over 1 MB meanwhile is dropped):
+    // a login being checked on a worker thread keeps the packets after it in order.
+    void hold() { m_held = true; }
+    void release();
+    bool isHeld() const { return m_held; }
+
+    QHostAddress peerAddress() const { return m_peer; }
+    // Milliseconds since the connection was accepted or its member logged out.
+    qint64 idleLoginMs() const { return m_sinceLogin.elapsed(); }
 
     // The member this connection speaks for; -1 while nobody has logged in on it.
     qint32 member() const { return m_member; }
@@ -59,6 +82,8 @@ private:
     void onReadyRead();
     void onDisconnected();
     void write(const Packet& packet);
+    void flush();
+    void scheduleFlush();
 
     QPointer<QTcpSocket> m_socket;
     RingBuffer m_ring;
@@ -66,6 +91,18 @@ private:
     qint16 m_askSequence = 0;
     qint16 m_awaitedAck = 1; // 1: nothing awaited (an awaited Ack is always 0 or less)
     qint64 m_maxBacklog = kDefaultMaxBacklog;
+    QHostAddress m_peer;
+    QElapsedTimer m_sinceLogin;
+    QByteArray m_outbox;
+    struct Latest
+    {
+        qint32 member = -1;
+        QByteArray payload;
+    };
+    std::map<qint16, Latest> m_latest;
+    bool m_coalesce = true;
+    bool m_flushQueued = false;
+    bool m_held = false;
     bool m_closing = false;
     bool m_closedSignalled = false;
     qint32 m_member = -1;

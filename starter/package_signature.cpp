@@ -1,6 +1,8 @@
 #include "package_signature.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QList>
 
 #include <memory>
 #include <openssl/evp.h>
@@ -26,6 +28,8 @@ using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
 using MdCtx = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
 using Bio = std::unique_ptr<BIO, BioFree>;
 
+constexpr qint64 kBlock = 1 << 20;
+
 Pkey readPrivateKey(const QByteArray& pem)
 {
     Bio bio(BIO_new_mem_buf(pem.constData(), int(pem.size())));
@@ -46,6 +50,69 @@ QString rawPublicKey(EVP_PKEY* key)
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(raw), int(len)).toBase64());
 }
 
+// SHA-512 of `length` bytes read from in at its current position; each block also goes to copyTo.
+bool digest(QIODevice& in, qint64 length, QIODevice* copyTo, QByteArray& out)
+{
+    const MdCtx ctx(EVP_MD_CTX_new());
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha512(), nullptr) != 1)
+        return false;
+    QByteArray block;
+    for (qint64 left = length; left > 0;) {
+        block = in.read(qMin(left, kBlock));
+        if (block.isEmpty())
+            return false;
+        if (EVP_DigestUpdate(ctx.get(), block.constData(), size_t(block.size())) != 1)
+            return false;
+        if (copyTo && copyTo->write(block) != block.size())
+            return false;
+        left -= block.size();
+    }
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_DigestFinal_ex(ctx.get(), md, &len) != 1)
+        return false;
+    out = QByteArray(reinterpret_cast<const char*>(md), int(len));
+    return true;
+}
+
+// What the signature covers: the magic, the version field and the package's digest.
+QByteArray message(QByteArrayView versionField, const QByteArray& packageDigest)
+{
+    QByteArray m;
+    m.append(PackageSignature::magic());
+    m.append(versionField);
+    m.append(packageDigest);
+    return m;
+}
+
+QByteArray versionField(QByteArrayView version)
+{
+    QByteArray field = version.toByteArray();
+    field.resize(PackageSignature::kVersionSize, '\0');
+    return field;
+}
+
+QByteArray sign(const QByteArray& privatePem, const QByteArray& field, const QByteArray& packageDigest)
+{
+    const Pkey key = readPrivateKey(privatePem);
+    if (!key)
+        return {};
+    const MdCtx ctx(EVP_MD_CTX_new());
+    if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+        return {};
+    const QByteArray m = message(field, packageDigest);
+    unsigned char signature[PackageSignature::kSignatureSize];
+    size_t len = sizeof signature;
+    if (EVP_DigestSign(ctx.get(), signature, &len, reinterpret_cast<const unsigned char*>(m.constData()),
+                       size_t(m.size())) != 1 ||
+        len != sizeof signature)
+        return {};
+    QByteArray out = field;
+    out.append(reinterpret_cast<const char*>(signature), PackageSignature::kSignatureSize);
+    out.append(PackageSignature::magic());
+    return out;
+}
+
 } // namespace
 
 bool PackageSignature::hasTrailer(QByteArrayView bytes)
@@ -53,8 +120,42 @@ bool PackageSignature::hasTrailer(QByteArrayView bytes)
     return bytes.size() >= kTrailerSize && bytes.last(kMagicSize) == magic();
 }
 
-PackageSignature::Result PackageSignature::verify(QByteArrayView signedPackage, const QString& publisherKey,
-                                                  qint64* payloadSize)
+bool PackageSignature::isValidVersion(QByteArrayView version)
+{
+    if (version.isEmpty() || version.size() > kVersionSize)
+        return false;
+    for (char c : version)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+              c == '-' || c == '_'))
+            return false;
+    return true;
+}
+
+int PackageSignature::compareVersions(QByteArrayView a, QByteArrayView b)
+{
+    const QList<QByteArray> pa = a.toByteArray().trimmed().split('.');
+    const QList<QByteArray> pb = b.toByteArray().trimmed().split('.');
+    for (qsizetype i = 0; i < qMax(pa.size(), pb.size()); ++i) {
+        bool okA = true;
+        bool okB = true;
+        const qulonglong x = i < pa.size() ? pa[i].toULongLong(&okA) : 0;
+        const qulonglong y = i < pb.size() ? pb[i].toULongLong(&okB) : 0;
+        if (okA != okB)
+            return okA ? 1 : -1;
+        if (!okA) {
+            if (const int c = pa[i].compare(pb[i]); c != 0)
+                return c < 0 ? -1 : 1;
+            continue;
+        }
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+PackageSignature::Result PackageSignature::verifyStream(QIODevice& in, const QString& publisherKey,
+                                                        QIODevice* copyTo, qint64* payloadSize,
+                                                        QByteArray* version)
 {
     const QString keyText = publisherKey.trimmed();
     if (keyText.isEmpty())
@@ -68,35 +169,60 @@ PackageSignature::Result PackageSignature::verify(QByteArrayView signedPackage, 
         size_t(decoded.decoded.size())));
     if (!key)
         return Result::BadKey;
-    if (!hasTrailer(signedPackage))
-        return Result::Unsigned;
 
-    const qsizetype length = signedPackage.size() - kTrailerSize;
-    const QByteArrayView package = signedPackage.first(length);
-    const QByteArrayView signature = signedPackage.sliced(length, kSignatureSize);
+    const qint64 size = in.size();
+    if (size < kTrailerSize)
+        return Result::Unsigned;
+    const qint64 length = size - kTrailerSize;
+    if (!in.seek(length))
+        return Result::Unreadable;
+    const QByteArray trailer = in.read(kTrailerSize);
+    if (trailer.size() != kTrailerSize)
+        return Result::Unreadable;
+    if (!hasTrailer(trailer))
+        return Result::Unsigned;
+    QByteArray packageDigest;
+    if (!in.seek(0) || !digest(in, length, copyTo, packageDigest))
+        return Result::Unreadable;
+
+    const QByteArray field = trailer.first(kVersionSize);
+    const QByteArray signature = trailer.sliced(kVersionSize, kSignatureSize);
+    const QByteArray m = message(field, packageDigest);
     const MdCtx ctx(EVP_MD_CTX_new());
     if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
         return Result::BadSignature;
-    const int ok = EVP_DigestVerify(
-        ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()), size_t(signature.size()),
-        reinterpret_cast<const unsigned char*>(package.data()), size_t(package.size()));
-    if (ok != 1)
+    if (EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
+                         size_t(signature.size()), reinterpret_cast<const unsigned char*>(m.constData()),
+                         size_t(m.size())) != 1)
+        return Result::BadSignature;
+    const qsizetype end = field.indexOf('\0');
+    const QByteArray signedVersion = end < 0 ? field : field.first(end);
+    // Only padding may follow the version, and the version must be one the signer accepts.
+    if (!isValidVersion(signedVersion) || field.mid(signedVersion.size()).count('\0') != kVersionSize - signedVersion.size())
         return Result::BadSignature;
     if (payloadSize)
         *payloadSize = length;
+    if (version)
+        *version = signedVersion;
     return Result::Valid;
 }
 
+PackageSignature::Result PackageSignature::verify(QByteArrayView signedPackage, const QString& publisherKey,
+                                                  qint64* payloadSize, QByteArray* version)
+{
+    QByteArray bytes = signedPackage.toByteArray();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return verifyStream(buffer, publisherKey, nullptr, payloadSize, version);
+}
+
 PackageSignature::Result PackageSignature::verifyFile(const QString& path, const QString& publisherKey,
-                                                      qint64* payloadSize)
+                                                      qint64* payloadSize, QByteArray* version)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Result::Unreadable;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Result::Unreadable;
-    return verify(bytes, publisherKey, payloadSize);
+    return verifyStream(file, publisherKey, nullptr, payloadSize, version);
 }
 
 bool PackageSignature::generateKey(QByteArray& privatePem, QString& publicKey)
@@ -121,23 +247,23 @@ QString PackageSignature::publicKeyOf(const QByteArray& privatePem)
     return key ? rawPublicKey(key.get()) : QString();
 }
 
-QByteArray PackageSignature::trailer(QByteArrayView package, const QByteArray& privatePem)
+QByteArray PackageSignature::trailer(QByteArrayView package, const QByteArray& privatePem, QByteArrayView version)
 {
-    const Pkey key = readPrivateKey(privatePem);
-    if (!key)
+    QByteArray bytes = package.toByteArray();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return trailerFor(buffer, privatePem, version);
+}
+
+QByteArray PackageSignature::trailerFor(QIODevice& in, const QByteArray& privatePem, QByteArrayView version)
+{
+    if (!isValidVersion(version))
         return {};
-    const MdCtx ctx(EVP_MD_CTX_new());
-    if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+    QByteArray packageDigest;
+    const qint64 length = in.size() - in.pos();
+    if (!digest(in, length, nullptr, packageDigest))
         return {};
-    unsigned char signature[kSignatureSize];
-    size_t len = sizeof signature;
-    if (EVP_DigestSign(ctx.get(), signature, &len, reinterpret_cast<const unsigned char*>(package.data()),
-                       size_t(package.size())) != 1 ||
-        len != sizeof signature)
-        return {};
-    QByteArray out(reinterpret_cast<const char*>(signature), kSignatureSize);
-    out.append(magic());
-    return out;
+    return sign(privatePem, versionField(version), packageDigest);
 }
 
 } // namespace zorvan

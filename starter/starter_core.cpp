@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace zorvan {
 
@@ -68,6 +69,18 @@ QString StarterCore::logLine(const QString& text)
 QString StarterCore::verificationFailedText()
 {
     return QStringLiteral(" Novú verziu klienta sa nepodarilo overiť, preto nebude spustená. "
+                          "Pre bližšie info zvoľte POMOC");
+}
+
+QString StarterCore::tooLargeText()
+{
+    return QStringLiteral(" Nová verzia klienta je väčšia, ako dovoľujú nastavenia, preto nebola stiahnutá. "
+                          "Pre bližšie info zvoľte POMOC");
+}
+
+QString StarterCore::notNewerText()
+{
+    return QStringLiteral(" Ponúknutá verzia klienta nie je novšia ako nainštalovaná, preto nebude spustená. "
                           "Pre bližšie info zvoľte POMOC");
 }
 
@@ -196,6 +209,9 @@ void StarterCore::Dispatch(const Packet& packet)
 
 void StarterCore::handleDownLoadIni(const Packet& packet)
 {
+    // One answer to one question: a repeated "versions match" must not start a second client.
+    if (m_answered)
+        return;
     PayloadReader reader(packet.payload);
     QStringList news;
     QByteArray line;
@@ -206,6 +222,7 @@ void StarterCore::handleDownLoadIni(const Packet& packet)
     }
     if (!reader.ok() && news.isEmpty())
         return;
+    m_answered = true;
 
     if (news.isEmpty()) {
         appendLog(QStringLiteral(" Verzie sa zhodujú, spúšťam klienta ..."));
@@ -218,6 +235,7 @@ void StarterCore::handleDownLoadIni(const Packet& packet)
     case NewsChoice::Install:
         appendLog(QStringLiteral(" Sťahujem novú verziu klienta ..."));
         m_downloading = true;
+        m_expectedOffset = 0;
         requestChunk(0);
         break;
     case NewsChoice::RunCurrent:
@@ -251,6 +269,16 @@ void StarterCore::handleDownLoad(const Packet& packet)
     }
 
     const QByteArrayView chunk = reader.data().sliced(reader.cursor());
+    // Only the chunk asked for is written, and only where it was asked for.
+    if (offset != m_expectedOffset) {
+        m_downloading = false;
+        return;
+    }
+    if (qint64(offset) + chunk.size() > m_settings.maxPackageBytes + PackageSignature::kTrailerSize) {
+        m_downloading = false;
+        refusePackage(tooLargeText());
+        return;
+    }
     QFile file(packagePath());
     const bool opened = offset == 0 ? file.open(QIODevice::WriteOnly | QIODevice::Truncate)
                                     : file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
@@ -262,6 +290,7 @@ void StarterCore::handleDownLoad(const Packet& packet)
         return;
     }
 
+    m_expectedOffset = offset + written;
     if (chunk.size() == kChunkSize) {
         requestChunk(qint32(offset + written));
         return;
@@ -282,6 +311,8 @@ bool StarterCore::launch(const QString& program, const QStringList& arguments)
 
 void StarterCore::startClient()
 {
+    if (m_launched)
+        return;
     // The client must see the same data directory and server as the starter did.
     const QStringList arguments = {
         QStringLiteral("--data-dir"), m_settings.dataDir,
@@ -289,33 +320,71 @@ void StarterCore::startClient()
         QStringLiteral("--server"),   m_settings.server.hostName,
         QStringLiteral("--port"),     QString::number(m_settings.server.port),
     };
-    if (launch(m_clientProgram, arguments))
+    if (launch(m_clientProgram, arguments)) {
+        m_launched = true;
         requestClose();
+    }
+}
+
+void StarterCore::refusePackage(const QString& text)
+{
+    appendLog(text);
+    showButtons();
 }
 
 void StarterCore::startPackage()
 {
-    qint64 payloadSize = 0;
+    if (m_launched)
+        return;
+    // Read once from the downloaded file, checked and copied in the same pass into a folder of the
+    // starter's own: what runs is byte for byte what was verified, whatever happens to the data
+    // directory meanwhile.
+    QFile source(packagePath());
+    if (!source.open(QIODevice::ReadOnly)) {
+        refusePackage(verificationFailedText());
+        return;
+    }
+    if (source.size() > m_settings.maxPackageBytes + PackageSignature::kTrailerSize) {
+        refusePackage(tooLargeText());
+        return;
+    }
+    QString dir = m_privateDir;
+    if (dir.isEmpty()) {
+        QTemporaryDir made(QDir(QDir::tempPath()).filePath(QStringLiteral("zorvan-update-XXXXXX")));
+        made.setAutoRemove(false); // the package runs after the starter has closed
+        dir = made.isValid() ? made.path() : QString();
+    }
+    const QString runPath = QDir(dir).filePath(QLatin1String(kPackageName));
+    QFile copy(runPath);
+    if (dir.isEmpty() || !copy.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        refusePackage(startFailedText() + QDir::toNativeSeparators(runPath));
+        return;
+    }
+    copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QByteArray version;
     const PackageSignature::Result check =
-        PackageSignature::verifyFile(packagePath(), m_settings.publisherKey, &payloadSize);
-    if (check != PackageSignature::Result::Valid) {
-        appendLog(verificationFailedText());
-        showButtons();
+        PackageSignature::verifyStream(source, m_settings.publisherKey, &copy, nullptr, &version);
+    const bool written = copy.flush();
+    copy.close();
+    if (check != PackageSignature::Result::Valid || !written) {
+        copy.remove();
+        refusePackage(verificationFailedText());
         return;
     }
-    // Run exactly the bytes the publisher signed: the trailer is cut off first.
-    QFile file(packagePath());
-    bool ready = file.resize(payloadSize);
-#ifndef Q_OS_WIN
-    ready = ready && file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-#endif
-    if (!ready) {
-        appendLog(startFailedText() + QDir::toNativeSeparators(packagePath()));
-        showButtons();
+    // A package signed for this version or an older one is a replay, not an update.
+    if (PackageSignature::compareVersions(version, installedVersion()) <= 0) {
+        copy.remove();
+        refusePackage(notNewerText());
         return;
     }
-    if (launch(packagePath(), {}))
+    if (!copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        refusePackage(startFailedText() + QDir::toNativeSeparators(runPath));
+        return;
+    }
+    if (launch(runPath, {})) {
+        m_launched = true;
         requestClose();
+    }
 }
 
 void StarterCore::BtnHelpClick()

@@ -32,6 +32,9 @@ public:
     void setClientProgram(const QString& path) { m_clientProgram = path; }
     QString clientProgram() const { return m_clientProgram; }
     QString packagePath() const;
+    // Where the checked package is copied and started from: a folder of the starter's own that
+    // nothing writing the data directory can reach. A fresh one under the temporary folder by default.
+    void setPrivateDir(const QString& path) { m_privateDir = path; }
     QString versionPath() const;
     QString helpPath() const;
 
@@ -59,6 +62,8 @@ public:
     static QString logLine(const QString& text);
     static QString verificationFailedText();
     static QString startFailedText();
+    static QString tooLargeText();
+    static QString notNewerText();
 
 Q_SIGNALS:
     void memoShown();
@@ -76,6 +81,7 @@ private:
     void handleDownLoad(const Packet& packet);
     QByteArray installedVersion();
     void requestChunk(qint32 offset);
+    void refusePackage(const QString& text);
     void startClient();
     void startPackage();
     bool launch(const QString& program, const QStringList& arguments);
@@ -97,6 +103,10 @@ private:
     bool m_buttonsVisible = false;
     bool m_closeRequested = false;
     bool m_downloading = false;
+    bool m_answered = false; // the version check is answered once
+    bool m_launched = false;
+    qint64 m_expectedOffset = 0;
+    QString m_privateDir;
 };
 
 } // namespace zorvan

@@ -1,8 +1,9 @@
 // zorvan-sign: the publisher's tool for update packages.
-//   zorvan-sign keygen <private-key.pem>          new key pair; prints the public key for
-//   "update/publisherKey" zorvan-sign pubkey <private-key.pem>          prints the public key of an existing
-//   private key zorvan-sign sign <private-key.pem> <package>  appends the signature trailer to the package in
-//   place zorvan-sign verify <public-key> <package>     checks a signed package the way the starter does
+//   zorvan-sign keygen <private-key.pem>                  new key pair; prints the public key
+//   zorvan-sign pubkey <private-key.pem>                  the public key of an existing private key
+//   zorvan-sign sign <private-key.pem> <package> <version> appends the trailer for that version
+//   zorvan-sign verify <public-key> <package>             checks it as the starter does; prints the version
+// Packages are read in blocks, never whole into memory.
 
 #include "starter/package_signature.h"
 
@@ -19,7 +20,7 @@ int usage()
 {
     QTextStream(stderr) << "usage: zorvan-sign keygen <private-key.pem>\n"
                            "       zorvan-sign pubkey <private-key.pem>\n"
-                           "       zorvan-sign sign <private-key.pem> <package>\n"
+                           "       zorvan-sign sign <private-key.pem> <package> <version>\n"
                            "       zorvan-sign verify <public-key-base64> <package>\n";
     return 2;
 }
@@ -69,31 +70,37 @@ int pubkey(const QString& keyPath)
     return 0;
 }
 
-int sign(const QString& keyPath, const QString& packagePath)
+int sign(const QString& keyPath, const QString& packagePath, const QString& version)
 {
     QByteArray pem;
-    QByteArray package;
     if (!readFile(keyPath, pem))
         return fail(QStringLiteral("cannot read %1").arg(keyPath));
-    if (!readFile(packagePath, package))
-        return fail(QStringLiteral("cannot read %1").arg(packagePath));
-    if (PackageSignature::hasTrailer(package))
-        return fail(QStringLiteral("%1 is already signed").arg(packagePath));
-    const QByteArray trailer = PackageSignature::trailer(package, pem);
+    if (!PackageSignature::isValidVersion(version.toLatin1()) || version.toLatin1() != version.toUtf8())
+        return fail(QStringLiteral("the version must be 1 to %1 characters of digits, letters, '.', '-' and '_'")
+                        .arg(PackageSignature::kVersionSize));
+    QFile file(packagePath);
+    if (!file.open(QIODevice::ReadWrite))
+        return fail(QStringLiteral("cannot open %1").arg(packagePath));
+    if (file.size() >= PackageSignature::kTrailerSize) {
+        file.seek(file.size() - PackageSignature::kMagicSize);
+        if (file.read(PackageSignature::kMagicSize) == PackageSignature::magic())
+            return fail(QStringLiteral("%1 is already signed").arg(packagePath));
+        file.seek(0);
+    }
+    const QByteArray trailer = PackageSignature::trailerFor(file, pem, version.toLatin1());
     if (trailer.isEmpty())
-        return fail(QStringLiteral("%1 is not an Ed25519 private key").arg(keyPath));
-    QSaveFile file(packagePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(package) != package.size() ||
-        file.write(trailer) != trailer.size() || !file.commit())
+        return fail(QStringLiteral("%1 is not an Ed25519 private key, or %2 cannot be read").arg(keyPath, packagePath));
+    if (!file.seek(file.size()) || file.write(trailer) != trailer.size() || !file.flush())
         return fail(QStringLiteral("cannot write %1").arg(packagePath));
     return 0;
 }
 
 int verify(const QString& publicKey, const QString& packagePath)
 {
-    switch (PackageSignature::verifyFile(packagePath, publicKey)) {
+    QByteArray version;
+    switch (PackageSignature::verifyFile(packagePath, publicKey, nullptr, &version)) {
     case PackageSignature::Result::Valid:
-        QTextStream(stdout) << "valid\n";
+        QTextStream(stdout) << "valid, version " << version << "\n";
         return 0;
     case PackageSignature::Result::NoKey:
     case PackageSignature::Result::BadKey:
@@ -118,8 +125,8 @@ int main(int argc, char* argv[])
         return keygen(args[1]);
     if (args.size() == 2 && args[0] == QLatin1String("pubkey"))
         return pubkey(args[1]);
-    if (args.size() == 3 && args[0] == QLatin1String("sign"))
-        return sign(args[1], args[2]);
+    if (args.size() == 4 && args[0] == QLatin1String("sign"))
+        return sign(args[1], args[2], args[3]);
     if (args.size() == 3 && args[0] == QLatin1String("verify"))
         return verify(args[1], args[2]);
     return usage();

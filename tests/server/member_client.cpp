@@ -18,6 +18,13 @@ bool MemberClient::connectTo(quint16 port, int timeoutMs)
     return waitUntil([this] { return isConnected(); }, timeoutMs);
 }
 
+bool MemberClient::connectFrom(const QHostAddress& from, quint16 port, int timeoutMs)
+{
+    if (!m_socket.bind(from))
+        return false;
+    return connectTo(port, timeoutMs);
+}
+
 void MemberClient::send(qint16 type, const QByteArray& payload)
 {
     sendWithMember(type, member, payload);

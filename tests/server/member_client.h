@@ -18,6 +18,8 @@ public:
     explicit MemberClient(QObject* parent = nullptr);
 
     bool connectTo(quint16 port, int timeoutMs = 5000);
+    // From another loopback address (127.0.0.2, ...), as a second machine would come.
+    bool connectFrom(const QHostAddress& from, quint16 port, int timeoutMs = 5000);
     bool isConnected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
     void disconnectNow() { m_socket.abort(); }
 

@@ -164,6 +164,7 @@ class TestLandServer : public QObject
     {
         ServerOptions options;
         options.passwordIterations = 1000;
+        options.limits.mail = {}; // long streams of letters are posted here at once
         options.coin = [] { return true; };
         options.seedSamples = samples;
         m_server = std::make_unique<LocalServer>(options);
@@ -443,6 +444,9 @@ private Q_SLOTS:
         // A draw, then a complaint.
         number = playMatch(anka, boris, 2);
         QVERIFY(number > 0);
+        // A draw needs an offer: Boris offers, Anka accepts.
+        boris.send(Msg::Remiza, PayloadWriter().WriteInt32(number).take());
+        QVERIFY(anka.waitFor(Msg::Remiza));
         anka.send(Msg::KoniecMatboj, PayloadWriter().WriteInt32(number).WriteByte(0).WriteByte(1).take());
         QVERIFY(boris.waitFor(Msg::KoniecMatboj));
         number = playMatch(anka, boris);

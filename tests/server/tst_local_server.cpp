@@ -145,6 +145,7 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         ServerOptions options;
         options.passwordIterations = 1000; // the stored format is tested, not the cost
+        options.limits.chat = {};          // floods of lines are the point of some tests here
         m_server = std::make_unique<LocalServer>(options);
         QVERIFY(m_server->openDatabase(dbPath()));
         m_port = m_server->listen(QHostAddress::LocalHost, 0);
@@ -763,7 +764,10 @@ private Q_SLOTS:
         MemberClient* fero = member("Fero");
         const Started s = startGomoku(jano, fero, 2);
         jano->sendWithMember(Msg::PiskvorIni, 3, QByteArray(1, '\x01')); // and waits on another board
-        QVERIFY(fero->waitFor(Msg::Suboje, 4));
+        // Lists are gathered per turn: wait for the one that shows both.
+        QVERIFY(test::waitUntil([&] {
+            return !fero->ofType(Msg::Suboje).isEmpty() && parseMatches(fero->ofType(Msg::Suboje).last()).size() == 2;
+        }));
         jano->disconnectNow();
         QVERIFY(fero->waitFor(Msg::KoniecMatboj));
         QCOMPARE(fero->ofType(Msg::KoniecMatboj).last().payload,
@@ -912,6 +916,7 @@ private Q_SLOTS:
         ServerOptions options;
         options.passwordIterations = 1000;
         options.maxBacklog = 64 * 1024;
+        options.limits.chat = {};
         LocalServer small(options);
         QVERIFY(small.openDatabase(QStringLiteral(":memory:")));
         const quint16 port = small.listen(QHostAddress::LocalHost, 0);

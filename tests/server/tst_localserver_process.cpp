@@ -59,6 +59,10 @@ private Q_SLOTS:
         }
         stop(first);
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("zorvan-localserver.db"))));
+        // Password hashes and members' addresses: the owner's alone.
+        QCOMPARE(QFile::permissions(dir.filePath(QStringLiteral("zorvan-localserver.db"))) &
+                     (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
 
         // Restarted with the moderator right for the member registered before.
         QProcess second;
@@ -100,6 +104,31 @@ private Q_SLOTS:
         QVERIFY(jano.waitFor(Msg::GrandPrixI));
         QCOMPARE(jano.ofType(Msg::GrandPrixI).first().payload.at(0), char(1));
         stop(process);
+    }
+
+    // Beyond loopback, passwords cross the network in clear text: the operator is told.
+    void warnsWhenListeningBeyondThisMachine_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("warns");
+        QTest::newRow("loopback") << QStringLiteral("127.0.0.1") << false;
+        QTest::newRow("every interface") << QStringLiteral("0.0.0.0") << true;
+    }
+
+    void warnsWhenListeningBeyondThisMachine()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, warns);
+        QTemporaryDir dir;
+        QProcess process;
+        process.start(QStringLiteral(LOCALSERVER_PROGRAM),
+                      {QStringLiteral("--address"), address, QStringLiteral("--port"), QStringLiteral("0"),
+                       QStringLiteral("--http-port"), QStringLiteral("0"), QStringLiteral("--data-dir"), dir.path()});
+        QVERIFY(process.waitForStarted(10000));
+        QVERIFY(test::waitUntil([&] { return process.canReadLine() || process.state() != QProcess::Running; }, 60000));
+        QVERIFY(process.readLine().startsWith("listening on " + address.toLatin1()));
+        stop(process);
+        QCOMPARE(process.readAllStandardError().contains("clear text"), warns);
     }
 
     void badOptionsAreRefused_data()

@@ -30,14 +30,17 @@ private Q_SLOTS:
 
     void trailerLayout()
     {
-        const QByteArray trailer = PackageSignature::trailer(m_package, m_pem);
-        QCOMPARE(trailer.size(), 72);
-        QCOMPARE(trailer.last(8), QByteArray("ZRVNSIG1"));
+        const QByteArray trailer = PackageSignature::trailer(m_package, m_pem, "2.0.0.1");
+        QCOMPARE(trailer.size(), 104);
+        QCOMPARE(trailer.first(8), QByteArray("2.0.0.1") + '\0');
+        QCOMPARE(trailer.last(8), QByteArray("ZRVNSIG2"));
         qint64 payload = -1;
-        QCOMPARE(PackageSignature::verify(m_package + trailer, m_publicKey, &payload), Result::Valid);
+        QByteArray version;
+        QCOMPARE(PackageSignature::verify(m_package + trailer, m_publicKey, &payload, &version), Result::Valid);
         QCOMPARE(payload, m_package.size());
+        QCOMPARE(version, QByteArray("2.0.0.1"));
         // An empty package can be signed and checked too.
-        QCOMPARE(PackageSignature::verify(PackageSignature::trailer({}, m_pem), m_publicKey), Result::Valid);
+        QCOMPARE(PackageSignature::verify(PackageSignature::trailer({}, m_pem, "2.0.0.1"), m_publicKey), Result::Valid);
     }
 
     void failsClosed_data()
@@ -45,7 +48,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>(
             "change"); // 0 none, 1 flip a package byte, 2 flip a signature byte, 3 drop trailer,
-                       // 4 only the magic, 5 signed by someone else, 6 package appended after
+                       // 4 only the magic, 5 signed by someone else, 6 package appended after,
+                       // 7 the signed version changed (an old package offered as new)
         QTest::addColumn<int>("expected");
         const auto bad = int(Result::BadSignature);
         QTest::newRow("no key") << QString() << 0 << int(Result::NoKey);
@@ -60,6 +64,7 @@ private Q_SLOTS:
         QTest::newRow("magic without signature") << m_publicKey << 4 << int(Result::Unsigned);
         QTest::newRow("signed by another publisher") << m_publicKey << 5 << bad;
         QTest::newRow("bytes appended after the trailer") << m_publicKey << 6 << int(Result::Unsigned);
+        QTest::newRow("version field rewritten") << m_publicKey << 7 << bad;
     }
 
     void failsClosed()
@@ -67,7 +72,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(int, change);
         QFETCH(int, expected);
-        QByteArray bytes = m_package + PackageSignature::trailer(m_package, m_pem);
+        QByteArray bytes = m_package + PackageSignature::trailer(m_package, m_pem, "2.0.0.1");
         switch (change) {
         case 1:
             bytes[1234] = char(bytes[1234] ^ 0x01);
@@ -79,13 +84,16 @@ private Q_SLOTS:
             bytes = m_package;
             break;
         case 4:
-            bytes = QByteArray("ZRVNSIG1");
+            bytes = QByteArray("ZRVNSIG2");
             break;
         case 5:
-            bytes = m_package + PackageSignature::trailer(m_package, m_otherPem);
+            bytes = m_package + PackageSignature::trailer(m_package, m_otherPem, "2.0.0.1");
             break;
         case 6:
             bytes += "extra";
+            break;
+        case 7:
+            bytes[m_package.size() + 2] = '9';
             break;
         default:
             break;
@@ -95,9 +103,33 @@ private Q_SLOTS:
         QCOMPARE(payload, qint64(-1));
     }
 
+    void versionsCompareByNumber_data()
+    {
+        QTest::addColumn<QByteArray>("a");
+        QTest::addColumn<QByteArray>("b");
+        QTest::addColumn<int>("order");
+        QTest::newRow("same") << QByteArray("1.1.0.0") << QByteArray("1.1.0.0") << 0;
+        QTest::newRow("missing parts are 0") << QByteArray("1.2") << QByteArray("1.2.0.0") << 0;
+        QTest::newRow("numbers, not text") << QByteArray("1.10.0") << QByteArray("1.9.3") << 1;
+        QTest::newRow("older") << QByteArray("1.1.0.0") << QByteArray("2.0") << -1;
+        QTest::newRow("text below numbers") << QByteArray("1.x") << QByteArray("1.0") << -1;
+    }
+
+    void versionsCompareByNumber()
+    {
+        QFETCH(QByteArray, a);
+        QFETCH(QByteArray, b);
+        QFETCH(int, order);
+        QCOMPARE(PackageSignature::compareVersions(a, b), order);
+        QCOMPARE(PackageSignature::compareVersions(b, a), -order);
+    }
+
     void signingNeedsAnEd25519Key()
     {
-        QVERIFY(PackageSignature::trailer(m_package, "-----BEGIN PRIVATE KEY-----\ngarbage\n").isEmpty());
+        QVERIFY(PackageSignature::trailer(m_package, m_pem, "").isEmpty());
+        QVERIFY(PackageSignature::trailer(m_package, m_pem, "2.0 beta").isEmpty());
+        QVERIFY(PackageSignature::trailer(m_package, m_pem, QByteArray(33, '1')).isEmpty());
+        QVERIFY(PackageSignature::trailer(m_package, "-----BEGIN PRIVATE KEY-----\ngarbage\n", "2.0").isEmpty());
         QVERIFY(PackageSignature::publicKeyOf(QByteArray()).isEmpty());
     }
 
@@ -108,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(PackageSignature::verifyFile(path, m_publicKey), Result::Unreadable);
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(m_package + PackageSignature::trailer(m_package, m_pem));
+        file.write(m_package + PackageSignature::trailer(m_package, m_pem, "2.0.0.1"));
         file.close();
         qint64 payload = 0;
         QCOMPARE(PackageSignature::verifyFile(path, m_publicKey, &payload), Result::Valid);

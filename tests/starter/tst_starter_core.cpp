@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
@@ -54,6 +55,7 @@ qint32 offsetOf(const Packet& p)
 struct Harness
 {
     QTemporaryDir dir;
+    QTemporaryDir privateDir;
     TestPeer peer;
     ScriptedStarterPrompts prompts;
     ProgramSettings settings;
@@ -74,6 +76,7 @@ struct Harness
     StarterCore& make()
     {
         core = std::make_unique<StarterCore>(settings, prompts);
+        core->setPrivateDir(privateDir.path());
         core->setLauncher([this](const QString& program, const QStringList& args, const QString& wd) {
             launches.append({program, args, wd});
             return launchSucceeds;
@@ -112,6 +115,7 @@ struct Harness
     }
 
     QString package() const { return QDir(dir.path()).filePath(QStringLiteral("Zorvan.sfx.exe")); }
+    QString privateCopy() const { return QDir(privateDir.path()).filePath(QStringLiteral("Zorvan.sfx.exe")); }
 };
 
 } // namespace
@@ -123,12 +127,12 @@ private:
     QByteArray m_pem;
     QString m_key;
 
-    QByteArray signedPackage(int totalSize, const QByteArray& pem)
+    QByteArray signedPackage(int totalSize, const QByteArray& pem, const QByteArray& version = "2.0.0.0")
     {
         QByteArray payload(totalSize - PackageSignature::kTrailerSize, Qt::Uninitialized);
         for (qsizetype i = 0; i < payload.size(); ++i)
             payload[i] = char(QRandomGenerator::global()->bounded(256));
-        return payload + PackageSignature::trailer(payload, pem);
+        return payload + PackageSignature::trailer(payload, pem, version);
     }
 
     // The server's side of a download: every request is answered with the chunk at its offset;
@@ -312,9 +316,9 @@ private Q_SLOTS:
 
         QCOMPARE(requestedOffsets(h), requests);
         QCOMPARE(h.launches.size(), 1);
-        QCOMPARE(h.launches.first().program, h.package());
+        QCOMPARE(h.launches.first().program, h.privateCopy());
         QVERIFY(h.launches.first().arguments.isEmpty());
-        QFile file(h.package());
+        QFile file(h.privateCopy());
         QVERIFY(file.open(QIODevice::ReadOnly));
         // What runs is exactly what the publisher signed, and it is executable.
         QCOMPARE(file.readAll(), package.first(size - PackageSignature::kTrailerSize));
@@ -354,6 +358,119 @@ private Q_SLOTS:
         QVERIFY(!h.core->closeRequested());
         QVERIFY(h.core->log().last().endsWith(StarterCore::verificationFailedText()));
         QCOMPARE(requestedOffsets(h), (QList<qint32>{0, 32000})); // no endless asking after a refused package
+    }
+
+    void twoVersionsMatchAnswersStartTheClientOnce()
+    {
+        Harness h;
+        QVERIFY(h.connectAndReport());
+        h.peer.send(Msg::DownLoadIni, 0, 1);
+        h.peer.send(Msg::DownLoadIni, 0, 2);
+        QVERIFY(h.run([&] { return h.core->closeRequested(); }));
+        h.settle();
+        QCOMPARE(h.launches.size(), 1);
+    }
+
+    // A server that answers with a chunk for another offset than asked gets nothing written there
+    // (a far offset would grow the file to gigabytes) and no further request.
+    void chunkOnlyAtTheOffsetAsked_data()
+    {
+        QTest::addColumn<qint32>("secondOffset");
+        QTest::newRow("far beyond") << qint32(2000000000);
+        QTest::newRow("back to the start") << qint32(0);
+        QTest::newRow("one byte on") << qint32(32001);
+        QTest::newRow("negative") << qint32(-5);
+    }
+
+    void chunkOnlyAtTheOffsetAsked()
+    {
+        QFETCH(qint32, secondOffset);
+        Harness h(m_key);
+        const QByteArray package = signedPackage(96000, m_pem);
+        h.peer.onPacket = [&](const TestPeer::Received& r) {
+            if (r.packet.type() != Msg::DownLoad)
+                return;
+            const qint32 asked = offsetOf(r.packet);
+            const qint32 offset = asked == 0 ? 0 : secondOffset;
+            h.peer.send(Msg::DownLoad, 0, 1,
+                        PayloadWriter().WriteInt32(offset).WriteBytes(package.mid(asked, 32000)).take());
+        };
+        newsAndInstall(h);
+        QVERIFY(h.run([&] { return h.sent(Msg::DownLoad).size() == 2; }));
+        QVERIFY(h.run([&] { return !h.core->downloading(); }));
+        h.settle();
+        QCOMPARE(requestedOffsets(h), (QList<qint32>{0, 32000}));
+        QCOMPARE(QFileInfo(h.package()).size(), 32000);
+        QVERIFY(h.launches.isEmpty());
+    }
+
+    void packageOverTheCapIsRefused()
+    {
+        Harness h(m_key);
+        h.settings.maxPackageBytes = 50000;
+        const QByteArray package = signedPackage(96000, m_pem);
+        serve(h, package, false);
+        newsAndInstall(h);
+        QVERIFY(h.run([&] { return h.core->buttonsVisible(); }));
+        h.settle();
+        QCOMPARE(requestedOffsets(h), (QList<qint32>{0, 32000}));
+        QVERIFY(QFileInfo(h.package()).size() <= 50000);
+        QVERIFY(h.launches.isEmpty());
+        QVERIFY(h.core->log().last().endsWith(StarterCore::tooLargeText()));
+    }
+
+    // The signed version must be newer than the installed one: an old signed package offered
+    // again is not an update.
+    void onlyANewerSignedVersionRuns_data()
+    {
+        QTest::addColumn<QByteArray>("signedFor");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("the installed version again") << QByteArray("2.4.0.0") << false;
+        QTest::newRow("an older one") << QByteArray("2.3.9.9") << false;
+        QTest::newRow("newer") << QByteArray("2.4.0.1") << true;
+        QTest::newRow("newer by number, not by text") << QByteArray("2.10") << true;
+    }
+
+    void onlyANewerSignedVersionRuns()
+    {
+        QFETCH(QByteArray, signedFor);
+        QFETCH(bool, runs);
+        Harness h(m_key);
+        QFile version(QDir(h.dir.path()).filePath(QStringLiteral("version.dat")));
+        QVERIFY(version.open(QIODevice::WriteOnly));
+        version.write("2.4.0.0\r\n");
+        version.close();
+        serve(h, signedPackage(40000, m_pem, signedFor), false);
+        newsAndInstall(h);
+        QVERIFY(h.run([&] { return h.core->closeRequested() || h.core->buttonsVisible(); }));
+        h.settle();
+        QCOMPARE(h.launches.size(), runs ? 1 : 0);
+        QCOMPARE(QFile::exists(h.privateCopy()), runs);
+        if (!runs)
+            QVERIFY(h.core->log().last().endsWith(StarterCore::notNewerText()));
+    }
+
+    // What runs is the private copy made while checking; the data directory's file may change
+    // afterwards without reaching it.
+    void runsThePrivateCopy()
+    {
+        Harness h(m_key);
+        const QByteArray package = signedPackage(40000, m_pem);
+        serve(h, package, false);
+        newsAndInstall(h);
+        QVERIFY(h.run([&] { return h.core->closeRequested(); }));
+        QCOMPARE(h.launches.size(), 1);
+        QVERIFY(!h.launches.first().program.startsWith(h.dir.path()));
+        QFile swapped(h.package());
+        QVERIFY(swapped.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        swapped.write("#!/bin/sh\necho swapped\n");
+        swapped.close();
+        QFile ran(h.launches.first().program);
+        QVERIFY(ran.open(QIODevice::ReadOnly));
+        QCOMPARE(ran.readAll(), package.first(package.size() - PackageSignature::kTrailerSize));
+        QCOMPARE(ran.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                      QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
     }
 
     void unwritableChunkStopsDownload_data()

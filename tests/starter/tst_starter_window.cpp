@@ -130,7 +130,7 @@ private Q_SLOTS:
             return true;
         });
         const QByteArray payload(96000 - PackageSignature::kTrailerSize, 'p');
-        const QByteArray package = payload + PackageSignature::trailer(payload, pem);
+        const QByteArray package = payload + PackageSignature::trailer(payload, pem, "1.2.0.0");
         peer.onPacket = [&](const TestPeer::Received& r) {
             if (r.packet.type() == Msg::DownLoadIni) {
                 PayloadWriter w;

@@ -46,22 +46,28 @@ private Q_SLOTS:
         QCOMPARE(again, publicKey);
 
         QCOMPARE(run({QStringLiteral("verify"), QString::fromLatin1(publicKey), package}), 1);
-        QCOMPARE(run({QStringLiteral("sign"), key, package}), 0);
-        QCOMPARE(run({QStringLiteral("sign"), key, package}), 1); // already signed
-        QCOMPARE(run({QStringLiteral("verify"), QString::fromLatin1(publicKey), package}), 0);
+        QCOMPARE(run({QStringLiteral("sign"), key, package}), 2); // the version is required
+        QCOMPARE(run({QStringLiteral("sign"), key, package, QStringLiteral("2.0 beta")}), 1);
+        QCOMPARE(run({QStringLiteral("sign"), key, package, QStringLiteral("2.0.1.7")}), 0);
+        QCOMPARE(run({QStringLiteral("sign"), key, package, QStringLiteral("2.0.1.8")}), 1); // already signed
+        QByteArray said;
+        QCOMPARE(run({QStringLiteral("verify"), QString::fromLatin1(publicKey), package}, &said), 0);
+        QCOMPARE(said, QByteArray("valid, version 2.0.1.7"));
 
         qint64 payload = 0;
-        QCOMPARE(PackageSignature::verifyFile(package, QString::fromLatin1(publicKey), &payload),
+        QByteArray version;
+        QCOMPARE(PackageSignature::verifyFile(package, QString::fromLatin1(publicKey), &payload, &version),
                  PackageSignature::Result::Valid);
         QCOMPARE(payload, content.size());
-        QCOMPARE(QFileInfo(package).size(), content.size() + 72);
+        QCOMPARE(version, QByteArray("2.0.1.7"));
+        QCOMPARE(QFileInfo(package).size(), content.size() + PackageSignature::kTrailerSize);
     }
 
     void refusesBadUse()
     {
         QCOMPARE(run({}), 2);
         QCOMPARE(run({QStringLiteral("sign"), QStringLiteral("/nonexistent/key.pem"),
-                      QStringLiteral("/nonexistent/p")}),
+                      QStringLiteral("/nonexistent/p"), QStringLiteral("2.0")}),
                  1);
     }
 };
