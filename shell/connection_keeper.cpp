@@ -15,7 +15,15 @@ ConnectionKeeper::ConnectionKeeper(ClientContext& context, TMainForm& form)
     : QObject(&form), m_context(context), m_form(form)
 {
     m_retry.setSingleShot(true);
-    connect(&m_retry, &QTimer::timeout, this, [this] { m_context.session().reconnect(); });
+    connect(&m_retry, &QTimer::timeout, this, &ConnectionKeeper::attempt);
+    m_watchdog.setSingleShot(true);
+    m_watchdog.setInterval(kAttemptTimeoutMs);
+    connect(&m_watchdog, &QTimer::timeout, this, [this] {
+        if (m_offline && !m_context.session().isConnected()) {
+            m_context.session().deactivate();
+            onConnectFailed();
+        }
+    });
     TSession& session = m_context.session();
     connect(&session, &TSession::connectionLost, this, &ConnectionKeeper::onLost);
     connect(&session, &TSession::connectFailed, this, &ConnectionKeeper::onConnectFailed);
@@ -61,8 +69,15 @@ void ConnectionKeeper::scheduleRetry()
     m_retry.start(pauseMs(m_attempt));
 }
 
+void ConnectionKeeper::attempt()
+{
+    m_watchdog.start();
+    m_context.session().reconnect();
+}
+
 void ConnectionKeeper::onConnectFailed()
 {
+    m_watchdog.stop();
     if (!m_offline)
         return;
     ++m_attempt;
@@ -87,7 +102,7 @@ void ConnectionKeeper::PripojitZnova()
     m_retry.stop();
     // From now on failed attempts are retried after growing pauses, as after a loss.
     m_offline = true;
-    m_context.session().reconnect();
+    attempt();
 }
 
 bool ConnectionKeeper::resumeLogin()
@@ -95,6 +110,7 @@ bool ConnectionKeeper::resumeLogin()
     const bool wasOffline = m_offline;
     m_offline = false;
     m_retry.stop();
+    m_watchdog.stop();
     m_attempt = 0;
     if (!wasOffline)
         return false;

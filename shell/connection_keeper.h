@@ -21,6 +21,7 @@ public:
     static int pauseMs(int attempt);
     static QString lostText();
     static QString droppedText();
+    static constexpr int kAttemptTimeoutMs = 15000;
 
     // "Pripojiť znova": tries at once (also when the first connection never came about).
     void PripojitZnova();
@@ -41,7 +42,11 @@ private:
 
     ClientContext& m_context;
     TMainForm& m_form;
+    void attempt();
+
     QTimer m_retry;
+    // A server that does not answer at all would hold an attempt for minutes.
+    QTimer m_watchdog;
     int m_attempt = 0;
     bool m_offline = false;
     bool m_wasLoggedIn = false;
