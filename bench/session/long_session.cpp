@@ -25,6 +25,7 @@
 #include "tests/support/land_fixture.h"
 
 #include <QAbstractEventDispatcher>
+#include <QThread>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -41,6 +42,10 @@
 #include <QTreeWidget>
 #include <cstdio>
 
+// Qt's hook table for debugging tools (qhooks_p.h, not installed without the private headers);
+// entries 3 and 4 are called for every QObject created and destroyed.
+extern quintptr Q_CORE_EXPORT qtHookData[];
+
 using namespace zorvan;
 using zorvan::test::LandFixture;
 using zorvan::test::LandMember;
@@ -52,7 +57,7 @@ struct Figures
     long rssKb = 0;
     int fds = 0;
     int timers = 0;
-    int activeTimers = 0;
+    int timerObjects = 0;
     int widgets = 0;
 };
 
@@ -67,28 +72,32 @@ long rssKb()
     return -1;
 }
 
-// Timers: every timer the event loop holds for an object of the window tree (parented QTimers and
-// the widgets' own timers); timers kept as plain members of a window are not reachable this way.
+// Every QObject alive, tracked through Qt's hooks for tools, so timers kept as plain members of a
+// window are counted too.
+QSet<QObject*>& liveObjects()
+{
+    static QSet<QObject*> objects;
+    return objects;
+}
+
+void installObjectHooks()
+{
+    qtHookData[3] = reinterpret_cast<quintptr>(+[](QObject* o) { liveObjects().insert(o); });
+    qtHookData[4] = reinterpret_cast<quintptr>(+[](QObject* o) { liveObjects().remove(o); });
+}
+
 Figures measure()
 {
     Figures f;
     f.rssKb = rssKb();
     f.fds = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
-    QSet<QObject*> seen;
-    QList<QObject*> roots;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        roots.append(w);
-    roots.append(qApp);
-    for (QObject* root : roots) {
-        seen.insert(root);
-        for (QObject* o : root->findChildren<QObject*>())
-            seen.insert(o);
-    }
     QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
-    for (QObject* o : seen) {
-        f.timers += int(loop->registeredTimers(o).size());
-        if (auto* t = qobject_cast<QTimer*>(o))
-            f.activeTimers += t->isActive() ? 1 : 0;
+    // Timers the event loop holds (QTimers and objects' own startTimer), and QTimer objects alive.
+    for (QObject* o : std::as_const(liveObjects())) {
+        if (o->thread() == QThread::currentThread())
+            f.timers += int(loop->registeredTimers(o).size());
+        if (qobject_cast<QTimer*>(o))
+            ++f.timerObjects;
     }
     f.widgets = int(QApplication::allWidgets().size());
     return f;
@@ -96,8 +105,8 @@ Figures measure()
 
 void print(const char* when, const Figures& f)
 {
-    std::printf("%-28s RSS %7ld kB  fds %4d  timers %4d (QTimer %3d)  widgets %6d\n", when, f.rssKb, f.fds, f.timers,
-                f.activeTimers, f.widgets);
+    std::printf("%-28s RSS %7ld kB  fds %4d  event-loop timers %4d  QTimer objects %4d  widgets %6d\n", when, f.rssKb, f.fds, f.timers,
+                f.timerObjects, f.widgets);
     std::fflush(stdout);
 }
 
@@ -263,6 +272,7 @@ public:
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    installObjectHooks();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption lines(QStringLiteral("lines"), QString(), QStringLiteral("n"), QStringLiteral("10000"));
@@ -323,7 +333,8 @@ int main(int argc, char* argv[])
 
     const double growth = start.rssKb > 0 ? 100.0 * double(end.rssKb - start.rssKb) / double(start.rssKb) : 0;
     std::printf("memory growth after warm-up: %+.1f %%  (goal under 10 %%)\n", growth);
-    std::printf("file handles: %d -> %d, timers: %d -> %d\n", start.fds, end.fds, start.timers, end.timers);
+    std::printf("file handles: %d -> %d, event-loop timers: %d -> %d, QTimer objects: %d -> %d\n", start.fds, end.fds,
+                start.timers, end.timers, start.timerObjects, end.timerObjects);
     std::printf("took %.1f s\n", double(clock.elapsed()) / 1000.0);
     return 0;
 }
