@@ -68,6 +68,8 @@ TPiskvor::TPiskvor(ClientContext& context, int gameKind, QWidget* parent)
         label = new QLabel(m_body);
         label->setObjectName(QString::fromLatin1(labelName));
         label->setMinimumWidth(100);
+        // "Víťazom je" and a ten-letter nick do not fit beside the board on one line.
+        label->setWordWrap(true);
         clock = new QLabel(m_body);
         clock->setObjectName(QString::fromLatin1(clockName));
         clock->setMinimumWidth(44);

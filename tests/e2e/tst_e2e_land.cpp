@@ -24,18 +24,16 @@
 #include "games/gomoku/gomoku_install.h"
 #include "games/gomoku/t_piskvorky.h"
 #include "protocol/cp1250.h"
-#include "protocol/program_settings.h"
 #include "server/local_server.h"
 #include "server/portal_server.h"
 #include "shell/activity_registry.h"
 #include "shell/main_form.h"
 #include "shell/navigation/navigation.h"
-#include "shell/navigation/t_www.h"
 #include "shell/prihlas_dlg.h"
+#include "tests/support/land_fixture.h"
+#include "shell/navigation/t_www.h"
 #include "shell/regist.h"
-#include "tests/support/client_fixture.h"
 #include "tests/support/scripted_prompts.h"
-#include "tests/support/test_peer.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -58,8 +56,8 @@
 #include <memory>
 
 using namespace zorvan;
-using zorvan::test::ClientFixture;
-using zorvan::test::ScriptedPrompts;
+using zorvan::test::LandFixture;
+using zorvan::test::LandMember;
 
 namespace {
 
@@ -99,29 +97,10 @@ QStringList column(QTableView* view, int col)
 }
 
 // One member's client with the features the program installs, its portal on the land's web site.
-struct Member : ClientFixture
+struct Member : LandMember
 {
-    QString login;
-    QString nick;
-    QString password;
+    using LandMember::LandMember;
 
-    Member(quint16 port, quint16 webPort, const QString& loginName, const QString& nickName)
-        : ClientFixture(Options{{1280, 1024}, port, QStringLiteral("http://127.0.0.1:%1/").arg(webPort), {},
-                                [](TMainForm& f) {
-                                    Navigation::install(f);
-                                    community::install(f);
-                                    results::install(f);
-                                    games::install(f);
-                                    games::setRefreshResultWindows(
-                                        f.context(), [&f] { RefreshResultWindows(f.context()); });
-                                    gomoku::install(f);
-                                    GamesFeature::install(f.context()).manualClocks = true;
-                                }}),
-          login(loginName), nick(nickName), password(QStringLiteral("heslo-") + loginName)
-    {
-    }
-
-    QAction* menu(MainMenu::Item item) { return Navigation::of(*form)->menu().action(item); }
     TPosta* mail() { return ctx().activities().windowAs<TPosta>(ActivityId::Mail); }
     TVysledky* tables() { return ctx().activities().windowAs<TVysledky>(ActivityId::Results); }
     Twww* portal() { return ctx().activities().windowAs<Twww>(ActivityId::Portal); }
@@ -151,16 +130,6 @@ struct Member : ClientFixture
         });
     }
 
-    void planLogin()
-    {
-        prompts.planDialogFill(QStringLiteral("TPrihlasDlg"), [this](QDialog& d) {
-            auto& g = static_cast<TPrihlasDlg&>(d);
-            QTest::keyClicks(g.Meno(), login);
-            QTest::keyClicks(g.Heslo(), password);
-            QTest::mouseClick(g.OKBtn(), Qt::LeftButton);
-        });
-    }
-
     // "Nová správa" in the mail window's current folder, the dialog filled and sent.
     void write(int folder, const QString& recipient, const QString& subject, const QString& text,
                bool pictures = false)
@@ -187,12 +156,7 @@ struct Member : ClientFixture
         return w ? column(w->list(folder), 1) : QStringList();
     }
 
-    TPiskvorky* game()
-    {
-        ctx().pruneGameWindows();
-        return ctx().GameWindows.isEmpty() ? nullptr
-                                           : qobject_cast<TPiskvorky*>(ctx().GameWindows.first().data());
-    }
+    TPiskvorky* game() { return LandMember::game<TPiskvorky>(); }
 
     void takeBoard(int boardIndex, bool pictures = false)
     {
@@ -218,23 +182,25 @@ class TestE2eLand : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<server::LocalServer> m_server;
+    std::unique_ptr<LandFixture> m_land;
     std::unique_ptr<server::PortalServer> m_web;
-    std::unique_ptr<Member> m_anka;
-    std::unique_ptr<Member> m_boris;
-    quint16 m_port = 0;
-    quint16 m_webPort = 0;
+    Member* m_anka = nullptr;
+    Member* m_boris = nullptr;
 
-    bool pump(const std::function<bool()>& pred, int timeoutMs = 10000)
+    bool pump(const std::function<bool()>& pred, int timeoutMs = 10000) { return m_land->pump(pred, timeoutMs); }
+
+    // A client with the features the program installs, its portal on the land's web site.
+    Member* add(const QString& login, const QString& nick)
     {
-        return zorvan::test::waitUntil(
-            [&] {
-                for (Member* m : {m_anka.get(), m_boris.get()})
-                    if (m && m->form && !m->form->hasEnded())
-                        m->form->Timer1Timer();
-                return pred();
-            },
-            timeoutMs);
+        return &m_land->add<Member>(login, nick, [](TMainForm& f) {
+            Navigation::install(f);
+            community::install(f);
+            results::install(f);
+            games::install(f);
+            games::setRefreshResultWindows(f.context(), [&f] { RefreshResultWindows(f.context()); });
+            gomoku::install(f);
+            GamesFeature::install(f.context()).manualClocks = true;
+        });
     }
 
     bool loadPage(Twww* portal, const std::function<void()>& go)
@@ -268,30 +234,24 @@ class TestE2eLand : public QObject
 private slots:
     void initTestCase()
     {
-        QApplication::setQuitOnLastWindowClosed(false);
-        server::ServerOptions options;
-        options.passwordIterations = 1000;
-        options.coin = [] { return true; };
+        server::ServerOptions options = LandFixture::defaultOptions();
         options.seedSamples = true;
-        m_server = std::make_unique<server::LocalServer>(options);
-        QVERIFY(m_server->openDatabase(QStringLiteral(":memory:")));
-        m_port = m_server->listen(QHostAddress::LocalHost, 0);
-        QVERIFY(m_port != 0);
+        m_land = std::make_unique<LandFixture>(options);
+        QVERIFY(m_land->start());
         if (!server::PortalServer::isAvailable())
             QSKIP("built without Qt HttpServer: the land has no web site");
-        m_web = std::make_unique<server::PortalServer>(*m_server);
-        m_webPort = m_web->listen(QHostAddress::LocalHost, 0);
-        QVERIFY(m_webPort != 0);
-        m_anka = std::make_unique<Member>(m_port, m_webPort, QStringLiteral("anka"), QStringLiteral("Anka"));
-        m_boris = std::make_unique<Member>(m_port, m_webPort, QStringLiteral("boris"), QStringLiteral("Boris"));
+        m_web = std::make_unique<server::PortalServer>(m_land->server());
+        const quint16 webPort = m_web->listen(QHostAddress::LocalHost, 0);
+        QVERIFY(webPort != 0);
+        m_land->portalBase = QStringLiteral("http://127.0.0.1:%1/").arg(webPort);
+        m_anka = add(QStringLiteral("anka"), QStringLiteral("Anka"));
+        m_boris = add(QStringLiteral("boris"), QStringLiteral("Boris"));
     }
 
     void cleanupTestCase()
     {
-        m_boris.reset();
-        m_anka.reset();
+        m_land.reset();
         m_web.reset();
-        m_server.reset();
     }
 
     void bothRegister()
@@ -302,7 +262,7 @@ private slots:
         m_boris->planRegistration(false);
         m_boris->form->start();
         QVERIFY(pump([&] { return m_boris->ctx().MemberNumber > 0; }));
-        QCOMPARE(m_server->onlineCount(), 2);
+        QCOMPARE(m_land->server().onlineCount(), 2);
         QVERIFY(pump([&] { return m_anka->ctx().members().lines().size() == 2; }));
         shoot(m_anka->form.get(), QStringLiteral("krajina"));
         shoot(m_anka->ctx().activities().window(ActivityId::Chat), QStringLiteral("chat"));
@@ -310,7 +270,7 @@ private slots:
 
     void aForumLetterReachesTheOthersMailWindow()
     {
-        for (Member* m : {m_anka.get(), m_boris.get()}) {
+        for (Member* m : {m_anka, m_boris}) {
             m->menu(MainMenu::Posta)->trigger();
             // The land's own letters arrive first: the welcome and Bystrík's call for a game.
             QVERIFY(pump([&] { return m->subjects(2).size() == 2; }));
@@ -344,19 +304,20 @@ private slots:
 
         // Off line: Boris leaves, Anka writes, Boris comes back on another computer.
         m_boris->form->close();
-        QVERIFY(pump([&] { return m_boris->form->hasEnded() && m_server->onlineCount() == 1; }));
+        QVERIFY(pump([&] { return m_boris->form->hasEnded() && m_land->server().onlineCount() == 1; }));
         m_anka->write(3, QStringLiteral("Boris"), QStringLiteral("Kým si bol preč"), QStringLiteral("Ozvi sa."));
         QVERIFY(pump([&] {
-            return m_server->mail().undelivered(*m_server->members().memberByNick("Boris")).size() == 1;
+            return m_land->server().mail().undelivered(*m_land->server().members().memberByNick("Boris")).size() == 1;
         }));
-        m_boris = std::make_unique<Member>(m_port, m_webPort, QStringLiteral("boris"), QStringLiteral("Boris"));
+        m_land->remove(*m_boris);
+        m_boris = add(QStringLiteral("boris"), QStringLiteral("Boris"));
         m_boris->planLogin();
         m_boris->form->start();
         QVERIFY(pump([&] { return m_boris->ctx().MemberNumber > 0; }));
         // The letter opens his mail window by itself.
         QVERIFY(pump([&] { return m_boris->subjects(3).contains(QStringLiteral("Kým si bol preč")); }));
         QVERIFY(pump([&] {
-            return m_server->mail().undelivered(*m_server->members().memberByNick("Boris")).isEmpty();
+            return m_land->server().mail().undelivered(*m_land->server().members().memberByNick("Boris")).isEmpty();
         }));
         QVERIFY(m_boris->ctx().NewMail);
         m_boris->mail()->close();
@@ -365,14 +326,14 @@ private slots:
     void theGomokuWinnerIsInBothTables()
     {
         // Both look at the tables before the match: they refresh by themselves after it.
-        for (Member* m : {m_anka.get(), m_boris.get()}) {
+        for (Member* m : {m_anka, m_boris}) {
             m->menu(MainMenu::TabulkyVysledkyRekordy)->trigger();
             QVERIFY(pump([&] { return m->tables() && m->tables()->VyslList()->model()->rowCount() > 0; }));
         }
         const int before = m_anka->tables()->VyslList()->model()->rowCount();
 
         m_anka->takeBoard(0, true);
-        QVERIFY(pump([&] { return m_anka->game() != nullptr && m_server->boards().seat(0, 1).member > 0; }));
+        QVERIFY(pump([&] { return m_anka->game() != nullptr && m_land->server().boards().seat(0, 1).member > 0; }));
         m_boris->takeBoard(0);
         QVERIFY(pump([&] {
             return m_anka->game() && m_boris->game() && m_anka->game()->GameNumber() != 0 &&
@@ -387,11 +348,11 @@ private slots:
             QVERIFY(pump([&] { return anka->rules().plane(0).cell(i, 12) == "o" && anka->match().MyTurn; }));
         }
         click(*m_anka, 4, 10);
-        QVERIFY(pump([&] { return boris->match().GameOver && m_server->boards().matches().empty(); }));
+        QVERIFY(pump([&] { return boris->match().GameOver && m_land->server().boards().matches().empty(); }));
         shoot(anka, QStringLiteral("piskvorky"));
 
         // The newest result heads both lists: Anka won a game of nine moves.
-        for (Member* m : {m_anka.get(), m_boris.get()}) {
+        for (Member* m : {m_anka, m_boris}) {
             QTableView* list = m->tables()->VyslList();
             const bool refreshed = pump([&] { return list->model()->rowCount() == before + 1; });
             QVERIFY2(refreshed, qPrintable(m->nick + QStringLiteral(": %1 rows, %2 before").arg(list->model()->rowCount()).arg(before)));
@@ -424,8 +385,8 @@ private slots:
 
     void theGrandPrixWindowCountsDown()
     {
-        m_server->announceGrandPrix(QDateTime::currentDateTime().addSecs(10 * 60), 30);
-        for (Member* m : {m_anka.get(), m_boris.get()})
+        m_land->server().announceGrandPrix(QDateTime::currentDateTime().addSecs(10 * 60), 30);
+        for (Member* m : {m_anka, m_boris})
             m->menu(MainMenu::GrandPrix)->trigger();
         TGrandPrix* gp = m_anka->ctx().activities().windowAs<TGrandPrix>(ActivityId::GrandPrix);
         QVERIFY(gp);

@@ -14,15 +14,10 @@
 #include "games/framework/t_vyber_hraca.h"
 #include "games/gomoku/gomoku_install.h"
 #include "games/gomoku/t_piskvorky.h"
-#include "protocol/program_settings.h"
-#include "server/local_server.h"
 #include "shell/activity_registry.h"
 #include "shell/main_form.h"
 #include "shell/navigation/navigation.h"
-#include "shell/prihlas_dlg.h"
-#include "shell/regist.h"
-#include "tests/support/client_fixture.h"
-#include "tests/support/test_peer.h"
+#include "tests/support/land_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,8 +31,8 @@
 #include <memory>
 
 using namespace zorvan;
-using zorvan::test::ClientFixture;
-using zorvan::test::ScriptedPrompts;
+using zorvan::test::LandFixture;
+using zorvan::test::LandMember;
 
 namespace {
 
@@ -46,59 +41,12 @@ QStringList listLines(const SideListModel& list)
     return list.lines();
 }
 
-QPushButton* buttonWithText(QWidget& parent, const QString& text)
+// One member's client with chat and gomoku.
+struct Member : LandMember
 {
-    for (QPushButton* b : parent.findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
-
-// One member's client: its own data directory and prompts, the features the program installs.
-struct Member : ClientFixture
-{
-    QString login;
-    QString nick;
-    QString password;
-
-    // As the program installs them; the tests call Timer1 themselves and tick the games' clocks
-    // by hand.
-    Member(quint16 port, const QString& loginName, const QString& nickName)
-        : ClientFixture(Options{{1280, 1024}, port, {}, {},
-                                [](TMainForm& f) {
-                                    Navigation::install(f);
-                                    community::install(f);
-                                    games::install(f);
-                                    gomoku::install(f);
-                                    GamesFeature::install(f.context()).manualClocks = true;
-                                }}),
-          login(loginName), nick(nickName), password(QStringLiteral("heslo-") + loginName)
-    {
-    }
+    using LandMember::LandMember;
 
     TChatD* chat() { return ctx().activities().windowAs<TChatD>(ActivityId::Chat); }
-
-    // The gate's "Registrácia", the form filled in and sent, the rules agreed to.
-    void planRegistration()
-    {
-        prompts.planDialogFill(QStringLiteral("TPrihlasDlg"), [](QDialog& d) {
-            QTest::mouseClick(static_cast<TPrihlasDlg&>(d).RegistBtn(), Qt::LeftButton);
-        });
-        prompts.planDialogFill(QStringLiteral("TRegist"), [this](QDialog& d) {
-            auto& f = static_cast<TRegist&>(d);
-            QTest::keyClicks(f.EdiLogin(), login);
-            QTest::keyClicks(f.EdiHeslo(), password);
-            QTest::keyClicks(f.EdiCheckHeslo(), password);
-            QTest::keyClicks(f.EdiNick(), nick);
-            f.CmbRocnik()->setCurrentIndex(6);
-            QTest::mouseClick(f.BtnOdosli(), Qt::LeftButton);
-        });
-        prompts.planDialogFill(QStringLiteral("TPravidlaF"), [](QDialog& d) {
-            QPushButton* yes = buttonWithText(d, QStringLiteral("Súhlasím"));
-            QVERIFY(yes);
-            QTest::mouseClick(yes, Qt::LeftButton);
-        });
-    }
 
     // Types a line into the chat's input line on the main room and presses Enter.
     void say(const QString& line)
@@ -131,12 +79,7 @@ struct Member : ClientFixture
         return nullptr;
     }
 
-    TPiskvorky* game()
-    {
-        ctx().pruneGameWindows();
-        return ctx().GameWindows.isEmpty() ? nullptr
-                                           : qobject_cast<TPiskvorky*>(ctx().GameWindows.first().data());
-    }
+    TPiskvorky* game() { return LandMember::game<TPiskvorky>(); }
 
     // "Piš&kvorky" from the menu: the board list comes back, the board is taken, the rules agreed.
     void takeBoard(int boardIndex, std::function<void(TVyberHraca&)> check = {})
@@ -154,7 +97,7 @@ struct Member : ClientFixture
         prompts.planDialogFill(QStringLiteral("TPravidla"), [](QDialog& d) {
             QTest::mouseClick(static_cast<TPravidla&>(d).Button1(), Qt::LeftButton);
         });
-        QAction* piskvorky = Navigation::of(*form)->menu().action(MainMenu::Piskvorky);
+        QAction* piskvorky = menu(MainMenu::Piskvorky);
         QVERIFY(piskvorky && piskvorky->isEnabled());
         piskvorky->trigger();
     }
@@ -166,23 +109,12 @@ class TestE2eTwoClients : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<server::LocalServer> m_server;
-    std::unique_ptr<Member> m_anka;
-    std::unique_ptr<Member> m_boris;
+    LandFixture m_land;
+    Member* m_anka = nullptr;
+    Member* m_boris = nullptr;
     qint32 m_match = 0;
 
-    // Lets both clients dispatch what arrived and send what they queued until pred holds.
-    bool pump(const std::function<bool()>& pred, int timeoutMs = 10000)
-    {
-        return zorvan::test::waitUntil(
-            [&] {
-                for (Member* m : {m_anka.get(), m_boris.get()})
-                    if (m && m->form && !m->form->hasEnded())
-                        m->form->Timer1Timer();
-                return pred();
-            },
-            timeoutMs);
-    }
+    bool pump(const std::function<bool()>& pred, int timeoutMs = 10000) { return m_land.pump(pred, timeoutMs); }
 
     void click(Member& m, int column, int row)
     {
@@ -193,46 +125,37 @@ class TestE2eTwoClients : public QObject
         QTest::mouseClick(view, Qt::LeftButton, {}, view->cellRect(column, row).center());
     }
 
-    bool registerMember(Member& m)
-    {
-        m.planRegistration();
-        m.form->start();
-        return pump([&] { return m.ctx().MemberNumber > 0; });
-    }
-
 private slots:
     void initTestCase()
     {
-        QApplication::setQuitOnLastWindowClosed(false);
-        server::ServerOptions options;
-        options.passwordIterations = 1000;
-        options.coin = [] { return true; }; // the member who waited moves first
-        m_server = std::make_unique<server::LocalServer>(options);
-        QVERIFY(m_server->openDatabase(QStringLiteral(":memory:")));
-        const quint16 port = m_server->listen(QHostAddress::LocalHost, 0);
-        QVERIFY(port != 0);
-        m_anka = std::make_unique<Member>(port, QStringLiteral("anka"), QStringLiteral("Anka"));
-        m_boris = std::make_unique<Member>(port, QStringLiteral("boris"), QStringLiteral("Boris"));
-    }
-
-    void cleanupTestCase()
-    {
-        m_boris.reset();
-        m_anka.reset();
-        m_server.reset();
+        QVERIFY(m_land.start());
+        // As the program installs them; the tests call Timer1 themselves and tick the games'
+        // clocks by hand.
+        const auto install = [](TMainForm& f) {
+            Navigation::install(f);
+            community::install(f);
+            games::install(f);
+            gomoku::install(f);
+            GamesFeature::install(f.context()).manualClocks = true;
+        };
+        m_anka = &m_land.add<Member>(QStringLiteral("anka"), QStringLiteral("Anka"), install);
+        m_boris = &m_land.add<Member>(QStringLiteral("boris"), QStringLiteral("Boris"), install);
     }
 
     void bothRegisterAndSeeEachOther()
     {
-        QVERIFY(registerMember(*m_anka));
-        QVERIFY(registerMember(*m_boris));
-        for (Member* m : {m_anka.get(), m_boris.get()}) {
+        for (Member* m : {m_anka, m_boris}) {
+            m->planRegistration();
+            m->form->start();
+            QVERIFY(pump([&] { return m->ctx().MemberNumber > 0; }));
+        }
+        for (Member* m : {m_anka, m_boris}) {
             QCOMPARE(m->prompts.dialogs(), (QStringList{"TPrihlasDlg", "TRegist", "TPravidlaF"}));
             QCOMPARE(m->form->windowTitle(), QStringLiteral("Zorvan - Vitaj ") + m->nick);
             QVERIFY(m->chat());
         }
         QVERIFY(m_anka->ctx().MemberNumber != m_boris->ctx().MemberNumber);
-        QCOMPARE(m_server->onlineCount(), 2);
+        QCOMPARE(m_land.server().onlineCount(), 2);
         // Anka was on line first: Boris's login reaches her list too.
         QVERIFY(pump([&] {
             return listLines(m_anka->ctx().members()) == QStringList{"Anka", "Boris"} &&
@@ -240,9 +163,9 @@ private slots:
         }));
         QVERIFY(pump([&] { return m_anka->chatLine(QStringLiteral("Boris: Prihlásenie")) != nullptr; }));
         // Both are stored with their passwords as the client sends them (upper-cased, cut to 10).
-        QCOMPARE(m_server->members().login("ANKA", "HESLO-ANKA"),
+        QCOMPARE(m_land.server().members().login("ANKA", "HESLO-ANKA"),
                  std::optional<qint32>(m_anka->ctx().MemberNumber));
-        QCOMPARE(m_server->members().login("BORIS", "HESLO-BORI"),
+        QCOMPARE(m_land.server().members().login("BORIS", "HESLO-BORI"),
                  std::optional<qint32>(m_boris->ctx().MemberNumber));
     }
 
@@ -323,7 +246,7 @@ private slots:
         QVERIFY(pump([&] { return boris->match().GameOver; }));
         QVERIFY(m_boris->prompts.wasShown(QStringLiteral("Tento súboj si prehral")));
         QVERIFY(pump([&] {
-            return m_server->boards().matches().empty() && listLines(m_anka->ctx().matches()).isEmpty() &&
+            return m_land.server().boards().matches().empty() && listLines(m_anka->ctx().matches()).isEmpty() &&
                    listLines(m_boris->ctx().matches()).isEmpty();
         }));
         for (TPiskvorky* w : {anka, boris}) {
@@ -352,7 +275,7 @@ private slots:
     {
         m_boris->form->close();
         QVERIFY(pump([&] { return m_boris->form->hasEnded(); }));
-        QVERIFY(pump([&] { return m_server->onlineCount() == 1; }));
+        QVERIFY(pump([&] { return m_land.server().onlineCount() == 1; }));
         QVERIFY(pump([&] { return listLines(m_anka->ctx().members()) == QStringList{"Anka"}; }));
         QVERIFY(pump([&] { return m_anka->chatLine(QStringLiteral("Boris: Odhlásenie")) != nullptr; }));
     }
