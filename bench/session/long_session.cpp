@@ -76,8 +76,9 @@ long rssKb()
 // window are counted too.
 QSet<QObject*>& liveObjects()
 {
-    static QSet<QObject*> objects;
-    return objects;
+    // Never destroyed: objects freed during the program's exit still report through the hook.
+    static auto* objects = new QSet<QObject*>;
+    return *objects;
 }
 
 void installObjectHooks()
@@ -336,5 +337,7 @@ int main(int argc, char* argv[])
     std::printf("file handles: %d -> %d, event-loop timers: %d -> %d, QTimer objects: %d -> %d\n", start.fds, end.fds,
                 start.timers, end.timers, start.timerObjects, end.timerObjects);
     std::printf("took %.1f s\n", double(clock.elapsed()) / 1000.0);
+    std::fflush(stdout);
+    qtHookData[3] = qtHookData[4] = 0;
     return 0;
 }
