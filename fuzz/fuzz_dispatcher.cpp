@@ -82,7 +82,9 @@ Client* client = nullptr;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
+    // Never destroyed: tearing Qt down in the exit handlers, behind libFuzzer's back and after
+    // Qt's own globals, crashes after the last input.
+    new QApplication(*argc, *argv);
     client = new Client;
     return 0;
 }
