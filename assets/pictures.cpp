@@ -50,9 +50,17 @@ void initAssets()
     (void)done;
 }
 
-QPixmap landPicture()
+QPixmap landPicture(qreal devicePixelRatio)
 {
     initAssets();
+    // Above 100 % the picture painted at twice the size keeps lines and signs sharp.
+    if (devicePixelRatio > 1.0) {
+        QPixmap sharp(QStringLiteral(":/zorvan/land@2x.png"));
+        if (!sharp.isNull()) {
+            sharp.setDevicePixelRatio(2.0);
+            return sharp;
+        }
+    }
     return QPixmap(QStringLiteral(":/zorvan/land.png"));
 }
 

@@ -12,8 +12,9 @@ namespace zorvan {
 // Every other function calls it too, so forgetting it costs nothing.
 void initAssets();
 
-// The land picture behind the main window, 1020 × 797.
-QPixmap landPicture();
+// The land picture behind the main window, 1020 × 797 device-independent pixels; above a
+// device pixel ratio of 1 it has twice as many pixels (ratio 2).
+QPixmap landPicture(qreal devicePixelRatio = 1.0);
 
 // Member pictures (`Ksichty`): characters for members, trax tiles at 58..63, chess pieces at
 // 132..143 (d j k p s v D J K P S V; lower case white) and activity icons from 144 on.

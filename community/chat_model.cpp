@@ -80,6 +80,26 @@ int ChatModel::addLine(const QString& text, const QString& time, int face, bool 
     return row;
 }
 
+int ChatModel::removeLinesIf(const std::function<bool(const ChatLine&)>& pick)
+{
+    QList<ChatLine> kept;
+    for (const ChatLine& line : std::as_const(m_lines))
+        if (!pick(line))
+            kept.append(line);
+    const int removed = int(m_lines.size() - kept.size());
+    if (removed == 0)
+        return 0;
+    beginResetModel();
+    m_lines = kept;
+    m_order.resize(m_lines.size());
+    for (int i = 0; i < m_order.size(); ++i)
+        m_order[i] = i;
+    m_sortedDescending = m_shared.descending;
+    std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) { return this->before(a, b); });
+    endResetModel();
+    return removed;
+}
+
 void ChatModel::resort()
 {
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);

@@ -54,6 +54,8 @@ public:
     void ChatikColumnClick(int column);
     // Full re-sort under the current order (ties in arrival order).
     void resort();
+    // Drops the lines the predicate picks (an ignored member's); returns how many went.
+    int removeLinesIf(const std::function<bool(const ChatLine&)>& pick);
 
     SortType sortType() const { return m_sortType; }
     // A new tab starts with the main room's order.

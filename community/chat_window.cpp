@@ -10,6 +10,7 @@
 #include "shell/main_form.h"
 #include "shell/prompts.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -112,9 +113,52 @@ void TChatD::addTab(const QString& caption)
             [model](int column) { model->ChatikColumnClick(column); });
     QTreeView* view = tab.view;
     connect(view, &QWidget::customContextMenuRequested, this,
-            [this, view](const QPoint& at) { m_menu->popup(view->viewport()->mapToGlobal(at)); });
+            [this, view](const QPoint& at) { popupLineMenu(view, at); });
     m_tabs.append(tab);
     m_pages->addTab(tab.view, QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
+QMenu* TChatD::lineMenu(QTreeView* view, const QPoint& at)
+{
+    delete m_lineMenu;
+    m_lineMenu = nullptr;
+    const QModelIndex index = view->indexAt(at);
+    const auto* model = qobject_cast<const ChatModel*>(view->model());
+    const QByteArray sender =
+        index.isValid() && model ? MuteList::senderOf(toCp1250(model->line(index.row()).text)) : QByteArray();
+    if (sender.isEmpty() || sender == context().nick() || context().muteList().path().isEmpty())
+        return m_menu;
+    // The channel menu with one more item for the member who wrote the line.
+    m_lineMenu = new QMenu(this);
+    m_lineMenu->setObjectName(QStringLiteral("MenuRiadok"));
+    m_lineMenu->addActions(m_menu->actions());
+    m_lineMenu->addSeparator();
+    QAction* ignore = m_lineMenu->addAction(QStringLiteral("&Ignorovať ") + fromCp1250(sender));
+    ignore->setObjectName(QStringLiteral("Ignorovat"));
+    connect(ignore, &QAction::triggered, this, [this, sender] { Ignorovat(sender); });
+    return m_lineMenu;
+}
+
+void TChatD::popupLineMenu(QTreeView* view, const QPoint& at)
+{
+    lineMenu(view, at)->popup(view->viewport()->mapToGlobal(at));
+}
+
+bool TChatD::Ignorovat(const QByteArray& nick)
+{
+    MuteList& mute = context().muteList();
+    if (!mute.add(nick))
+        return false;
+    if (!mute.save()) {
+        mute.remove(nick);
+        context().prompts().message(QStringLiteral("Zoznam ignorovaných členov sa nepodarilo uložiť"));
+        return false;
+    }
+    // What was already shown from this member goes too.
+    for (const Tab& tab : std::as_const(m_tabs))
+        tab.model->removeLinesIf(
+            [&](const ChatLine& line) { return mute.contains(MuteList::senderOf(toCp1250(line.text))); });
+    return true;
 }
 
 void TChatD::DoChatu(PayloadReader& reader, bool isPrivate)
@@ -135,6 +179,8 @@ void TChatD::DoChatu(PayloadReader& reader, bool isPrivate)
     }
     if (!reader.ReadDateTime(time) || !reader.ReadInt16(face) || target < 0)
         return; // a line for a tab this member does not have is consumed and dropped
+    if (context().muteList().contains(MuteList::senderOf(line.text)))
+        return; // the member chose not to see this sender's lines
     const Tab& tab = m_tabs.at(target);
     const int row = tab.model->addLine(fromCp1250(line.text), time, face, isPrivate);
     const QModelIndex index = tab.model->index(row, 0);

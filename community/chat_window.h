@@ -48,6 +48,11 @@ public:
     QLineEdit* Edit1() const { return m_edit; }
     QToolButton* AutoPosun() const { return m_autoPosun; }
     QMenu* MenuKec() const { return m_menu; }
+    // The menu a right-click on a list offers: MenuKec, plus "Ignorovať" and the writer's nick
+    // when the click hit someone else's line.
+    QMenu* lineMenu(QTreeView* view, const QPoint& at);
+    // Stops showing this member's lines, those already shown included, and keeps the choice.
+    bool Ignorovat(const QByteArray& nick);
     bool descending() const { return m_order.descending; }
     // What the input line holds until the member types.
     static QString invitationText();
@@ -65,6 +70,7 @@ private:
     };
     void addTab(const QString& caption);
     void askGroup(int kind);
+    void popupLineMenu(QTreeView* view, const QPoint& at);
 
     ChatOrder m_order;
     QList<Tab> m_tabs;
@@ -72,6 +78,7 @@ private:
     QLineEdit* m_edit = nullptr;
     QToolButton* m_autoPosun = nullptr;
     QMenu* m_menu = nullptr;
+    QMenu* m_lineMenu = nullptr;
 };
 
 } // namespace zorvan

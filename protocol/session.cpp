@@ -12,8 +12,12 @@ QTcpSocket* TSession::socket() const { return m_socket.data(); }
 
 TSession::~TSession()
 {
-    if (m_socket)
+    // Going away is no loss to report: whoever listens may be half gone already.
+    m_hasSession = false;
+    if (m_socket) {
+        m_socket->disconnect(this);
         m_socket->abort();
+    }
 }
 
 QString TSession::overflowText() { return QStringLiteral("Zapchatá rúra, ignorované pakety !!!"); }
@@ -33,9 +37,42 @@ void TSession::activate()
         connect(m_socket, &QTcpSocket::connected, this, &TSession::onConnected);
         connect(m_socket, &QTcpSocket::readyRead, this, &TSession::readAvailable);
         connect(m_socket, &QTcpSocket::errorOccurred, this, &TSession::onError);
+        connect(m_socket, &QTcpSocket::disconnected, this, &TSession::onDisconnected);
     }
     m_socket->abort();
     m_socket->connectToHost(m_host, m_endpoint.port);
+}
+
+void TSession::reconnect()
+{
+    if (isConnected())
+        return;
+    m_retrying = true;
+    if (!m_socket) {
+        activate();
+        return;
+    }
+    if (m_host.isEmpty())
+        m_host = m_endpoint.address;
+    m_socket->abort();
+    m_socket->connectToHost(m_host, m_endpoint.port);
+}
+
+bool TSession::isConnected() const
+{
+    return m_hasSession && m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void TSession::onDisconnected()
+{
+    if (!m_hasSession)
+        return;
+    // What was received but not yet dispatched belonged to the broken stream; what waits to be
+    // sent would reach a server that no longer knows this member.
+    m_hasSession = false;
+    m_ring.reset();
+    m_queue.clear();
+    Q_EMIT connectionLost();
 }
 
 void TSession::deactivate()
@@ -49,6 +86,7 @@ void TSession::onConnected()
     // Packets are small and paced by the timer; waiting to coalesce them only adds latency.
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_hasSession = true;
+    m_retrying = false;
     m_ring.reset();
     m_queue.clear();
     m_acknowledged.clear();
@@ -61,6 +99,17 @@ void TSession::onError()
     // The server closing the connection is not an error the member is told about.
     if (!m_socket || m_socket->error() == QAbstractSocket::RemoteHostClosedError)
         return;
+    if (m_hasSession) {
+        // A connection that breaks is a loss, not a failed attempt; Qt may or may not follow
+        // with disconnected(), so the loss is taken here once.
+        if (m_socket->state() != QAbstractSocket::ConnectedState)
+            onDisconnected();
+        return;
+    }
+    if (m_retrying) {
+        Q_EMIT connectFailed();
+        return;
+    }
     if (!m_hadError) {
         m_hadError = true;
         m_host = m_endpoint.hostName;
@@ -78,8 +127,10 @@ void TSession::onError()
 
 void TSession::QueuePacket(qint16 type, qint32 member, int session, qint16 sequence, const QByteArray& payload)
 {
-    if (session < 0 || session >= sessionCount())
+    if (session < 0 || session >= sessionCount()) {
+        Q_EMIT packetDropped(type);
         return;
+    }
     const Packet packet = makePacket(type, member, sequence, payload, m_keyByte);
     m_queue.push(packet.toBytes(), type == Msg::Ack);
 }

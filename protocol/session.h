@@ -29,13 +29,24 @@ public:
     explicit TSession(QObject* parent = nullptr);
     ~TSession() override;
 
-    void setEndpoint(const ServerEndpoint& endpoint) { m_endpoint = endpoint; }
+    // A new endpoint is tried from its address on, at the next connection.
+    void setEndpoint(const ServerEndpoint& endpoint)
+    {
+        m_endpoint = endpoint;
+        m_host.clear();
+        m_hadError = false;
+    }
     const ServerEndpoint& endpoint() const { return m_endpoint; }
     QString currentHost() const { return m_host; }
 
     // Starts connecting to the address; after the first error of the session's life the host name is tried.
     void activate();
     void deactivate();
+    // Tries the host that worked last once more after the connection was lost. A failure is
+    // reported as connectFailed(), not as a problem for the member: the caller tries again later.
+    void reconnect();
+    bool reconnecting() const { return m_retrying; }
+    bool isConnected() const;
 
     // "Sessions" has one element once connected; everything queued before that is dropped.
     bool hasSession() const { return m_hasSession; }
@@ -72,6 +83,12 @@ public:
 
 Q_SIGNALS:
     void connected();
+    // The server closed the connection or it broke; the session is gone until connected() again.
+    void connectionLost();
+    // A reconnect() attempt did not reach the server.
+    void connectFailed();
+    // A packet was queued while there was no connection and has been dropped.
+    void packetDropped(qint16 type);
     // One whole packet, a private copy for the dispatcher.
     void packetReceived(const zorvan::Packet& packet);
     void bytesReceivedChanged(qint32 total);
@@ -82,6 +99,7 @@ Q_SIGNALS:
 private:
     void onConnected();
     void onError();
+    void onDisconnected();
     void dropBrokenStream();
 
     ServerEndpoint m_endpoint;
@@ -89,6 +107,7 @@ private:
     QPointer<QTcpSocket> m_socket;
     bool m_hasSession = false;
     bool m_hadError = false;
+    bool m_retrying = false;
     bool m_sendToggle = false;
     quint64 m_tickGeneration = 0;
     quint8 m_keyByte = 0;

@@ -25,6 +25,9 @@ public:
 
     // Keeps the window inside the frame's free area.
     void keepInside();
+    // The connection to the server broke. The window stays; a window whose activity cannot go on
+    // without the server (a match) ends it here, locally, sending nothing.
+    virtual void connectionLost() {}
 
 Q_SIGNALS:
     void closed();

@@ -19,6 +19,18 @@ ClientContext::ClientContext(const ProgramSettings& settings, Prompts& prompts, 
     m_activities->setParent(this);
     m_session.setEndpoint(settings.server);
     m_sequence.reset(1);
+    connect(this, &ClientContext::memberChanged, this, [this] {
+        const QString dir = loggedIn() ? nickDir() : QString();
+        const QString path = dir.isEmpty() ? QString() : QDir(dir).filePath(QString::fromLatin1(MuteList::kFileName));
+        if (path != m_muteList.path())
+            m_muteList.load(path);
+    });
+}
+
+void ClientContext::updateSettings(const ProgramSettings& settings)
+{
+    m_settings = settings;
+    m_session.setEndpoint(settings.server);
 }
 
 ClientContext::~ClientContext() = default;

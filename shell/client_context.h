@@ -6,6 +6,7 @@
 #include "protocol/program_settings.h"
 #include "protocol/send_queue.h"
 #include "protocol/session.h"
+#include "shell/mute_list.h"
 #include "shell/shell_registry.h"
 #include "shell/side_list_model.h"
 
@@ -46,6 +47,14 @@ public:
     QByteArray nick() const { return MemberRecord.text(zorvan::MemberRecord::Nick); }
 
     const ProgramSettings& settings() const { return m_settings; }
+    // The settings dialog changed server, port or portal: the next connection uses them.
+    void updateSettings(const ProgramSettings& settings);
+    // Whose lines this member does not want to see; follows the logged-in member's nick folder.
+    MuteList& muteList() { return m_muteList; }
+    // Alerts (taskbar flash, short sound) for events that need the member while the client is
+    // not the active window; switched in the settings.
+    bool alertFlash = true;
+    bool alertSound = true;
     // The one writable directory: "version.dat", downloaded files and the nick folder live here.
     QString ProgramDir() const { return m_settings.dataDir; }
     // The member's own folder inside ProgramDir; empty when not logged in or the nick is unusable.
@@ -92,6 +101,7 @@ private:
     Dispatcher* m_dispatcher;
     ActivityRegistry* m_activities;
     ShellRegistry m_registry;
+    MuteList m_muteList;
     SideListModel m_members{QStringLiteral("Klienti")};
     SideListModel m_history{QStringLiteral("História prihlásení")};
     SideListModel m_matches{QStringLiteral("Súboje")};

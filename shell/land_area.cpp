@@ -26,7 +26,15 @@ QRect TLandArea::pictureRect() const
 void TLandArea::paintEvent(QPaintEvent* event)
 {
     QMdiArea::paintEvent(event);
+    // A screen scaled above 100 % gets the picture painted with twice the pixels.
+    const bool sharp = viewport()->devicePixelRatioF() > 1.0;
+    if (sharp != (m_picture.devicePixelRatio() > 1.0)) {
+        const QPixmap other = LandPicture(viewport()->devicePixelRatioF());
+        if (!other.isNull())
+            m_picture = other;
+    }
     QPainter p(viewport());
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawPixmap(pictureRect(), m_picture);
 }
 

@@ -53,7 +53,41 @@ int LoginFlow::LoginDialog()
         return 0;
     record.setText(MemberRecord::FullName, version);
     m_context.QueuePacket(Msg::Prihlas, record.loginPayload());
+    keepCredentials();
     return result;
+}
+
+void LoginFlow::keepCredentials()
+{
+    forgetCredentials();
+    m_keptName = m_context.MemberRecord.text(MemberRecord::LoginName);
+    m_keptPassword = m_context.MemberRecord.text(MemberRecord::Password);
+}
+
+void LoginFlow::forgetCredentials()
+{
+    m_keptPassword.fill('\0');
+    m_keptPassword.clear();
+    m_keptName.clear();
+    m_autoLoginPending = false;
+}
+
+bool LoginFlow::autoLogin()
+{
+    if (!hasCredentials())
+        return false;
+    QByteArray version;
+    QString error;
+    if (!WriteVersionFile(m_context.ProgramDir(), &version, &error))
+        return false;
+    MemberRecord& record = m_context.MemberRecord;
+    record.setText(MemberRecord::LoginName, m_keptName);
+    record.setText(MemberRecord::Password, m_keptPassword);
+    record.setText(MemberRecord::FullName, version);
+    m_context.QueuePacket(Msg::Prihlas, record.loginPayload());
+    m_autoLoginPending = true;
+    setCaption(QStringLiteral("Zorvan - prihlasujem do systému ..."));
+    return true;
 }
 
 bool LoginFlow::bringForwardOpen()
@@ -95,6 +129,7 @@ void LoginFlow::LoginLoop()
             return;
         }
         if (result == TPrihlasDlg::Leave) {
+            forgetCredentials();
             m_context.prompts().message(QStringLiteral("Nabudúce nezabudni mešec zlata"));
             setCaption(QStringLiteral("Zorvan nedostupný, pohraj sa na vlastnom piesočku"));
             return;
@@ -143,6 +178,7 @@ bool LoginFlow::RegistrationForm()
         return false;
     m_regist->storeInto(m_context.MemberRecord, version);
     m_context.QueuePacket(Msg::Regist, m_context.MemberRecord.bytes());
+    keepCredentials();
     if (m_context.MemberNumber == -1)
         m_context.MemberNumber = -2;
     Q_EMIT m_context.memberChanged();

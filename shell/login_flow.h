@@ -30,6 +30,16 @@ public:
     // to the front (false): what the member typed stays.
     bool RegistrationForm();
     bool loginLoopRunning() const { return m_loopRunning; }
+
+    // The login name and password this run last sent, kept in memory only, to log in again by
+    // itself after the connection was lost.
+    bool hasCredentials() const { return !m_keptName.isEmpty(); }
+    void forgetCredentials();
+    // Queues Prihlas with the kept name and password; false when there are none.
+    bool autoLogin();
+    // An automatic login was sent and not yet answered.
+    bool autoLoginPending() const { return m_autoLoginPending; }
+    void loginAnswered() { m_autoLoginPending = false; }
     bool registrationRunning() const { return m_registRunning; }
 
     TPrihlasDlg& prihlasDlg() { return *m_prihlas; }
@@ -47,6 +57,11 @@ private:
     TPrihlasDlg* m_prihlas;
     TRegist* m_regist;
     TPravidlaF* m_pravidla;
+    void keepCredentials();
+
+    QByteArray m_keptName;
+    QByteArray m_keptPassword;
+    bool m_autoLoginPending = false;
     bool m_loopRunning = false;
     bool m_registRunning = false;
 };

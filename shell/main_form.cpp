@@ -4,7 +4,9 @@
 
 #include "about_box.h"
 #include "activity_registry.h"
+#include "alerts.h"
 #include "basic_child.h"
+#include "connection_keeper.h"
 #include "dispatcher.h"
 #include "keep_inside.h"
 #include "land_area.h"
@@ -12,6 +14,7 @@
 #include "prompts.h"
 #include "shell_routes.h"
 #include "sound_player.h"
+#include "t_nastavenia.h"
 #include "protocol/messages.h"
 #include "protocol/text_helpers.h"
 
@@ -60,8 +63,14 @@ TMainForm::TMainForm(const ProgramSettings& settings, Prompts& prompts, QWidget*
     m_context->activities().setArea(m_land);
 
     m_login = new LoginFlow(*m_context, this);
+    m_keeper = new ConnectionKeeper(*m_context, *this);
+    m_context->registry().setMenuHandler(MenuItems::PripojitZnova, [this] { m_keeper->PripojitZnova(); });
     m_routes = new ShellRoutes(*this);
     m_routes->install();
+    m_alerts = new Alerts(*m_context, *this);
+    m_alerts->install();
+    TNastavenia::loadAlertSwitches(*m_context);
+    m_context->registry().setMenuHandler(MenuItems::Nastavenia, [this] { TNastavenia::Show(*m_context, this); });
     m_sound = new SoundPlayer(this);
     connect(m_sound, &SoundPlayer::unavailable, this, [this](const QString& text) {
         statusBar()->showMessage(text, 10000);
@@ -85,7 +94,8 @@ TMainForm::TMainForm(const ProgramSettings& settings, Prompts& prompts, QWidget*
     // The login loop runs modal dialogs: start it after the socket's notification has returned.
     connect(&session, &TSession::connected, this, [this] {
         setWindowTitle(QStringLiteral("Zorvan čaká na prihlásenie ..."));
-        LoginLoop();
+        if (!m_keeper->resumeLogin())
+            LoginLoop();
     }, Qt::QueuedConnection);
 
     m_timer1.setInterval(100);

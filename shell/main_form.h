@@ -24,6 +24,8 @@ class QTreeView;
 
 namespace zorvan {
 
+class Alerts;
+class ConnectionKeeper;
 class LoginFlow;
 class ShellRoutes;
 class SoundPlayer;
@@ -58,6 +60,8 @@ public:
     void registerAction(const QString& name, QAction* action);
     QAction* namedAction(const QString& name) const;
     LoginFlow& loginFlow() { return *m_login; }
+    ConnectionKeeper& connectionKeeper() { return *m_keeper; }
+    Alerts& alerts() { return *m_alerts; }
     void LoginLoop();
     // The menu's registration: the form, and the caption when it was sent.
     void RegistrationFromMenu();
@@ -133,6 +137,8 @@ private:
     std::unique_ptr<ClientContext> m_context;
     ShellRoutes* m_routes = nullptr;
     LoginFlow* m_login = nullptr;
+    ConnectionKeeper* m_keeper = nullptr;
+    Alerts* m_alerts = nullptr;
     SoundPlayer* m_sound = nullptr;
     TLandArea* m_land = nullptr;
     QSplitter* m_splitter = nullptr;

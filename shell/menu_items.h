@@ -59,6 +59,7 @@ struct MenuItems
         OPrograme,
         Prezentacia,
         // "&Servis"
+        PripojitZnova,
         Nastavenia,
         Tlac,
         Koniec,

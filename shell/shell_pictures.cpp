@@ -11,10 +11,10 @@ namespace zorvan {
 
 // Without the assets library the shell still runs, on plain stand-ins.
 
-QPixmap LandPicture()
+QPixmap LandPicture(qreal devicePixelRatio)
 {
 #ifdef ZORVAN_HAVE_ASSETS
-    const QPixmap land = landPicture();
+    const QPixmap land = landPicture(devicePixelRatio);
     if (!land.isNull())
         return land;
 #endif

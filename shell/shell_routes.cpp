@@ -83,6 +83,11 @@ void ShellRoutes::install()
     d.route(Msg::PrihlasOk, accepted);
     d.route(Msg::RegistOK, accepted);
     d.route(Msg::PrihlasFail, [this](const Packet&, PayloadReader&) {
+        // A refused automatic login falls back to the gate; the kept password is no good.
+        const bool automatic = m_form.loginFlow().autoLoginPending();
+        m_form.loginFlow().forgetCredentials();
+        if (automatic)
+            Q_EMIT m_context.memberChanged();
         m_context.prompts().message(failedLoginText());
         m_form.LoginLoop();
     });
@@ -142,6 +147,7 @@ void ShellRoutes::loginAccepted(const Packet& packet)
 {
     if (packet.payload.size() < MemberRecord::kSize)
         return; // a cut record would log the member in with garbage
+    m_form.loginFlow().loginAnswered();
     m_context.MemberNumber = packet.member();
     m_context.MemberRecord = MemberRecord::fromBytes(packet.payload);
     Q_EMIT m_context.memberChanged();

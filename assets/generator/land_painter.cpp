@@ -753,10 +753,12 @@ std::array<QRect, 11> landPlaces()
     return out;
 }
 
-QImage paintLand()
+QImage paintLand(int scale)
 {
-    QImage img(kLandWidth, kLandHeight, QImage::Format_RGB32);
+    QImage img(kLandWidth * scale, kLandHeight * scale, QImage::Format_RGB32);
     QPainter p(&img);
+    // Everything below is drawn in the picture's own pixels; a larger scale only adds detail.
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     QRandomGenerator rng(1978);
@@ -766,7 +768,7 @@ QImage paintLand()
     QLinearGradient sky(0, 0, 0, 110);
     sky.setColorAt(0, QColor(110, 180, 245));
     sky.setColorAt(1, QColor(200, 230, 255));
-    p.fillRect(img.rect(), sky);
+    p.fillRect(QRect(0, 0, kLandWidth, kLandHeight), sky);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 240, 150));
     p.drawEllipse(QPointF(90, 40), 26, 26);

@@ -14,6 +14,7 @@ inline constexpr int kLandHeight = 797;
 std::array<QRect, 11> landPlaces();
 
 // Paints the whole land: meadow, river, paths, trees and the eleven buildings with their signs.
-QImage paintLand();
+// scale 2 gives the picture for screens at 200 %.
+QImage paintLand(int scale = 1);
 
 } // namespace zorvan::art

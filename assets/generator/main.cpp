@@ -67,6 +67,7 @@ int main(int argc, char** argv)
     auto member = [](QPainter& p, int i) { art::drawMemberPicture(p, i); };
     auto face = [](QPainter& p, int i) { art::drawFacePicture(p, i); };
     bool ok = save(art::paintLand(), dir, QStringLiteral("land.png"));
+    ok = save(art::paintLand(2), dir, QStringLiteral("land@2x.png")) && ok;
     ok = save(sheet(kMemberPictureCount, 32, member, 4), dir, QStringLiteral("ksichty32.png")) && ok;
     ok = save(sheet(kMemberPictureCount, 64, member, 2), dir, QStringLiteral("ksichty64.png")) && ok;
     ok = save(sheet(kFacePictureCount, 16, face, 4), dir, QStringLiteral("ksichtiky.png")) && ok;

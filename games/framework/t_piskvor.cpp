@@ -465,6 +465,30 @@ void TPiskvor::EndMatch(const QByteArray& winner, const QString& reason, qint16 
     context().prompts().message(QStringLiteral("Tento súboj ") + reason);
 }
 
+QString TPiskvor::interruptedText()
+{
+    return QStringLiteral("Súboj bol prerušený, spojenie so serverom sa stratilo");
+}
+
+void TPiskvor::connectionLost()
+{
+    if (m_match.GameOver)
+        return;
+    m_match.end();
+    m_match.PendingCells.clear();
+    m_timer1.stop();
+    m_feature->RemoveGameWindow(this);
+    m_image3->hide();
+    m_label5->hide();
+    m_image1->hide();
+    setBold(m_label1, true);
+    m_label1->setText(interruptedText());
+    // The caption no longer offers the board to anyone.
+    if (m_match.GameNumber == 0)
+        setWindowTitle(windowTitle().section(QStringLiteral(" - "), 0, 0) + QStringLiteral(" - ") +
+                       QStringLiteral("prerušený"));
+}
+
 void TPiskvor::StazujBtnClick()
 {
     if (m_match.GameNumber == 0 || !m_match.MoveMade)

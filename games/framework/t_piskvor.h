@@ -84,6 +84,10 @@ public:
     QString ClockText(int index) const { return m_match.ClockText(index); }
     void SwitchTurn();
     void EndMatch(const QByteArray& winner, const QString& reason, qint16 picture);
+    // The server is gone: the match (or the wait for an opponent) ends here, nothing is sent and
+    // no result is claimed.
+    void connectionLost() override;
+    static QString interruptedText();
     // This member lost (or agreed a draw): reports KoniecMatboj and ends the window.
     void ReportEnd();
     void StazujBtnClick();

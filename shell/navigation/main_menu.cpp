@@ -37,7 +37,6 @@ bool MainMenu::hasAction(Item item)
     case Copy:
     case Paste:
     case Prezentacia:
-    case Nastavenia:
     case Tlac:
     case ItemCount:
         return false;
@@ -155,7 +154,8 @@ void MainMenu::build(QMenuBar* bar, const QString& siteCaption)
 
     QMenu* servis = bar->addMenu(u("&Servis"));
     m_menus[MenuServis] = servis;
-    add(servis, Nastavenia, u("&Nastavenia"))->setEnabled(false);
+    add(servis, PripojitZnova, u("&Pripojiť znova"), u("Hneď sa pokús znova spojiť so serverom Zorvanu"));
+    add(servis, Nastavenia, u("&Nastavenia"));
     add(servis, Tlac, u("&Tlač"), u("Tlač aktuálneho dokumentu"))->setEnabled(false);
     add(servis, Koniec, u("&Koniec"), u("Koniec programu"));
 }

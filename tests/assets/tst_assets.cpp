@@ -43,6 +43,11 @@ private slots:
         const QPixmap land = landPicture();
         QCOMPARE(land.size(), QSize(1020, 797));
         QVERIFY2(distinctColours(land) > 5000, "the land looks flat");
+        // Screens at 150 % and 200 % get the same land with twice the pixels.
+        const QPixmap sharp = landPicture(2.0);
+        QCOMPARE(sharp.size(), QSize(2040, 1594));
+        QCOMPARE(sharp.deviceIndependentSize(), QSizeF(1020, 797));
+        QCOMPARE(landPicture(1.5).devicePixelRatio(), 2.0);
     }
 
     void everyMemberPictureIsRealAndUnique()

@@ -26,6 +26,7 @@ TestPeer::TestPeer(QObject* parent) : QObject(parent)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &TestPeer::onNewConnection);
     m_server.listen(QHostAddress::LocalHost, 0);
+    m_port = m_server.serverPort();
 }
 
 void TestPeer::onNewConnection()
@@ -109,6 +110,13 @@ void TestPeer::disconnectClient(int client)
 {
     if (client >= 0 && client < m_clients.size())
         m_clients[client]->disconnectFromHost();
+}
+
+bool TestPeer::listenAgain()
+{
+    if (m_server.isListening())
+        return true;
+    return m_server.listen(QHostAddress::LocalHost, m_port);
 }
 
 bool TestPeer::roundTrip(const std::function<void()>& tick, int client, int timeoutMs)

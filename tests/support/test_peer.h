@@ -24,7 +24,7 @@ public:
     };
 
     explicit TestPeer(QObject* parent = nullptr);
-    quint16 port() const { return m_server.serverPort(); }
+    quint16 port() const { return m_port; }
 
     int clientCount() const { return int(m_clients.size()); }
     bool waitForClients(int count, int timeoutMs = 5000);
@@ -40,6 +40,9 @@ public:
     void send(qint16 type, qint32 member, qint16 sequence, const QByteArray& payload = {}, int client = 0);
     void sendRaw(const QByteArray& bytes, int client = 0);
     void disconnectClient(int client = 0);
+    // Stops taking new connections (the open ones stay), and takes them again on the same port.
+    void stopListening() { m_server.close(); }
+    bool listenAgain();
     // Asks the client for an acknowledgement and runs tick() until it is back. The answer travels
     // behind everything the client wrote before, so afterwards every earlier packet is here; the
     // acknowledgement itself is not kept in received().
@@ -59,6 +62,7 @@ private:
     QList<QByteArray> m_pending;
     QList<Received> m_received;
     qint16 m_probe = -1000;
+    quint16 m_port = 0;
 };
 
 // Spins the event loop until pred() holds or the time is up.

@@ -359,7 +359,7 @@ void TstNavigation::menuBarInOrder()
              (QStringList{"&Rozložiť", "&Kaskádovo", "&Minimalizuj všetko"}));
     QCOMPARE(texts(c.menu().menu(MainMenu::MenuPomocnik)),
              (QStringList{"&Príručka", "&O programe...", "P&rezentácia"}));
-    QCOMPARE(texts(c.menu().menu(MainMenu::MenuServis)), (QStringList{"&Nastavenia", "&Tlač", "&Koniec"}));
+    QCOMPARE(texts(c.menu().menu(MainMenu::MenuServis)), (QStringList{"&Pripojiť znova", "&Nastavenia", "&Tlač", "&Koniec"}));
 }
 
 void TstNavigation::zorvanMenuInOrder()
@@ -417,7 +417,6 @@ void TstNavigation::disabledItemsAreGreyedAndSilent()
                                      MainMenu::Miny,
                                      MainMenu::MatPoker,
                                      MainMenu::Mafia,
-                                     MainMenu::Nastavenia,
                                      MainMenu::Tlac};
     for (MainMenu::Item item : greyed) {
         QAction* action = c.menu().action(item);

@@ -1,0 +1,82 @@
+#include "alerts.h"
+
+#include "client_context.h"
+#include "dispatcher.h"
+#include "mute_list.h"
+#include "protocol/messages.h"
+#include "protocol/payload.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#ifdef ZORVAN_HAVE_MULTIMEDIA
+#include <QSoundEffect>
+#include <QUrl>
+#endif
+
+// The chime lives in the shell's static library; its resources must be pulled in by name.
+static void initShellSounds()
+{
+    Q_INIT_RESOURCE(shell_sounds);
+}
+
+namespace zorvan {
+
+Alerts::Alerts(ClientContext& context, QWidget& window) : QObject(&window), m_context(context), m_window(window)
+{
+    initShellSounds();
+    isActive = [] { return QApplication::activeWindow() != nullptr; };
+}
+
+Alerts::~Alerts() = default;
+
+void Alerts::install()
+{
+    Dispatcher& d = m_context.dispatcher();
+    const auto alert = [this](const Packet&, PayloadReader&) { raise(); };
+    // A private line from someone this member ignores is not news.
+    d.after(Msg::ICQ, [this](const Packet&, PayloadReader& r) {
+        QByteArray line;
+        if (r.ReadStr(line) && m_context.muteList().contains(MuteList::senderOf(line)))
+            return;
+        raise();
+    });
+    d.after(Msg::Message, alert);
+    d.after(Msg::PostaSukr, alert);
+    d.after(Msg::NovaPosta, alert);
+    d.after(Msg::Moderator, alert);
+    for (int kind = 0; kind < 8; ++kind)
+        d.after(qint16(gameIniMessage(kind)), alert);
+}
+
+void Alerts::raise()
+{
+    if (isActive && isActive())
+        return;
+    if (m_context.alertFlash) {
+        ++m_flashes;
+        QApplication::alert(&m_window);
+    }
+    if (m_context.alertSound) {
+        ++m_sounds;
+        playSound();
+    }
+}
+
+void Alerts::playSound()
+{
+#ifdef ZORVAN_HAVE_MULTIMEDIA
+    // Played straight to the audio output; no media pipeline is needed for a short chime.
+    if (!m_effect) {
+        m_effect = new QSoundEffect(this);
+        m_effect->setSource(QUrl(QStringLiteral("qrc:/zorvan/sounds/alert.wav")));
+        m_effect->setVolume(0.6f);
+    }
+    if (!m_effect->isPlaying())
+        m_effect->play();
+#else
+    QApplication::beep();
+#endif
+}
+
+} // namespace zorvan
