@@ -33,20 +33,9 @@
 using namespace zorvan;
 using zorvan::test::LandFixture;
 using zorvan::test::LandMember;
+using zorvan::test::chooseInSelector;
 
 namespace {
-
-// The selector a place of the land opens: a double click on the entry, as a member does it.
-void chooseInSelector(QDialog& dialog, const QString& caption)
-{
-    dialog.show();
-    QListWidget* list = static_cast<TSelMatb&>(dialog).list();
-    const auto found = list->findItems(caption, Qt::MatchExactly);
-    QVERIFY2(found.size() == 1, qPrintable(caption));
-    const QPoint at = list->visualItemRect(found.first()).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-}
 
 struct Member : LandMember
 {

@@ -2,6 +2,7 @@
 
 #include "shell/navigation/main_menu.h"
 #include "shell/navigation/navigation.h"
+#include "shell/navigation/t_sel_matb.h"
 #include "shell/pravidla_f.h"
 #include "shell/prihlas_dlg.h"
 #include "shell/regist.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -62,6 +64,17 @@ void LandMember::planLogin()
         QTest::keyClicks(g.Heslo(), password);
         QTest::mouseClick(g.OKBtn(), Qt::LeftButton);
     });
+}
+
+void chooseInSelector(QDialog& dialog, const QString& caption)
+{
+    dialog.show();
+    QListWidget* list = static_cast<TSelMatb&>(dialog).list();
+    const auto found = list->findItems(caption, Qt::MatchExactly);
+    QVERIFY2(found.size() == 1, qPrintable(caption));
+    const QPoint at = list->visualItemRect(found.first()).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
 QAction* LandMember::menu(MenuItems::Item item)

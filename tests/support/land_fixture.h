@@ -15,6 +15,7 @@
 #include "tests/support/client_fixture.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -54,6 +55,9 @@ public:
         return nullptr;
     }
 };
+
+// The selector a place of the land opens: a double click on the entry, as a member does it.
+void chooseInSelector(QDialog& dialog, const QString& caption);
 
 class LandFixture
 {
