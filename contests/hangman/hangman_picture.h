@@ -14,8 +14,8 @@ class QPainter;
 
 namespace zorvan::hangman {
 
-// Frames of the animated pictures ("Vrana.Gif", "Oko.Gif", ...); a null image means the part is
-// drawn instead.
+// Frames of the animated pictures ("Vrana.Gif", "Oko.Gif", ...); a null image means that piece of the
+// figure is drawn instead.
 struct SceneFrames
 {
     QImage crow, eyes, mouth, handL, handR, footL, footR;
