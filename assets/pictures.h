@@ -21,16 +21,18 @@ QPixmap landPicture(qreal devicePixelRatio = 1.0);
 // Every picture has real transparency where nothing is drawn; the white chess pieces are ivory,
 // never pure white, so a white colour key leaves them whole.
 int memberPictureCount();
-// size 32 (list icons, boards) or 64 (large icons); any other size is scaled from the nearer one.
-// An index out of range gives a null pixmap.
-QPixmap memberPicture(int index, int size = 32);
+// size 32 (list icons, boards) or 64 (large icons) device-independent pixels; any other size is
+// scaled from the nearest larger one. The pixmap carries the device pixel ratio (0 means the
+// application's), so it stays sharp on scaled screens. An index out of range gives a null pixmap.
+QPixmap memberPicture(int index, int size = 32, qreal devicePixelRatio = 0);
 
-// Chat face icons (`Ksichtiky`), 16 × 16; 130 is good food, 131 a wormy apple.
+// Chat face icons (`Ksichtiky`), 16 × 16 device-independent pixels; 130 is good food, 131 a wormy
+// apple. The ratio is as for memberPicture.
 int facePictureCount();
-QPixmap facePicture(int index);
+QPixmap facePicture(int index, qreal devicePixelRatio = 0);
 
 // Icon of a selector item by its caption (see activityPictureIndex); null when unknown.
-QPixmap activityPicture(const QString& caption, int size = 32);
+QPixmap activityPicture(const QString& caption, int size = 32, qreal devicePixelRatio = 0);
 
 QIcon clientIcon();
 QIcon starterIcon();

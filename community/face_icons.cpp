@@ -60,10 +60,11 @@ QPixmap Ksichtiky::pixmap(int face)
     auto it = cache.find(face);
     if (it == cache.end()) {
 #ifdef ZORVAN_HAVE_ASSETS
+        // The picture carries the screen's pixel ratio; only its device-independent size is checked.
         QPixmap pm = toPixmap(facePicture(face));
         if (pm.isNull())
             pm = drawnFace(face);
-        else if (pm.width() != 16 || pm.height() != 16)
+        else if (pm.deviceIndependentSize().toSize() != QSize(16, 16))
             pm = pm.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 #else
         QPixmap pm = drawnFace(face);

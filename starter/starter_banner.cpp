@@ -5,6 +5,7 @@
 #define ZORVAN_STARTER_LAND_PICTURE 1
 #endif
 
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -93,7 +94,10 @@ QPixmap StarterBanner::paint(QSize size)
 {
     const qreal w = size.width();
     const qreal h = size.height();
-    QPixmap pixmap(size);
+    // Painted with the screen's pixels so edges and the title stay sharp on scaled screens.
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
 
@@ -101,7 +105,7 @@ QPixmap StarterBanner::paint(QSize size)
     sky.setColorAt(0, QColor(38, 84, 160));
     sky.setColorAt(0.6, QColor(120, 170, 222));
     sky.setColorAt(1, QColor(250, 214, 160));
-    p.fillRect(pixmap.rect(), sky);
+    p.fillRect(QRectF(0, 0, w, h), sky);
 
     QRadialGradient sun(w * 0.8, h * 0.22, h * 0.18);
     sun.setColorAt(0, QColor(255, 250, 210));
@@ -166,12 +170,16 @@ QPixmap StarterBanner::paint(QSize size)
 QPixmap StarterBanner::picture(QSize size)
 {
 #ifdef ZORVAN_STARTER_LAND_PICTURE
-    const QPixmap land = zorvan::landPicture();
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const QPixmap land = zorvan::landPicture(ratio);
     if (!land.isNull()) {
         // Scaled to cover the window, keeping its proportions; the overhang is cut evenly.
-        const QPixmap scaled = land.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        return scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2,
-                           size.width(), size.height());
+        const QSize pixels = size * ratio;
+        const QPixmap scaled = land.scaled(pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        QPixmap cut = scaled.copy((scaled.width() - pixels.width()) / 2, (scaled.height() - pixels.height()) / 2,
+                                  pixels.width(), pixels.height());
+        cut.setDevicePixelRatio(ratio);
+        return cut;
     }
 #endif
     return paint(size);

@@ -70,7 +70,10 @@ int main(int argc, char** argv)
     ok = save(art::paintLand(2), dir, QStringLiteral("land@2x.png")) && ok;
     ok = save(sheet(kMemberPictureCount, 32, member, 4), dir, QStringLiteral("ksichty32.png")) && ok;
     ok = save(sheet(kMemberPictureCount, 64, member, 2), dir, QStringLiteral("ksichty64.png")) && ok;
+    // Sharp screens: the 64 sheet serves 32 at twice the pixels, these the rest.
+    ok = save(sheet(kMemberPictureCount, 128, member, 2), dir, QStringLiteral("ksichty64@2x.png")) && ok;
     ok = save(sheet(kFacePictureCount, 16, face, 4), dir, QStringLiteral("ksichtiky.png")) && ok;
+    ok = save(sheet(kFacePictureCount, 32, face, 4), dir, QStringLiteral("ksichtiky@2x.png")) && ok;
     ok = save(art::renderSquare(
                   256, [](QPainter& p) { art::drawClientIcon(p); }, 2),
               dir, QStringLiteral("client_icon.png")) &&

@@ -1,5 +1,6 @@
 #include "quiz_icons.h"
 
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,9 +10,12 @@ namespace zorvan::quiz {
 
 namespace {
 
+// Drawn with the screen's pixels so the icons stay sharp on scaled screens.
 QPixmap canvas(int size)
 {
-    QPixmap pm(size, size);
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap pm(QSize(size, size) * ratio);
+    pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
     return pm;
 }
@@ -24,12 +28,13 @@ QIcon withDisabled(const QPixmap& normal)
     QPainter p(&used);
     p.setRenderHint(QPainter::Antialiasing);
     p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-    p.fillRect(used.rect(), QColor(40, 40, 60, 150));
+    const QSizeF size = used.deviceIndependentSize();
+    p.fillRect(QRectF(QPointF(), size), QColor(40, 40, 60, 150));
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setPen(QPen(QColor(220, 30, 30), used.width() / 12.0, Qt::SolidLine, Qt::RoundCap));
-    const qreal m = used.width() * 0.18;
-    p.drawLine(QPointF(m, m), QPointF(used.width() - m, used.height() - m));
-    p.drawLine(QPointF(used.width() - m, m), QPointF(m, used.height() - m));
+    p.setPen(QPen(QColor(220, 30, 30), size.width() / 12.0, Qt::SolidLine, Qt::RoundCap));
+    const qreal m = size.width() * 0.18;
+    p.drawLine(QPointF(m, m), QPointF(size.width() - m, size.height() - m));
+    p.drawLine(QPointF(size.width() - m, m), QPointF(m, size.height() - m));
     p.end();
     icon.addPixmap(used, QIcon::Disabled);
     return icon;

@@ -1,6 +1,8 @@
 #include "zezurudo_pictures.h"
 
+#include <QGuiApplication>
 #include <QHash>
+#include <QtMath>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,6 +15,11 @@ namespace zorvan::zezurudo {
 namespace {
 
 constexpr int kScale = 4; // drawn four times larger, then scaled down smoothly
+
+qreal screenRatio()
+{
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
 constexpr double kPi = 3.14159265358979;
 
 QPixmap render(const std::function<void(QPainter&)>& draw)
@@ -25,7 +32,11 @@ QPixmap render(const std::function<void(QPainter&)>& draw)
         p.scale(kScale * 0.32, kScale * 0.32); // a 100 × 100 drawing square
         draw(p);
     }
-    return QPixmap::fromImage(big.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // Kept at the screen's pixels: 32 device-independent pixels, sharp on scaled screens.
+    const int side = qCeil(32 * screenRatio());
+    QImage out = big.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    out.setDevicePixelRatio(side / 32.0);
+    return QPixmap::fromImage(out);
 }
 
 void shaded(QPainter& p, const QRectF& r, const QColor& base, const QColor& outline, qreal pen)
@@ -240,7 +251,9 @@ QPixmap guardPicture(int guard, int frame, int dx, int dy)
 
 QPixmap fieldPicture(int width, int height)
 {
-    QImage img(width, height, QImage::Format_RGB32);
+    const qreal ratio = screenRatio();
+    QImage img(QSize(width, height) * ratio, QImage::Format_RGB32);
+    img.setDevicePixelRatio(ratio);
     img.fill(QColor(255, 255, 204));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -275,7 +288,7 @@ QPixmap fieldPicture(int width, int height)
     QRadialGradient shade(width / 2.0, height / 2.0, width * 0.75);
     shade.setColorAt(0.6, QColor(0, 0, 0, 0));
     shade.setColorAt(1, QColor(140, 100, 20, 45));
-    p.fillRect(img.rect(), shade);
+    p.fillRect(QRect(0, 0, width, height), shade);
     return QPixmap::fromImage(img);
 }
 

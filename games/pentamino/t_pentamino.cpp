@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QToolButton>
@@ -69,7 +70,10 @@ QPixmap piecePicture(int piece, int size)
         maxY = qMax(maxY, s.y());
     }
     const int unit = 6;
-    QPixmap pixmap(size, size);
+    // The screen's pixels, so the button pictures stay sharp on scaled screens.
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     const int left = (size - (maxX - minX + 1) * unit) / 2;
