@@ -24,6 +24,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -189,6 +191,19 @@ private slots:
             QStringLiteral("Zorvan->Boris: Cyril teraz nie je prihlásený, správa nebola doručená.");
         QVERIFY(pump([&] { return m_boris->chatLine(notice) != nullptr; }));
         QVERIFY(!m_anka->chatLine(notice));
+
+        // Anka's land with these lines in the chat, for the README (set ZORVAN_SCREENSHOTS).
+        const QString shots = qEnvironmentVariable("ZORVAN_SCREENSHOTS");
+        if (!shots.isEmpty()) {
+            QWidget* frame = m_anka->chat();
+            while (frame && !qobject_cast<QMdiSubWindow*>(frame))
+                frame = frame->parentWidget();
+            QVERIFY(frame);
+            frame->resize(470, 240);
+            frame->move(8, m_anka->form->mdiArea()->height() - frame->height() - 8);
+            QTest::qWait(50);
+            QVERIFY(m_anka->form->grab().save(shots + QStringLiteral("/e2e-land-chat.png")));
+        }
     }
 
     void gomokuToFiveInARow()
