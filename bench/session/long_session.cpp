@@ -114,9 +114,19 @@ void print(const char* when, const Figures& f)
 class Session
 {
 public:
-    LandFixture land;
+    LandFixture land{options()};
     LandMember* anka = nullptr;
     LandMember* boris = nullptr;
+
+    // Two members typing and writing as fast as the bench drives them would hit the server's
+    // flood limits; this measures the client, not them.
+    static server::ServerOptions options()
+    {
+        server::ServerOptions o = LandFixture::defaultOptions();
+        o.limits.chat = {};
+        o.limits.mail = {};
+        return o;
+    }
 
     bool start()
     {
@@ -291,8 +301,12 @@ int main(int argc, char* argv[])
         return 1;
     }
     // Warm-up: every kind of work once, so first-use allocations are behind us.
-    if (!s.chatLines(200) || !s.match() || !s.letter(*s.anka, *s.boris, 0) || !s.letter(*s.boris, *s.anka, 0)) {
-        std::fprintf(stderr, "warm-up failed\n");
+    const char* failed = !s.chatLines(200) ? "chat lines"
+                         : !s.match()      ? "a match"
+                         : !s.letter(*s.anka, *s.boris, 0) || !s.letter(*s.boris, *s.anka, 0) ? "a letter"
+                                                                                               : nullptr;
+    if (failed) {
+        std::fprintf(stderr, "warm-up failed at %s\n", failed);
         return 1;
     }
     s.cycleWindows(*s.anka, 2);
