@@ -41,6 +41,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
+#include <cstdlib>
+#include <malloc.h>
 
 // Qt's hook table for debugging tools (qhooks_p.h, not installed without the private headers);
 // entries 3 and 4 are called for every QObject created and destroyed.
@@ -55,6 +57,8 @@ namespace {
 struct Figures
 {
     long rssKb = 0;
+    long heapKb = 0; // bytes malloc has handed out and not had back, all arenas
+    long heapFreeKb = 0; // free chunks malloc keeps inside its arenas (part of RSS)
     int fds = 0;
     int timers = 0;
     int timerObjects = 0;
@@ -91,6 +95,9 @@ Figures measure()
 {
     Figures f;
     f.rssKb = rssKb();
+    const struct mallinfo2 heap = mallinfo2();
+    f.heapKb = long((heap.uordblks + heap.hblkhd) / 1024);
+    f.heapFreeKb = long(heap.fordblks / 1024);
     f.fds = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
     QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
     // Timers the event loop holds (QTimers and objects' own startTimer), and QTimer objects alive.
@@ -106,8 +113,9 @@ Figures measure()
 
 void print(const char* when, const Figures& f)
 {
-    std::printf("%-28s RSS %7ld kB  fds %4d  event-loop timers %4d  QTimer objects %4d  widgets %6d\n", when, f.rssKb, f.fds, f.timers,
-                f.timerObjects, f.widgets);
+    std::printf("%-28s RSS %7ld kB  heap in use %7ld kB  free in arenas %6ld kB  fds %4d  event-loop timers %4d  "
+                "QTimer objects %4d  widgets %6d\n",
+                when, f.rssKb, f.heapKb, f.heapFreeKb, f.fds, f.timers, f.timerObjects, f.widgets);
     std::fflush(stdout);
 }
 
@@ -206,7 +214,12 @@ public:
         if (!land.pump([&] { return b && b->match().GameOver && land.server().boards().matches().empty(); }))
             return false;
         b->close();
-        land.pump([&] { return !a && !b; }, 2000);
+        // Closed from here, outside any event handler, the windows' deferred deletion waits for a
+        // pass of an event loop that processEvents never makes; a member's click on the close
+        // button is handled inside the loop, which deletes them on its next pass.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!land.pump([&] { return !a && !b; }, 2000))
+            return false;
         anka->prompts.clear();
         boris->prompts.clear();
         return true;
@@ -290,8 +303,17 @@ int main(int argc, char* argv[])
     const QCommandLineOption matches(QStringLiteral("matches"), QString(), QStringLiteral("n"), QStringLiteral("100"));
     const QCommandLineOption mails(QStringLiteral("mails"), QString(), QStringLiteral("n"), QStringLiteral("50"));
     const QCommandLineOption windows(QStringLiteral("windows"), QString(), QStringLiteral("n"), QStringLiteral("50"));
-    parser.addOptions({lines, matches, mails, windows});
+    // For a heap profiler: leave right after a phase without tearing anything down, so what is still
+    // held then shows as not freed; two runs that differ in one count, compared, show that phase's growth.
+    const QCommandLineOption endAfter(QStringLiteral("end-after"), QString(), QStringLiteral("warm-up|lines|matches|mails"));
+    parser.addOptions({lines, matches, mails, windows, endAfter});
     parser.process(app);
+    const auto phaseDone = [&](const char* phase) {
+        if (parser.value(endAfter) != QLatin1String(phase))
+            return;
+        std::fflush(stdout);
+        std::_Exit(0);
+    };
 
     QElapsedTimer clock;
     clock.start();
@@ -313,6 +335,7 @@ int main(int argc, char* argv[])
     s.settle();
     const Figures start = measure();
     print("after warm-up", start);
+    phaseDone("warm-up");
 
     const int nLines = parser.value(lines).toInt();
     if (!s.chatLines(nLines)) {
@@ -321,6 +344,7 @@ int main(int argc, char* argv[])
     }
     s.settle();
     print(qPrintable(QStringLiteral("after %1 chat lines").arg(nLines)), measure());
+    phaseDone("lines");
 
     const int nMatches = parser.value(matches).toInt();
     for (int i = 0; i < nMatches; ++i)
@@ -330,6 +354,7 @@ int main(int argc, char* argv[])
         }
     s.settle();
     print(qPrintable(QStringLiteral("after %1 matches").arg(nMatches)), measure());
+    phaseDone("matches");
 
     const int nMails = parser.value(mails).toInt();
     for (int i = 1; i <= nMails; ++i)
@@ -339,6 +364,7 @@ int main(int argc, char* argv[])
         }
     s.settle();
     print(qPrintable(QStringLiteral("after %1 letters each way").arg(nMails)), measure());
+    phaseDone("mails");
 
     const int rounds = parser.value(windows).toInt();
     const int kinds = s.cycleWindows(*s.anka, rounds);
@@ -350,6 +376,14 @@ int main(int argc, char* argv[])
     std::printf("memory growth after warm-up: %+.1f %%  (goal under 10 %%)\n", growth);
     std::printf("file handles: %d -> %d, event-loop timers: %d -> %d, QTimer objects: %d -> %d\n", start.fds, end.fds,
                 start.timers, end.timers, start.timerObjects, end.timerObjects);
+    // What of the end figure is malloc keeping free pages rather than live data: handed back here,
+    // after the measurement, only to show the split.
+    malloc_trim(0);
+    const Figures trimmed = measure();
+    print("end, free pages handed back", trimmed);
+    std::printf("of the end RSS, %ld kB were free pages malloc kept; growth without them: %+.1f %%\n",
+                end.rssKb - trimmed.rssKb,
+                start.rssKb > 0 ? 100.0 * double(trimmed.rssKb - start.rssKb) / double(start.rssKb) : 0);
     std::printf("took %.1f s\n", double(clock.elapsed()) / 1000.0);
     std::fflush(stdout);
     qtHookData[3] = qtHookData[4] = 0;
