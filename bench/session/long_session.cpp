@@ -1,9 +1,24 @@
 // A long session on one machine: the local server in this process and two members' clients over
 // loopback, driven as members drive them. After a warm-up it runs 10 000 chat lines, 100 gomoku
-// matches, mail in both directions and opens and closes every activity window 50 times, then
-// prints the first client's memory, open file handles and live timers at the start and the end.
+// matches, mail in both directions and opens and closes every activity window 50 times, printing
+// after each phase the memory, open file handles and live timers.
+//
+// The figures are the whole process's: both clients and the server (its database in memory too)
+// share it, so they are an upper bound for one client. Per phase:
+//   RSS             resident memory from /proc/self/status;
+//   heap in use     what malloc has handed out and not had back (mallinfo2, all arenas);
+//   free in arenas  free chunks malloc keeps for reuse; they count in RSS while their pages are touched;
+//   fds, timers     open descriptors, timers registered with the event loop, QTimer objects alive.
+// At the end malloc_trim hands the free pages back, once, only to show how much of the growth was
+// the allocator keeping memory rather than live data.
 //
 //   build/bench/bench_long_session [--lines 10000] [--matches 100] [--mails 50] [--windows 50]
+//                                  [--end-after warm-up|lines|matches|mails]
+//
+// --end-after leaves at once after that phase without freeing anything. Under a heap profiler
+// (heaptrack -o a build/bench/bench_long_session --matches 5 --end-after matches, then 35 matches
+// into b, and heaptrack_print -f b.zst -d a.zst -l) what the extra matches left behind shows as
+// the difference of the two runs' "leaks".
 
 #include "community/chat_model.h"
 #include "community/chat_window.h"
@@ -36,6 +51,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -164,8 +180,17 @@ public:
         TChatD* b = chat(*boris);
         if (!a || !b)
             return false;
-        const int startA = a->model(0)->lineCount();
-        const int startB = b->model(0)->lineCount();
+        // Counted as they arrive: a list keeps only its scroll-back, so its length stops growing.
+        int arrivedA = 0;
+        int arrivedB = 0;
+        const QMetaObject::Connection countA =
+            QObject::connect(a->model(0), &QAbstractItemModel::rowsInserted, [&] { ++arrivedA; });
+        const QMetaObject::Connection countB =
+            QObject::connect(b->model(0), &QAbstractItemModel::rowsInserted, [&] { ++arrivedB; });
+        const auto done = qScopeGuard([&] {
+            QObject::disconnect(countA);
+            QObject::disconnect(countB);
+        });
         for (int i = 0; i < count; ++i) {
             TChatD* from = (i % 2 == 0) ? a : b;
             from->Edit1()->setText(QStringLiteral("riadok %1 z dlhej relácie").arg(i));
@@ -177,7 +202,7 @@ public:
                 return false;
         }
         return land.pump([&] {
-            return a->model(0)->lineCount() >= startA + count && b->model(0)->lineCount() >= startB + count;
+            return arrivedA >= count && arrivedB >= count;
         }, 120000);
     }
 
@@ -374,6 +399,8 @@ int main(int argc, char* argv[])
 
     const double growth = start.rssKb > 0 ? 100.0 * double(end.rssKb - start.rssKb) / double(start.rssKb) : 0;
     std::printf("memory growth after warm-up: %+.1f %%  (goal under 10 %%)\n", growth);
+    std::printf("heap in use: %ld kB -> %ld kB (%+.1f %%)\n", start.heapKb, end.heapKb,
+                start.heapKb > 0 ? 100.0 * double(end.heapKb - start.heapKb) / double(start.heapKb) : 0);
     std::printf("file handles: %d -> %d, event-loop timers: %d -> %d, QTimer objects: %d -> %d\n", start.fds, end.fds,
                 start.timers, end.timers, start.timerObjects, end.timerObjects);
     // What of the end figure is malloc keeping free pages rather than live data: handed back here,
