@@ -13,7 +13,7 @@
 // the allocator keeping memory rather than live data.
 //
 //   build/bench/bench_long_session [--lines 10000] [--matches 100] [--mails 50] [--windows 50]
-//                                  [--end-after warm-up|lines|matches|mails]
+//                                  [--end-after warm-up|lines|matches|mails|windows]
 //
 // --end-after leaves at once after that phase without freeing anything. Under a heap profiler
 // (heaptrack -o a build/bench/bench_long_session --matches 5 --end-after matches, then 35 matches
@@ -37,6 +37,7 @@
 #include "shell/activity_registry.h"
 #include "shell/main_form.h"
 #include "shell/navigation/navigation.h"
+#include "shell/shell_pictures.h"
 #include "tests/support/land_fixture.h"
 
 #include <QAbstractEventDispatcher>
@@ -323,6 +324,9 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     installObjectHooks();
     QApplication app(argc, argv);
+    // As the program does: every window's title bar then shares one icon (without it each window
+    // brings its own default icon into Qt's pixmap cache).
+    QApplication::setWindowIcon(ClientIcon());
     QCommandLineParser parser;
     const QCommandLineOption lines(QStringLiteral("lines"), QString(), QStringLiteral("n"), QStringLiteral("10000"));
     const QCommandLineOption matches(QStringLiteral("matches"), QString(), QStringLiteral("n"), QStringLiteral("100"));
@@ -330,7 +334,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption windows(QStringLiteral("windows"), QString(), QStringLiteral("n"), QStringLiteral("50"));
     // For a heap profiler: leave right after a phase without tearing anything down, so what is still
     // held then shows as not freed; two runs that differ in one count, compared, show that phase's growth.
-    const QCommandLineOption endAfter(QStringLiteral("end-after"), QString(), QStringLiteral("warm-up|lines|matches|mails"));
+    const QCommandLineOption endAfter(QStringLiteral("end-after"), QString(), QStringLiteral("warm-up|lines|matches|mails|windows"));
     parser.addOptions({lines, matches, mails, windows, endAfter});
     parser.process(app);
     const auto phaseDone = [&](const char* phase) {
@@ -396,6 +400,7 @@ int main(int argc, char* argv[])
     s.settle();
     const Figures end = measure();
     print(qPrintable(QStringLiteral("after %1 x %2 windows").arg(rounds).arg(kinds)), end);
+    phaseDone("windows");
 
     const double growth = start.rssKb > 0 ? 100.0 * double(end.rssKb - start.rssKb) / double(start.rssKb) : 0;
     std::printf("memory growth after warm-up: %+.1f %%  (goal under 10 %%)\n", growth);
