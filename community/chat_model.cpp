@@ -67,7 +67,7 @@ int ChatModel::addLine(const QString& text, const QString& time, int face, bool 
     line.isPrivate = isPrivate;
     line.textKey = textKey(text);
     line.timeKey = timeKey(time);
-    line.serial = m_lines.size();
+    line.serial = m_nextSerial++;
     const int index = int(m_lines.size());
     m_lines.append(std::move(line));
     // After every equal line: the same place a stable full sort of the arrival order gives.
@@ -77,7 +77,24 @@ int ChatModel::addLine(const QString& text, const QString& time, int face, bool 
     beginInsertRows({}, row, row);
     m_order.insert(row, index);
     endInsertRows();
-    return row;
+    if (m_lines.size() <= kScrollBack)
+        return row;
+    const int oldestRow = int(m_order.indexOf(0));
+    dropOldest();
+    return oldestRow < row ? row - 1 : row;
+}
+
+void ChatModel::dropOldest()
+{
+    const int row = int(m_order.indexOf(0));
+    if (row < 0)
+        return;
+    beginRemoveRows({}, row, row);
+    m_order.remove(row);
+    m_lines.removeFirst();
+    for (int& index : m_order)
+        --index;
+    endRemoveRows();
 }
 
 int ChatModel::removeLinesIf(const std::function<bool(const ChatLine&)>& pick)

@@ -1,6 +1,7 @@
 #pragma once
 // One chat tab's lines. A new line goes straight to its place in the order, so a room with
 // thousands of lines costs a binary search and a short index shift per line, never a full sort.
+// A list keeps the newest kScrollBack lines: a client left in a busy room all day stays small.
 
 #include <QAbstractTableModel>
 #include <QByteArray>
@@ -45,9 +46,13 @@ public:
     // Extra data for a role the model does not answer itself (icons, the ghosted colour).
     using RoleProvider = std::function<QVariant(const ChatLine& line, int column, int role)>;
 
+    // Lines a list keeps; the one that arrived first goes when a new one would exceed it.
+    static constexpr int kScrollBack = 2000;
+
     explicit ChatModel(ChatOrder& order, QObject* parent = nullptr);
 
-    // Adds a received line at the place the current order gives it and returns its row.
+    // Adds a received line at the place the current order gives it and returns its row (after
+    // the oldest line made room for it).
     int addLine(const QString& text, const QString& time, int face, bool isPrivate);
     // A header click: switch to this column's order, or toggle the window's descending flag when
     // the list is already ordered by it. Re-sorts this list.
@@ -79,12 +84,15 @@ public:
 
 private:
     bool before(int a, int b) const;
+    // Drops the line that arrived first.
+    void dropOldest();
 
     ChatOrder& m_shared;
     SortType m_sortType = SortType::Data;
     bool m_sortedDescending = false; // the flag the rows are ordered under now
-    QList<ChatLine> m_lines;         // arrival order, append only
+    QList<ChatLine> m_lines;         // arrival order: appended at the end, dropped from the front
     QList<int> m_order;              // row -> index into m_lines
+    qint64 m_nextSerial = 0;
     RoleProvider m_roles;
 };
 

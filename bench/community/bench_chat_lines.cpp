@@ -1,6 +1,7 @@
-// Cost of adding one chat line as the room grows to 10 000 lines: newest last (time order),
-// newest first (descending flag) and text order. Each block of 1 000 lines is timed; the
-// per-line cost should stay flat from the first block to the last.
+// Cost of adding one chat line over 10 000 lines: newest last (time order), newest first
+// (descending flag) and text order. Each block of 1 000 lines is timed; from the third block on the
+// list is at its scroll-back and every new line also drops the oldest. The per-line cost should
+// stay flat from the first block to the last.
 
 #include "community/chat_model.h"
 

@@ -1,9 +1,24 @@
 // A long session on one machine: the local server in this process and two members' clients over
 // loopback, driven as members drive them. After a warm-up it runs 10 000 chat lines, 100 gomoku
-// matches, mail in both directions and opens and closes every activity window 50 times, then
-// prints the first client's memory, open file handles and live timers at the start and the end.
+// matches, mail in both directions and opens and closes every activity window 50 times, printing
+// after each phase the memory, open file handles and live timers.
+//
+// The figures are the whole process's: both clients and the server (its database in memory too)
+// share it, so they are an upper bound for one client. Per phase:
+//   RSS             resident memory from /proc/self/status;
+//   heap in use     what malloc has handed out and not had back (mallinfo2, all arenas);
+//   free in arenas  free chunks malloc keeps for reuse; they count in RSS while their pages are touched;
+//   fds, timers     open descriptors, timers registered with the event loop, QTimer objects alive.
+// At the end malloc_trim hands the free pages back, once, only to show how much of the growth was
+// the allocator keeping memory rather than live data.
 //
 //   build/bench/bench_long_session [--lines 10000] [--matches 100] [--mails 50] [--windows 50]
+//                                  [--end-after warm-up|lines|matches|mails|windows]
+//
+// --end-after leaves at once after that phase without freeing anything. Under a heap profiler
+// (heaptrack -o a build/bench/bench_long_session --matches 5 --end-after matches, then 35 matches
+// into b, and heaptrack_print -f b.zst -d a.zst -l) what the extra matches left behind shows as
+// the difference of the two runs' "leaks".
 
 #include "community/chat_model.h"
 #include "community/chat_window.h"
@@ -22,6 +37,7 @@
 #include "shell/activity_registry.h"
 #include "shell/main_form.h"
 #include "shell/navigation/navigation.h"
+#include "shell/shell_pictures.h"
 #include "tests/support/land_fixture.h"
 
 #include <QAbstractEventDispatcher>
@@ -36,11 +52,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
+#include <cstdlib>
+#include <malloc.h>
 
 // Qt's hook table for debugging tools (qhooks_p.h, not installed without the private headers);
 // entries 3 and 4 are called for every QObject created and destroyed.
@@ -55,6 +74,8 @@ namespace {
 struct Figures
 {
     long rssKb = 0;
+    long heapKb = 0; // bytes malloc has handed out and not had back, all arenas
+    long heapFreeKb = 0; // free chunks malloc keeps inside its arenas (part of RSS)
     int fds = 0;
     int timers = 0;
     int timerObjects = 0;
@@ -91,6 +112,9 @@ Figures measure()
 {
     Figures f;
     f.rssKb = rssKb();
+    const struct mallinfo2 heap = mallinfo2();
+    f.heapKb = long((heap.uordblks + heap.hblkhd) / 1024);
+    f.heapFreeKb = long(heap.fordblks / 1024);
     f.fds = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
     QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
     // Timers the event loop holds (QTimers and objects' own startTimer), and QTimer objects alive.
@@ -106,17 +130,28 @@ Figures measure()
 
 void print(const char* when, const Figures& f)
 {
-    std::printf("%-28s RSS %7ld kB  fds %4d  event-loop timers %4d  QTimer objects %4d  widgets %6d\n", when, f.rssKb, f.fds, f.timers,
-                f.timerObjects, f.widgets);
+    std::printf("%-28s RSS %7ld kB  heap in use %7ld kB  free in arenas %6ld kB  fds %4d  event-loop timers %4d  "
+                "QTimer objects %4d  widgets %6d\n",
+                when, f.rssKb, f.heapKb, f.heapFreeKb, f.fds, f.timers, f.timerObjects, f.widgets);
     std::fflush(stdout);
 }
 
 class Session
 {
 public:
-    LandFixture land;
+    LandFixture land{options()};
     LandMember* anka = nullptr;
     LandMember* boris = nullptr;
+
+    // Two members typing and writing as fast as the bench drives them would hit the server's
+    // flood limits; this measures the client, not them.
+    static server::ServerOptions options()
+    {
+        server::ServerOptions o = LandFixture::defaultOptions();
+        o.limits.chat = {};
+        o.limits.mail = {};
+        return o;
+    }
 
     bool start()
     {
@@ -146,8 +181,17 @@ public:
         TChatD* b = chat(*boris);
         if (!a || !b)
             return false;
-        const int startA = a->model(0)->lineCount();
-        const int startB = b->model(0)->lineCount();
+        // Counted as they arrive: a list keeps only its scroll-back, so its length stops growing.
+        int arrivedA = 0;
+        int arrivedB = 0;
+        const QMetaObject::Connection countA =
+            QObject::connect(a->model(0), &QAbstractItemModel::rowsInserted, [&] { ++arrivedA; });
+        const QMetaObject::Connection countB =
+            QObject::connect(b->model(0), &QAbstractItemModel::rowsInserted, [&] { ++arrivedB; });
+        const auto done = qScopeGuard([&] {
+            QObject::disconnect(countA);
+            QObject::disconnect(countB);
+        });
         for (int i = 0; i < count; ++i) {
             TChatD* from = (i % 2 == 0) ? a : b;
             from->Edit1()->setText(QStringLiteral("riadok %1 z dlhej relácie").arg(i));
@@ -159,7 +203,7 @@ public:
                 return false;
         }
         return land.pump([&] {
-            return a->model(0)->lineCount() >= startA + count && b->model(0)->lineCount() >= startB + count;
+            return arrivedA >= count && arrivedB >= count;
         }, 120000);
     }
 
@@ -196,7 +240,12 @@ public:
         if (!land.pump([&] { return b && b->match().GameOver && land.server().boards().matches().empty(); }))
             return false;
         b->close();
-        land.pump([&] { return !a && !b; }, 2000);
+        // Closed from here, outside any event handler, the windows' deferred deletion waits for a
+        // pass of an event loop that processEvents never makes; a member's click on the close
+        // button is handled inside the loop, which deletes them on its next pass.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!land.pump([&] { return !a && !b; }, 2000))
+            return false;
         anka->prompts.clear();
         boris->prompts.clear();
         return true;
@@ -275,13 +324,25 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     installObjectHooks();
     QApplication app(argc, argv);
+    // As the program does: every window's title bar then shares one icon (without it each window
+    // brings its own default icon into Qt's pixmap cache).
+    QApplication::setWindowIcon(ClientIcon());
     QCommandLineParser parser;
     const QCommandLineOption lines(QStringLiteral("lines"), QString(), QStringLiteral("n"), QStringLiteral("10000"));
     const QCommandLineOption matches(QStringLiteral("matches"), QString(), QStringLiteral("n"), QStringLiteral("100"));
     const QCommandLineOption mails(QStringLiteral("mails"), QString(), QStringLiteral("n"), QStringLiteral("50"));
     const QCommandLineOption windows(QStringLiteral("windows"), QString(), QStringLiteral("n"), QStringLiteral("50"));
-    parser.addOptions({lines, matches, mails, windows});
+    // For a heap profiler: leave right after a phase without tearing anything down, so what is still
+    // held then shows as not freed; two runs that differ in one count, compared, show that phase's growth.
+    const QCommandLineOption endAfter(QStringLiteral("end-after"), QString(), QStringLiteral("warm-up|lines|matches|mails|windows"));
+    parser.addOptions({lines, matches, mails, windows, endAfter});
     parser.process(app);
+    const auto phaseDone = [&](const char* phase) {
+        if (parser.value(endAfter) != QLatin1String(phase))
+            return;
+        std::fflush(stdout);
+        std::_Exit(0);
+    };
 
     QElapsedTimer clock;
     clock.start();
@@ -291,14 +352,19 @@ int main(int argc, char* argv[])
         return 1;
     }
     // Warm-up: every kind of work once, so first-use allocations are behind us.
-    if (!s.chatLines(200) || !s.match() || !s.letter(*s.anka, *s.boris, 0) || !s.letter(*s.boris, *s.anka, 0)) {
-        std::fprintf(stderr, "warm-up failed\n");
+    const char* failed = !s.chatLines(200) ? "chat lines"
+                         : !s.match()      ? "a match"
+                         : !s.letter(*s.anka, *s.boris, 0) || !s.letter(*s.boris, *s.anka, 0) ? "a letter"
+                                                                                               : nullptr;
+    if (failed) {
+        std::fprintf(stderr, "warm-up failed at %s\n", failed);
         return 1;
     }
     s.cycleWindows(*s.anka, 2);
     s.settle();
     const Figures start = measure();
     print("after warm-up", start);
+    phaseDone("warm-up");
 
     const int nLines = parser.value(lines).toInt();
     if (!s.chatLines(nLines)) {
@@ -307,6 +373,7 @@ int main(int argc, char* argv[])
     }
     s.settle();
     print(qPrintable(QStringLiteral("after %1 chat lines").arg(nLines)), measure());
+    phaseDone("lines");
 
     const int nMatches = parser.value(matches).toInt();
     for (int i = 0; i < nMatches; ++i)
@@ -316,6 +383,7 @@ int main(int argc, char* argv[])
         }
     s.settle();
     print(qPrintable(QStringLiteral("after %1 matches").arg(nMatches)), measure());
+    phaseDone("matches");
 
     const int nMails = parser.value(mails).toInt();
     for (int i = 1; i <= nMails; ++i)
@@ -325,17 +393,29 @@ int main(int argc, char* argv[])
         }
     s.settle();
     print(qPrintable(QStringLiteral("after %1 letters each way").arg(nMails)), measure());
+    phaseDone("mails");
 
     const int rounds = parser.value(windows).toInt();
     const int kinds = s.cycleWindows(*s.anka, rounds);
     s.settle();
     const Figures end = measure();
     print(qPrintable(QStringLiteral("after %1 x %2 windows").arg(rounds).arg(kinds)), end);
+    phaseDone("windows");
 
     const double growth = start.rssKb > 0 ? 100.0 * double(end.rssKb - start.rssKb) / double(start.rssKb) : 0;
     std::printf("memory growth after warm-up: %+.1f %%  (goal under 10 %%)\n", growth);
+    std::printf("heap in use: %ld kB -> %ld kB (%+.1f %%)\n", start.heapKb, end.heapKb,
+                start.heapKb > 0 ? 100.0 * double(end.heapKb - start.heapKb) / double(start.heapKb) : 0);
     std::printf("file handles: %d -> %d, event-loop timers: %d -> %d, QTimer objects: %d -> %d\n", start.fds, end.fds,
                 start.timers, end.timers, start.timerObjects, end.timerObjects);
+    // What of the end figure is malloc keeping free pages rather than live data: handed back here,
+    // after the measurement, only to show the split.
+    malloc_trim(0);
+    const Figures trimmed = measure();
+    print("end, free pages handed back", trimmed);
+    std::printf("of the end RSS, %ld kB were free pages malloc kept; growth without them: %+.1f %%\n",
+                end.rssKb - trimmed.rssKb,
+                start.rssKb > 0 ? 100.0 * double(trimmed.rssKb - start.rssKb) / double(start.rssKb) : 0);
     std::printf("took %.1f s\n", double(clock.elapsed()) / 1000.0);
     std::fflush(stdout);
     qtHookData[3] = qtHookData[4] = 0;

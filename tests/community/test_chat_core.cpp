@@ -5,9 +5,11 @@
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 
+#include <QAbstractItemModelTester>
 #include <QRandomGenerator>
 #include <QtTest>
 #include <algorithm>
+#include <optional>
 
 using namespace zorvan;
 
@@ -77,6 +79,60 @@ private Q_SLOTS:
         QStringList expected;
         for (const ChatLine& l : arrived)
             expected << l.text;
+        QCOMPARE(rows(m), expected);
+    }
+
+    void scrollBackKeepsNewest_data() { insertMatchesFullSort_data(); }
+    // A list past its scroll-back drops the line that arrived first, whatever row it sits on, and
+    // keeps rows, selection and the returned row pointing at the right lines.
+    void scrollBackKeepsNewest()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, descending);
+        ChatOrder order;
+        ChatModel m(order);
+        // Watches the rows' signals once the list is about full (it is slow with thousands of rows).
+        std::optional<QAbstractItemModelTester> tester;
+        if (column == 0)
+            m.ChatikColumnClick(0);
+        order.descending = descending;
+        const int total = ChatModel::kScrollBack + 60;
+        QRandomGenerator rng(7);
+        QList<ChatLine> arrived;
+        QPersistentModelIndex kept, dropped;
+        for (int i = 0; i < total; ++i) {
+            const QString text = QStringLiteral("clen%1: %2 #%3").arg(rng.bounded(5)).arg(rng.bounded(3)).arg(i);
+            const QString time = timeText(rng.bounded(600));
+            if (i == ChatModel::kScrollBack - 3)
+                tester.emplace(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+            const int row = m.addLine(text, time, 0, false);
+            QCOMPARE(m.line(row).text, text);
+            if (i == 10)
+                dropped = m.index(row, 0);
+            if (i == 100)
+                kept = m.index(row, 1);
+            ChatLine l;
+            l.text = text;
+            l.textKey = ChatModel::textKey(text);
+            l.timeKey = ChatModel::timeKey(time);
+            arrived << l;
+        }
+        QCOMPARE(m.lineCount(), ChatModel::kScrollBack);
+        QVERIFY(!dropped.isValid());
+        QVERIFY(kept.isValid());
+        QCOMPARE(m.line(kept.row()).text, arrived.at(100).text);
+        arrived = arrived.mid(total - ChatModel::kScrollBack);
+        const auto type = column == 0 ? ChatModel::SortType::Text : ChatModel::SortType::Data;
+        std::stable_sort(arrived.begin(), arrived.end(), [&](const ChatLine& a, const ChatLine& b) {
+            const int c = ChatModel::ChatikCompare(a, b, type);
+            return descending ? c > 0 : c < 0;
+        });
+        QStringList expected;
+        for (const ChatLine& l : std::as_const(arrived))
+            expected << l.text;
+        QCOMPARE(rows(m), expected);
+        // Ties still go by arrival after lines were dropped: a re-sort changes nothing.
+        m.resort();
         QCOMPARE(rows(m), expected);
     }
 
