@@ -188,7 +188,9 @@ void LocalServer::handleContest(ServerConnection* c, const Packet& p)
         result.value = tries;
     } else {
         qint32 ms = 0;
-        if (!r.ReadInt32(ms) || !r.ReadByte(variant) || ms < 0 || variant < 1 || variant > 5)
+        // The typing test has five variants, Zezurudo three.
+        const int variants = p.type() == Msg::Datel ? 5 : 3;
+        if (!r.ReadInt32(ms) || !r.ReadByte(variant) || ms < 0 || variant < 1 || variant > variants)
             return;
         result.kind = p.type() == Msg::Datel ? 20 : 22;
         result.value = ms;
