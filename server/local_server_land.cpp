@@ -427,6 +427,9 @@ bool LocalServer::seedLand(QString* error)
 
     m_rounds.seed();
     m_moderatorPassword = ModeratedRounds::seedModerator(m_members);
+    // The same sample teacher writes and moderates quiz questions, so the land can show it all.
+    if (!m_moderatorPassword.isEmpty())
+        m_members.grantRights(QByteArrayLiteral("UCITELKA"), QuizShow::kAuthorRight | QuizShow::kVerifierRight);
 
     q.exec(QStringLiteral("INSERT INTO land_meta (key, value) VALUES ('seeded', '1')"));
     if (!db.commit()) {

@@ -647,6 +647,13 @@ private Q_SLOTS:
         MemberClient other;
         QVERIFY(other.connectTo(m_port));
         QVERIFY(!other.registerAs("ina", "heslo", cp(QStringLiteral("sovička"))));
+        // The sample teacher moderates rounds, writes quiz questions, files them as verified and
+        // moderates the quiz, so every one of these can be tried in a fresh land.
+        MemberClient teacher;
+        QVERIFY(teacher.connectTo(m_port));
+        QVERIFY(teacher.loginAs("ucitelka", m_server->seededModeratorPassword()));
+        QCOMPARE(teacher.record.rights() & (2 | QuizShow::kAuthorRight | QuizShow::kVerifierRight),
+                 2 | QuizShow::kAuthorRight | QuizShow::kVerifierRight);
         m_server.reset();
         start(db, true);
         QCOMPARE(m_server->news().newest(10).size(), 3);
