@@ -699,6 +699,7 @@ void LocalServer::handleIni(ServerConnection* c, const Packet& p, int kind)
         break;
     }
     const GameBoards::Match& m = taken.match;
+    m_rulesDraws.started(m);
     for (const qint32 side : {m.first, m.second}) {
         ServerConnection* to = online(side);
         if (!to)
@@ -736,6 +737,7 @@ void LocalServer::handleMove(ServerConnection* c, const Packet& p)
     m->drawOfferedBy = -1; // a move answers a draw offer, as the clients see it
     ++m->moves;
     m->lastMoveMs = QDateTime::currentMSecsSinceEpoch();
+    m_rulesDraws.moved(*m, c->member(), QByteArrayView(move).sliced(nick.size()));
     if (ServerConnection* to = online(m->opponentOf(c->member())))
         to->send(Msg::Matboj, m->number, PayloadWriter().WriteStr(int16Bytes(m->number) + move).take());
 }
@@ -787,8 +789,9 @@ void LocalServer::handleEnd(ServerConnection* c, const Packet& p)
     const GameBoards::Match* m = m_boards.match(qint16(number));
     if (!m || !m->hasPlayer(id))
         return;
-    // A draw needs the opponent's offer: a loser cannot turn a loss into a draw alone.
-    if (draw == 1 && m->drawOfferedBy != m->opponentOf(id))
+    // A draw needs the opponent's offer or a position the rules call a draw: a loser cannot turn a
+    // loss into a draw alone.
+    if (draw == 1 && m->drawOfferedBy != m->opponentOf(id) && !m_rulesDraws.isRulesDraw(m->number))
         return;
     // The loser reports; a draw is reported by the member who accepted it.
     const std::optional<GameBoards::Match> ended = m_boards.endMatch(qint16(number));

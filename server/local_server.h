@@ -21,6 +21,7 @@
 #include "quiz_show.h"
 #include "rate_limits.h"
 #include "results_store.h"
+#include "rules_draws.h"
 #include "server_connection.h"
 #include "server_limits.h"
 #include "solo_contests.h"
@@ -140,6 +141,7 @@ private:
     MemberStore m_members;
     ChatChannels m_channels;
     GameBoards m_boards;
+    RulesDraws m_rulesDraws{m_boards};
     QList<ServerConnection*> m_connections;
     QHash<qint32, ServerConnection*> m_online;
     QList<QByteArray> m_history;

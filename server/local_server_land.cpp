@@ -188,7 +188,9 @@ void LocalServer::handleContest(ServerConnection* c, const Packet& p)
         result.value = tries;
     } else {
         qint32 ms = 0;
-        if (!r.ReadInt32(ms) || !r.ReadByte(variant) || ms < 0 || variant < 1 || variant > 5)
+        // The typing test has five variants, Zezurudo three.
+        const int variants = p.type() == Msg::Datel ? 5 : 3;
+        if (!r.ReadInt32(ms) || !r.ReadByte(variant) || ms < 0 || variant < 1 || variant > variants)
             return;
         result.kind = p.type() == Msg::Datel ? 20 : 22;
         result.value = ms;
@@ -425,6 +427,9 @@ bool LocalServer::seedLand(QString* error)
 
     m_rounds.seed();
     m_moderatorPassword = ModeratedRounds::seedModerator(m_members);
+    // The same sample teacher writes and moderates quiz questions, so the land can show it all.
+    if (!m_moderatorPassword.isEmpty())
+        m_members.grantRights(QByteArrayLiteral("UCITELKA"), QuizShow::kAuthorRight | QuizShow::kVerifierRight);
 
     q.exec(QStringLiteral("INSERT INTO land_meta (key, value) VALUES ('seeded', '1')"));
     if (!db.commit()) {

@@ -170,7 +170,7 @@ int main(int argc, char* argv[])
         if (file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             file.write("UCITELKA " + password + "\n");
             file.close();
-            out << "sample moderator UCITELKA: password in " << file.fileName() << Qt::endl;
+            out << "sample moderator and quiz author UCITELKA: password in " << file.fileName() << Qt::endl;
         }
     }
     if (gpIn >= 0)

@@ -16,8 +16,10 @@ struct RateLimit
 
 struct ServerLimits
 {
-    // A connection that has not logged in after this long is closed.
-    int loginDeadlineMs = 30000;
+    // A connection that has not logged in after this long is closed. Long enough for a pupil to
+    // type a name and password, or fill in the registration form; the per-address and total caps
+    // on such connections bound what idle ones can hold.
+    int loginDeadlineMs = 120000;
     // All connections; 0: derived from the process's descriptor limit.
     int maxConnections = 0;
     // Connections that have not logged in yet, in total (0: half of maxConnections) and per address.

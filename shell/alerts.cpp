@@ -37,7 +37,7 @@ void Alerts::install()
     // A private line from someone this member ignores is not news.
     d.after(Msg::ICQ, [this](const Packet&, PayloadReader& r) {
         QByteArray line;
-        if (r.ReadStr(line) && m_context.muteList().contains(MuteList::senderOf(line)))
+        if (r.ReadStr(line) && m_context.muteList().mutes(line))
             return;
         raise();
     });

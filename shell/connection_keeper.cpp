@@ -5,6 +5,7 @@
 #include "login_flow.h"
 #include "main_form.h"
 #include "prompts.h"
+#include "protocol/messages.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -27,7 +28,11 @@ ConnectionKeeper::ConnectionKeeper(ClientContext& context, TMainForm& form)
     TSession& session = m_context.session();
     connect(&session, &TSession::connectionLost, this, &ConnectionKeeper::onLost);
     connect(&session, &TSession::connectFailed, this, &ConnectionKeeper::onConnectFailed);
-    connect(&session, &TSession::packetDropped, this, &ConnectionKeeper::onDropped);
+    // A login dropped while off line is sent again by itself: no reason to tell the member.
+    connect(&session, &TSession::packetDropped, this, [this](qint16 type) {
+        if (type != Msg::Prihlas)
+            onDropped();
+    });
 }
 
 int ConnectionKeeper::pauseMs(int attempt)
@@ -114,7 +119,9 @@ bool ConnectionKeeper::resumeLogin()
     m_attempt = 0;
     if (!wasOffline)
         return false;
-    const bool resume = m_wasLoggedIn;
+    // Logged in before the loss, or the gate was submitted while off line: the member has given
+    // the name and password already.
+    const bool resume = m_wasLoggedIn || m_form.loginFlow().loginUnsent();
     m_wasLoggedIn = false;
     // The new connection knows no member yet.
     m_context.MemberNumber = -1;

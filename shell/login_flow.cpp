@@ -52,8 +52,12 @@ int LoginFlow::LoginDialog()
     if (!writeVersion(version))
         return 0;
     record.setText(MemberRecord::FullName, version);
+    // The gate may have stayed open while the connection was lost: a request sent now is dropped,
+    // and the login goes out by itself once the connection stands again.
+    const bool offline = !m_context.session().isConnected();
     m_context.QueuePacket(Msg::Prihlas, record.loginPayload());
     keepCredentials();
+    m_loginUnsent = offline;
     return result;
 }
 
@@ -70,6 +74,7 @@ void LoginFlow::forgetCredentials()
     m_keptPassword.clear();
     m_keptName.clear();
     m_autoLoginPending = false;
+    m_loginUnsent = false;
 }
 
 bool LoginFlow::autoLogin()
@@ -86,6 +91,7 @@ bool LoginFlow::autoLogin()
     record.setText(MemberRecord::FullName, version);
     m_context.QueuePacket(Msg::Prihlas, record.loginPayload());
     m_autoLoginPending = true;
+    m_loginUnsent = false;
     setCaption(QStringLiteral("Zorvan - prihlasujem do systému ..."));
     return true;
 }

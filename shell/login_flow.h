@@ -39,6 +39,8 @@ public:
     bool autoLogin();
     // An automatic login was sent and not yet answered.
     bool autoLoginPending() const { return m_autoLoginPending; }
+    // The member submitted the gate while the connection was down; nothing reached the server.
+    bool loginUnsent() const { return m_loginUnsent; }
     void loginAnswered() { m_autoLoginPending = false; }
     bool registrationRunning() const { return m_registRunning; }
 
@@ -62,6 +64,7 @@ private:
     QByteArray m_keptName;
     QByteArray m_keptPassword;
     bool m_autoLoginPending = false;
+    bool m_loginUnsent = false;
     bool m_loopRunning = false;
     bool m_registRunning = false;
 };

@@ -1,6 +1,7 @@
 #include "mute_list.h"
 
 #include "protocol/cp1250.h"
+#include "protocol/text_helpers.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -95,6 +96,12 @@ QByteArray MuteList::senderOf(QByteArrayView lineText)
         head = head.first(arrow);
     head = head.trimmed();
     return usable(head) ? head.toByteArray() : QByteArray();
+}
+
+bool MuteList::mutes(QByteArrayView receivedLine) const
+{
+    const qsizetype separator = receivedLine.indexOf(kFieldSeparator);
+    return contains(senderOf(separator >= 0 ? receivedLine.sliced(separator + 1) : receivedLine));
 }
 
 } // namespace zorvan

@@ -31,6 +31,9 @@ public:
     // Who wrote a chat or private line: the text before ": " (and before "->" in a private
     // line), when it looks like a nick; empty otherwise.
     static QByteArray senderOf(QByteArrayView lineText);
+    // Whether a line as it arrives (a talk's line carries its tab's caption and the field
+    // separator first) comes from a member in the list.
+    bool mutes(QByteArrayView receivedLine) const;
 
 private:
     QString m_path;

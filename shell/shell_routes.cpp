@@ -6,6 +6,7 @@
 #include "dispatcher.h"
 #include "login_flow.h"
 #include "main_form.h"
+#include "mute_list.h"
 #include "prompts.h"
 #include "remote_command.h"
 #include "side_lists.h"
@@ -187,7 +188,10 @@ void ShellRoutes::chatSideEffects(const Packet& packet, bool publicLine)
             }
         }
     }
-    if (m_context.ChatBeepDue) {
+    // A line from an ignored member is no reason to beep; the beep stays due for the next one.
+    QByteArray line;
+    PayloadReader lineReader(packet.payload);
+    if (m_context.ChatBeepDue && lineReader.ReadStr(line) && !m_context.muteList().mutes(line)) {
         m_context.ChatBeepDue = false;
         m_form.restartTimer3();
         m_context.prompts().beep();

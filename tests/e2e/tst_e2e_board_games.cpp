@@ -1,8 +1,10 @@
-// Reversi, klobásky and pentamino between two real clients through the local server in this
+// Reversi, klobásky, pentamino and chess between two real clients through the local server in this
 // process, on loopback. The members take the boards from the "&Matboj" menu as they would, choose
 // the variant in the rules window and play by clicking; each match runs to its end, and the
 // losing client reports it.
 
+#include "games/chess/chess_install.h"
+#include "games/chess/t_sach.h"
 #include "games/framework/board_view.h"
 #include "games/framework/games_feature.h"
 #include "games/framework/games_install.h"
@@ -64,6 +66,13 @@ void clickCell(TPiskvor* w, int column, int row, Qt::MouseButton button = Qt::Le
 {
     BoardView* view = w->planeView(0);
     QTest::mouseClick(view, button, {}, view->cellRect(column, row).center());
+}
+
+// A chess move by clicks, "e2e4": the piece, then its target (the first side plays from below).
+void clickChessMove(TSach* w, const char* move)
+{
+    clickCell(w, move[0] - 'a', 8 - (move[1] - '0'));
+    clickCell(w, move[2] - 'a', 8 - (move[3] - '0'));
 }
 
 } // namespace
@@ -141,6 +150,7 @@ private slots:
             reversi::install(f);
             klobasky::install(f);
             pentamino::install(f);
+            chess::install(f);
             GamesFeature::install(f.context()).manualClocks = true;
         };
         m_anka = &m_land.add(QStringLiteral("anka"), QStringLiteral("Anka"), install);
@@ -173,6 +183,59 @@ private slots:
             checkEnd(anka, *m_anka, boris, *m_boris);
         else
             checkEnd(boris, *m_boris, anka, *m_anka);
+    }
+
+    // Stalemate is a draw the rules make: the stalemating client reports it without any offer,
+    // and the server, which follows the position, ends the match as a draw for both.
+    void chessStalemateIsADrawForBoth()
+    {
+        auto [anka, boris] = meet<TSach>(MainMenu::Sach, 1, QStringLiteral("Šach-Klasik (biely-Anka:Boris-čierny)"));
+        QVERIFY(anka && boris);
+        const char* line[] = {"e2e3", "a7a5", "d1h5", "a8a6", "h5a5", "h7h5", "h2h4", "a6h6", "a5c7", "f7f6",
+                              "c7d7", "e8f7", "d7b7", "d8d3", "b7b8", "d3h7", "b8c8", "f7g6", "c8e6"};
+        for (const char* move : line) {
+            TSach* mover = anka->match().MyTurn ? anka : boris;
+            TSach* other = mover == anka ? boris : anka;
+            clickChessMove(mover, move);
+            QVERIFY2(arrived(mover, other), move);
+            QVERIFY(anka->rules().board().sameCells(boris->rules().board()));
+        }
+        QVERIFY(pump([&] { return anka->match().GameOver && boris->match().GameOver; }));
+        QVERIFY(pump([&] { return m_land.server().boards().matches().empty(); }));
+        for (LandMember* m : {m_anka, m_boris}) {
+            QCOMPARE(m->prompts.shown().count(QStringLiteral("Tento súboj skončil remízou")), 1);
+            QVERIFY(!m->prompts.wasShown(QStringLiteral("Tento súboj si prehral")));
+        }
+        QVERIFY(anka->close());
+        QVERIFY(boris->close());
+        m_anka->prompts.clear();
+        m_boris->prompts.clear();
+    }
+
+    // A draw claimed in an ordinary position, without an offer, changes nothing: the match goes on.
+    void chessForgedDrawIsRefused()
+    {
+        auto [anka, boris] = meet<TSach>(MainMenu::Sach, 1, QStringLiteral("Šach-Klasik (biely-Anka:Boris-čierny)"));
+        QVERIFY(anka && boris);
+        for (const char* move : {"e2e4", "e7e5"}) {
+            TSach* mover = anka->match().MyTurn ? anka : boris;
+            clickChessMove(mover, move);
+            QVERIFY(arrived(mover, mover == anka ? boris : anka));
+        }
+        // Anka's client claims the draw the way a stalemate is reported.
+        anka->match().DrawAgreed = true;
+        anka->ReportEnd();
+        m_land.settle(500);
+        QCOMPARE(int(m_land.server().boards().matches().size()), 1);
+        QVERIFY(!boris->match().GameOver);
+        QVERIFY(!m_boris->prompts.wasShown(QStringLiteral("Tento súboj skončil remízou")));
+        // Boris gives up the match that is still running for him; that ends it on the server.
+        QVERIFY(anka->close());
+        m_boris->prompts.planAnswer(true);
+        QVERIFY(boris->close());
+        m_anka->prompts.clear();
+        m_boris->prompts.clear();
+        QVERIFY(pump([&] { return m_land.server().boards().matches().empty(); }));
     }
 
     void klobaskyToTheLastSausage()

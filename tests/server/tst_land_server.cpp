@@ -506,6 +506,9 @@ private Q_SLOTS:
         anka.send(Msg::Mind, bytes2(6, 1));
         anka.send(Msg::Mind, bytes2(30, 1)); // no such number of tries: ignored
         boris.send(Msg::Papkacik, PayloadWriter().WriteInt32(90000).WriteByte(1).take());
+        // Zezurudo has three variants; others are ignored.
+        for (const quint8 variant : {0, 4, 5})
+            anka.send(Msg::Papkacik, PayloadWriter().WriteInt32(50000).WriteByte(variant).take());
         // A round trip on each connection: every result above has been taken in.
         QVERIFY(table(boris, 22, 6).valid);
         QVERIFY(table(anka, 22, 6).valid);
@@ -522,6 +525,9 @@ private Q_SLOTS:
 
         t = table(anka, 21, 6);
         QCOMPARE(rowOf(t.rows, QStringLiteral("Anka")).value(3), QStringLiteral("1"));
+        t = table(anka, 22, 6);
+        QVERIFY(!rowOf(t.rows, QStringLiteral("Boris")).isEmpty());
+        QVERIFY(rowOf(t.rows, QStringLiteral("Anka")).isEmpty());
 
         t = table(anka, 254, 6);
         row = rowOf(t.rows, QStringLiteral("Anka"));
@@ -641,6 +647,13 @@ private Q_SLOTS:
         MemberClient other;
         QVERIFY(other.connectTo(m_port));
         QVERIFY(!other.registerAs("ina", "heslo", cp(QStringLiteral("sovička"))));
+        // The sample teacher moderates rounds, writes quiz questions, files them as verified and
+        // moderates the quiz, so every one of these can be tried in a fresh land.
+        MemberClient teacher;
+        QVERIFY(teacher.connectTo(m_port));
+        QVERIFY(teacher.loginAs("ucitelka", m_server->seededModeratorPassword()));
+        QCOMPARE(teacher.record.rights() & (2 | QuizShow::kAuthorRight | QuizShow::kVerifierRight),
+                 2 | QuizShow::kAuthorRight | QuizShow::kVerifierRight);
         m_server.reset();
         start(db, true);
         QCOMPARE(m_server->news().newest(10).size(), 3);

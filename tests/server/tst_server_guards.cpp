@@ -472,6 +472,64 @@ private Q_SLOTS:
         QVERIFY(m_server->boards().matches().empty());
     }
 
+    // A chess draw without an offer stands only when the relayed moves end in a stalemate: the
+    // client that makes the stalemating move reports it without offering anything. Each move is
+    // its sender ('w' the side that moves first, 'b' the other) and its squares.
+    void chessDrawWithoutAnOffer_data()
+    {
+        QTest::addColumn<QByteArrayList>("moves");
+        QTest::addColumn<bool>("accepted");
+        const QByteArrayList stalemate{"we2e3", "ba7a5", "wd1h5", "ba8a6", "wh5a5", "bh7h5", "wh2h4",
+                                       "ba6h6", "wa5c7", "bf7f6", "wc7d7", "be8f7", "wd7b7", "bd8d3",
+                                       "wb7b8", "bd3h7", "wb8c8", "bf7g6", "wc8e6"};
+        QTest::newRow("stalemate") << stalemate << true;
+        QTest::newRow("one move short") << stalemate.mid(0, stalemate.size() - 1) << false;
+        QByteArrayList outOfTurn = stalemate;
+        outOfTurn.removeAt(outOfTurn.size() - 2); // the first side's last two moves follow each other
+        QTest::newRow("last move out of turn") << outOfTurn << false;
+        QByteArrayList refused = stalemate;
+        refused[0] = "we2e5"; // refused by the rules: the queen's road to h5 stays closed
+        QTest::newRow("a refused move on the way") << refused << false;
+        QTest::newRow("opening position") << QByteArrayList{"we2e4", "be7e5"} << false;
+    }
+
+    void chessDrawWithoutAnOffer()
+    {
+        QFETCH(QByteArrayList, moves);
+        QFETCH(bool, accepted);
+        start(quiet());
+        MemberClient* jano = member("Jano");
+        MemberClient* fero = member("Fero");
+        jano->sendWithMember(Msg::SachIni, 1, QByteArray(1, '\x01'));
+        fero->sendWithMember(Msg::SachIni, 1, QByteArray(1, '\x01'));
+        QVERIFY(fero->waitFor(Msg::SachIni));
+        const GameBoards::Match match = m_server->boards().matches().begin()->second;
+        MemberClient* white = match.first == jano->member ? jano : fero;
+        MemberClient* black = white == jano ? fero : jano;
+        for (const QByteArray& m : std::as_const(moves)) {
+            MemberClient* mover = m[0] == 'w' ? white : black;
+            MemberClient* other = mover == white ? black : white;
+            const int from = (8 - (m[2] - '0')) * 8 + (m[1] - 'a');
+            QByteArray text = mover->nick;
+            text.append(char(m[3] - 'a')).append(char(8 - (m[4] - '0'))).append(char(from)).append("900");
+            const int before = other->countOf(Msg::Matboj);
+            mover->sendWithMember(Msg::Matboj, match.number, str(text));
+            QVERIFY(other->waitFor(Msg::Matboj, before + 1));
+        }
+        const QByteArray draw = PayloadWriter().WriteInt32(match.number).WriteByte(2).WriteByte(1).take();
+        white->send(Msg::KoniecMatboj, draw);
+        if (accepted) {
+            QVERIFY(black->waitFor(Msg::KoniecMatboj));
+            QCOMPARE(black->ofType(Msg::KoniecMatboj).last().payload, draw);
+            QVERIFY(m_server->boards().matches().empty());
+            return;
+        }
+        black->send(Msg::Chat, str(black->nick + ": ahoj"));
+        QVERIFY(waitUntil([&] { return white->lines(Msg::Chat).contains(black->nick + ": ahoj"); }));
+        QCOMPARE(black->countOf(Msg::KoniecMatboj), 0);
+        QCOMPARE(int(m_server->boards().matches().size()), 1);
+    }
+
     void databaseIsTheOwnersAlone()
     {
         start(quiet());

@@ -125,23 +125,35 @@ void TestAlertsSettings::muteListFile()
     QVERIFY(!none.save());
 }
 
+// Zlobko is ignored in every row: his lines, public or private, in the chat or a talk's tab,
+// neither flash, play the alert nor beep as a chat line after a quiet while does.
 void TestAlertsSettings::alertsOnlyWhenInactive_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QByteArray>("payload");
-    QTest::newRow("private line") << int(Msg::ICQ) << chatLine("Peter->Jano: ahoj");
-    QTest::newRow("important message") << int(Msg::Message) << str("Server sa reštartuje");
-    QTest::newRow("new mail") << int(Msg::NovaPosta) << QByteArray();
-    QTest::newRow("match start") << int(Msg::SachIni) << str("\x01\x05\x00\x02\x00xPeter");
-    QTest::newRow("moderated task") << int(Msg::Moderator) << QByteArray(4, '\0');
+    QTest::addColumn<bool>("calls");
+    QTest::addColumn<bool>("beeps");
+    QTest::newRow("private line") << int(Msg::ICQ) << chatLine("Peter->Jano: ahoj") << true << true;
+    QTest::newRow("important message") << int(Msg::Message) << str("Server sa reštartuje") << true << false;
+    QTest::newRow("new mail") << int(Msg::NovaPosta) << QByteArray() << true << false;
+    QTest::newRow("match start") << int(Msg::SachIni) << str("\x01\x05\x00\x02\x00xPeter") << true << false;
+    QTest::newRow("moderated task") << int(Msg::Moderator) << QByteArray(4, '\0') << true << false;
+    QTest::newRow("public line") << int(Msg::Chat) << chatLine("Eva: ahoj") << false << true;
+    QTest::newRow("ignored member's private line") << int(Msg::ICQ) << chatLine("Zlobko->Jano: ahoj") << false << false;
+    QTest::newRow("ignored member's line in a talk")
+        << int(Msg::ICQ) << chatLine(QByteArray("Trieda\x05ZLOBKO: ahoj")) << false << false;
+    QTest::newRow("ignored member's public line") << int(Msg::Chat) << chatLine("Zlobko: ahoj") << false << false;
 }
 
 void TestAlertsSettings::alertsOnlyWhenInactive()
 {
     QFETCH(int, type);
     QFETCH(QByteArray, payload);
+    QFETCH(bool, calls);
+    QFETCH(bool, beeps);
     Client c;
     QVERIFY(c.logIn("Jano"));
+    QVERIFY(c.ctx().muteList().add("Zlobko"));
     bool active = true;
     c.form->alerts().isActive = [&] { return active; };
     QVERIFY(c.deliver(qint16(type), 7, payload));
@@ -149,11 +161,18 @@ void TestAlertsSettings::alertsOnlyWhenInactive()
     QCOMPARE(c.form->alerts().sounds(), 0);
     active = false;
     QVERIFY(c.deliver(qint16(type), 7, payload));
-    QCOMPARE(c.form->alerts().flashes(), 1);
-    QCOMPARE(c.form->alerts().sounds(), 1);
+    QCOMPARE(c.form->alerts().flashes(), calls ? 1 : 0);
+    QCOMPARE(c.form->alerts().sounds(), calls ? 1 : 0);
     // A public line is no reason to call the member.
     QVERIFY(c.deliver(Msg::Chat, 7, chatLine("Eva: ahoj")));
-    QCOMPARE(c.form->alerts().flashes(), 1);
+    QCOMPARE(c.form->alerts().flashes(), calls ? 1 : 0);
+
+    // After a quiet while a chat line beeps once; an ignored member's line leaves the beep due.
+    const int before = c.prompts.beeps();
+    c.ctx().ChatBeepDue = true;
+    QVERIFY(c.deliver(qint16(type), 7, payload));
+    QCOMPARE(c.prompts.beeps() - before, beeps ? 1 : 0);
+    QCOMPARE(c.ctx().ChatBeepDue, !beeps);
 }
 
 void TestAlertsSettings::switchedOffAlertsStayQuiet()

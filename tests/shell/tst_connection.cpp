@@ -14,6 +14,7 @@
 #include "shell/main_form.h"
 #include "shell/prihlas_dlg.h"
 #include "tests/games/framework/game_client.h"
+#include "tests/support/real_prompts.h"
 
 #include <QAction>
 #include <QDir>
@@ -25,6 +26,7 @@
 
 using namespace zorvan;
 using zorvan::test::GameClient;
+using zorvan::test::ModalDriver;
 using zorvan::test::waitUntil;
 
 namespace {
@@ -106,6 +108,8 @@ private slots:
     void matchEndsAsInterruptedWithoutSending();
     void requestsWhileOfflineAreDroppedAndTold();
     void memberWhoStayedOfflineGetsTheGateAgain();
+    void gateStaysOpenAcrossAReconnect_data();
+    void gateStaysOpenAcrossAReconnect();
 };
 
 void TestConnection::pausesGrowToAMinute()
@@ -250,6 +254,72 @@ void TestConnection::memberWhoStayedOfflineGetsTheGateAgain()
     QVERIFY(c.peer.waitForClients(2, 8000));
     QVERIFY(waitUntil([&] { return c.prompts.dialogs().count("TPrihlasDlg") == 2; }, 8000));
     QVERIFY(c.peer.packetsOfType(Msg::Prihlas).isEmpty());
+}
+
+// The server closes a connection that has not logged in for a while, so a pupil still typing at
+// the gate loses it under the open dialog and the client gets it back. Whether the member submits
+// after that or while still off line, the login goes out on the new connection only, once, and
+// the member gets in.
+void TestConnection::gateStaysOpenAcrossAReconnect_data()
+{
+    QTest::addColumn<bool>("submitOffline");
+    QTest::newRow("submitted after the reconnect") << false;
+    QTest::newRow("submitted while off line") << true;
+}
+
+void TestConnection::gateStaysOpenAcrossAReconnect()
+{
+    QFETCH(bool, submitOffline);
+    Client c;
+    c.prompts.real = true;
+    c.prompts.realDialogs = {QStringLiteral("TPrihlasDlg")};
+    c.form->startTimers();
+
+    int gates = 0;
+    bool reconnectedUnderGate = false;
+    ModalDriver driver;
+    driver.act = [&](QWidget* modal, int) {
+        auto* gate = qobject_cast<TPrihlasDlg*>(modal);
+        if (!gate)
+            return true; // a message box
+        if (++gates > 1)
+            return true; // the gate again would mean the member has to type once more
+        gate->Meno()->setText("jano");
+        gate->Heslo()->setText("tajne");
+        if (submitOffline)
+            c.peer.stopListening();
+        c.peer.disconnectClient(0);
+        if (!waitUntil([&] { return c.keeper().offline(); }))
+            return true;
+        if (!submitOffline)
+            reconnectedUnderGate = c.peer.waitForClients(2, 8000) &&
+                                   waitUntil([&] { return !c.keeper().offline(); }, 8000) && gate->isVisible();
+        gate->done(TPrihlasDlg::LogIn);
+        // The gate is one dialog shown again and again: let the driver see it if it comes back.
+        gate->setProperty("zorvanDriven", false);
+        if (submitOffline)
+            QTimer::singleShot(300, &c.peer, [&] { c.peer.listenAgain(); });
+        return false;
+    };
+    c.form->start();
+    QVERIFY(waitUntil([&] { return !c.peer.packetsOfType(Msg::Prihlas, 1).isEmpty(); }, 15000));
+    QCOMPARE(gates, 1);
+    QCOMPARE(c.prompts.realRuns(), 1);
+    if (!submitOffline)
+        QVERIFY(reconnectedUnderGate);
+    const Packet prihlas = c.peer.packetsOfType(Msg::Prihlas, 1).first();
+    QCOMPARE(loginName(prihlas), QByteArray("JANO"));
+    QCOMPARE(loginPassword(prihlas), QByteArray("TAJNE"));
+    QVERIFY(c.peer.packetsOfType(Msg::Prihlas, 0).isEmpty());
+    QVERIFY(!c.prompts.wasShown(ConnectionKeeper::droppedText()));
+
+    c.peer.send(Msg::PrihlasOk, 7, -1, Client::record("Jano").bytes(), 1);
+    QVERIFY(waitUntil([&] { return c.ctx().loggedIn(); }));
+    QCOMPARE(c.form->windowTitle(), QStringLiteral("Zorvan - Vitaj Jano"));
+    QTest::qWait(300);
+    QCOMPARE(c.peer.packetsOfType(Msg::Prihlas, 1).size(), 1);
+    QCOMPARE(gates, 1);
+    c.form->stopTimers();
 }
 
 QTEST_MAIN(TestConnection)
