@@ -48,6 +48,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -179,9 +180,18 @@ Client* client = nullptr;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Warnings of the offscreen platform and the media backend would bury libFuzzer's lines.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+            abort();
+        }
+    });
     // Never destroyed: tearing Qt down in the exit handlers, behind libFuzzer's back and after
     // Qt's own globals, crashes after the last input.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // as the program: the portal may start
     new QApplication(*argc, *argv);
+    QApplication::setApplicationName(QStringLiteral("Zorvan"));
     client = new Client;
     return 0;
 }

@@ -33,6 +33,23 @@ using zorvan::test::MemberClient;
 
 namespace {
 
+// The member field of an Ini that asks for the board list.
+constexpr qint32 kBoardListRequest = 4;
+
+// The number of the match a member's last Ini of this type started; 0 without one.
+qint32 matchNumber(const MemberClient& c, qint16 iniType)
+{
+    const QList<Packet> inis = c.ofType(iniType);
+    for (qsizetype i = inis.size() - 1; i >= 0; --i) {
+        PayloadReader r(inis.at(i).payload);
+        QByteArray start;
+        // Variant, int16 number, picture, side, opponent.
+        if (r.ReadStr(start) && start.size() >= 3)
+            return qint16(quint8(start[1]) | (quint8(start[2]) << 8));
+    }
+    return 0;
+}
+
 // libFuzzer's -max_len in scripts/fuzz; a longer seed would be cut.
 constexpr qsizetype kMaxSeed = 16384;
 
@@ -220,10 +237,27 @@ int main(int argc, char* argv[])
     }
     settle();
 
+    // A moderator: the right counts from the next login.
+    MemberClient miraFirst;
+    MemberClient mira;
+    if (!miraFirst.connectTo(port) || !miraFirst.registerAs("mira", "heslo", "Mira") ||
+        !server.members().grantRights("MIRA", 2)) {
+        std::fprintf(stderr, "the moderator could not join the land\n");
+        return 1;
+    }
+    miraFirst.disconnectNow();
+    settle();
+    if (!mira.connectTo(port) || !mira.loginAs("mira", "heslo")) {
+        std::fprintf(stderr, "the moderator could not log in again\n");
+        return 1;
+    }
+    settle();
+
     anka.send(Msg::Chat, str(toCp1250(QStringLiteral("Anka: ahoj všetci"))));
     anka.send(Msg::ICQ, str(toCp1250(QStringLiteral("Anka->Boris: ideš hrať?"))));
     anka.send(Msg::ICQChannel, str("\x01Kruzok"));
-    anka.send(Msg::Message, str("\x05Pozor"));
+    mira.send(Msg::Message, str("\x05Pozor"));
+    mira.send(Msg::Message, str(toCp1250(QStringLiteral("Anka\x05Príď do školy"))));
     settle();
     // Letters: one for everybody, one for Boris alone; then both ask for the news.
     auto letter = [](char folder, const QByteArray& recipient, const QString& subject) {
@@ -238,17 +272,31 @@ int main(int argc, char* argv[])
         c->send(Msg::Posta, PayloadWriter().WriteInt32(0).WriteInt32(0).take());
     settle();
 
-    // A match on every board: Anka sits down first, Boris joins.
+    // A match on every board: the board list, Anka sits down first, Boris joins. The gomoku match
+    // gets a move, a draw offer and a complaint before it ends.
     for (int kind = 0; kind < kGameKinds; ++kind) {
-        anka.sendWithMember(gameSelMessage(kind), 0);
+        anka.sendWithMember(gameIniMessage(kind), kBoardListRequest);
         anka.sendWithMember(gameIniMessage(kind), 1, QByteArray(1, '\x01'));
         settle(60);
+        boris.sendWithMember(gameIniMessage(kind), kBoardListRequest);
         boris.sendWithMember(gameIniMessage(kind), 1, QByteArray(1, '\x01'));
         settle(100);
-        anka.send(Msg::KoniecMatboj, PayloadWriter().WriteInt32(0).WriteByte(0).WriteByte(0).take());
-        boris.send(Msg::KoniecMatboj, PayloadWriter().WriteInt32(0).WriteByte(0).WriteByte(0).take());
+        const qint32 number = matchNumber(anka, gameIniMessage(kind));
+        if (kind == 0 && number > 0) {
+            anka.sendWithMember(Msg::Matboj, number, str("Anka\x05\x05x"));
+            boris.send(Msg::Remiza, PayloadWriter().WriteInt32(number).take());
+            boris.send(Msg::MatbojStazuj, PayloadWriter().WriteInt32(number).WriteStr("Anka podvadza").take());
+            settle(60);
+        }
+        anka.send(Msg::KoniecMatboj, PayloadWriter().WriteInt32(number).WriteByte(0).WriteByte(0).take());
+        boris.send(Msg::KoniecMatboj, PayloadWriter().WriteInt32(number).WriteByte(0).WriteByte(0).take());
         settle(60);
     }
+    // A hangman puzzle for everybody else, and Boris's guess reported back.
+    anka.send(Msg::SibenicaIni, PayloadWriter().WriteStr("Anka:Zviera").WriteStr("PES").WriteByte(9).take());
+    settle(60);
+    boris.send(Msg::Sibenica, str("AnkaE"));
+    settle(60);
     // Results, the contests and the land's other corners.
     anka.send(Msg::Datel, PayloadWriter().WriteInt32(24500).WriteByte(1).take());
     anka.send(Msg::Mind, QByteArray("\x06\x01", 2));
@@ -257,12 +305,18 @@ int main(int argc, char* argv[])
     anka.send(Msg::ZorBoj, QByteArray(1, char(6)));
     anka.send(Msg::GrandPrixI);
     anka.send(Msg::Hlasuj, QByteArray(1, '\0'));
-    anka.send(Msg::Milionar);
+    anka.send(Msg::Milionar, QByteArray(1, char(0x3C)));
     anka.send(Msg::MilionIni);
     anka.send(Msg::MilionUlohy);
     anka.send(Msg::Naboj, PayloadWriter().WriteInt32(0).WriteInt32(0).take());
     anka.send(Msg::MalKriz, PayloadWriter().WriteInt16(1).take());
     settle(400);
+
+    // A moderated round: a task for everybody, Anka's answer, the evaluation.
+    mira.send(Msg::Chat, str("Mira: /uloha 1"));
+    settle(200);
+    mira.send(Msg::Chat, str("Mira: /riesenie"));
+    settle(200);
 
     writeDispatcherSeeds(dispatcherDir, anka, QStringLiteral("anka"));
     writeDispatcherSeeds(dispatcherDir, boris, QStringLiteral("boris"));
