@@ -3,10 +3,11 @@
 // the quiz, the poll and the puzzle tasks; every packet the server sends them is kept. Remote
 // commands, which only an operator's server sends, are built here for every window they open.
 //
-//   fuzz_record_seeds <seeds folder>   (writes <folder>/dispatcher and <folder>/naboj_tasks)
+//   fuzz_record_seeds <seeds folder>   (writes <folder>/dispatcher, mail_cache and naboj_tasks)
 
 #include "member_client.h"
 
+#include "community/mail_store.h"
 #include "community/prispevok.h"
 #include "contests/naboj/naboj_files.h"
 #include "protocol/cp1250.h"
@@ -144,6 +145,38 @@ void writeRemoteSeeds(const QString& dir, const QByteArray& login)
     }
 }
 
+// A member's mail files after the land's news reached them, the last news behind them, in
+// fuzz_mail_cache's layout: private file, 0xFF 0x00 0xFF, public cache, 0xFF 0x00 0xFF, payload.
+void writeMailSeeds(const QString& dir, const MemberClient& c, const QString& who)
+{
+    QTemporaryDir home;
+    const QString privatePath = home.filePath(QStringLiteral("postic.dat"));
+    const QString publicPath = home.filePath(QStringLiteral("postc.dat"));
+    QByteArray last;
+    {
+        MailStore store(c.nick, privatePath, publicPath, home.filePath(QStringLiteral("temp.dat")));
+        store.load();
+        for (const Packet& p : c.received()) {
+            if (p.type() == Msg::Posta) {
+                PayloadReader r(p.payload);
+                store.PrijmiZmeny(r);
+                store.UzavriSpravu();
+                last = p.payload;
+            } else if (p.type() == Msg::PostaSukr) {
+                store.UlozSukromnu(MailStore::serverLines(p.payload), true);
+                last = p.payload;
+            }
+        }
+    }
+    auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray sep("\xFF\x00\xFF", 3);
+    write(QDir(dir).filePath(who + QStringLiteral("-files")), read(privatePath) + sep + read(publicPath) + sep + last);
+    write(QDir(dir).filePath(who + QStringLiteral("-fresh")), sep + sep + last);
+}
+
 // The task file as the client keeps it, of the first `count` lines.
 QByteArray taskFile(const QList<QByteArray>& lines, qsizetype count)
 {
@@ -214,6 +247,8 @@ int main(int argc, char* argv[])
     const QDir seeds(QString::fromLocal8Bit(argv[1]));
     const QString dispatcherDir = seeds.filePath(QStringLiteral("dispatcher"));
     const QString nabojDir = seeds.filePath(QStringLiteral("naboj_tasks"));
+    const QString mailDir = seeds.filePath(QStringLiteral("mail_cache"));
+    QDir().mkpath(mailDir);
     QDir().mkpath(dispatcherDir);
     QDir().mkpath(nabojDir);
 
@@ -328,6 +363,8 @@ int main(int argc, char* argv[])
         }
     writeRemoteSeeds(dispatcherDir, login);
     writeNabojSeeds(nabojDir, server.puzzles());
+    writeMailSeeds(mailDir, anka, QStringLiteral("anka"));
+    writeMailSeeds(mailDir, boris, QStringLiteral("boris"));
     std::printf("seeds written to %s\n", qPrintable(seeds.path()));
     return 0;
 }
