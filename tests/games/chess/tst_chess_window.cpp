@@ -278,7 +278,7 @@ private slots:
         QVERIFY(at(p.window, "b8").isEmpty());
     }
 
-    // The real variant dialog stays open over a second while the new window's clock ticks: the
+    // The variant dialog stays open over a second while the new window's clock ticks: the
     // window, whose draw button does not exist yet, must come through.
     void variantDialogOpenWhileTheClockTicks()
     {
@@ -287,16 +287,10 @@ private slots:
         games::install(c.ctx());
         chess::install(c.ctx());
         c.games().manualClocks = false;
-        c.prompts.real = true;
-        c.prompts.realDialogs = {QStringLiteral("TPravidla")};
-        zorvan::test::ModalDriver driver;
-        driver.act = [&](QWidget* modal, int) {
-            QTest::qWait(1300);
-            return modal->objectName() == QStringLiteral("TPravidla");
-        };
+        c.prompts.planDialog(QStringLiteral("TPravidla"), 0, [](QDialog&) { QTest::qWait(1300); });
         auto* window = qobject_cast<TSach*>(c.games().CreateGameWindow(GameKind::Sach, 1));
         QVERIFY(window);
-        QCOMPARE(c.prompts.realRuns(), 1);
+        QVERIFY(c.prompts.dialogs().contains(QStringLiteral("TPravidla")));
         QCOMPARE(window->BtnRemizy()->text(), QStringLiteral("Remíza ?"));
     }
 
