@@ -32,6 +32,10 @@ void NabojTasks::clearTasks()
     m_columnPointer = 0;
     m_insertionLine = 0;
     checksum = 0;
+    // Rebuilt lines are read as a fresh file would be: no section open, no version yet.
+    version = 0;
+    m_letter = 0;
+    m_ignoreSection = false;
 }
 
 void NabojTasks::clear()
@@ -41,9 +45,6 @@ void NabojTasks::clear()
     currentCrossword = -1;
     currentMiniature = -1;
     cellsDirty = false;
-    version = 0;
-    m_letter = 0;
-    m_ignoreSection = false;
 }
 
 int NabojTasks::sectionOfLetter(char letter)

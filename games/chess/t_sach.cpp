@@ -168,6 +168,9 @@ void TSach::DrawOffered()
 
 void TSach::showDrawOffer()
 {
+    // The variant is asked for before the buttons exist, and the clock ticks while it is.
+    if (!m_btnRemizy)
+        return;
     QFont f = m_btnRemizy->font();
     const MatchState& m = match();
     if (m.DrawOffer != 0) {

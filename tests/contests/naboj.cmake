@@ -1,6 +1,8 @@
 zorvan_add_test(tst_naboj_core
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_naboj_core.cpp
     LIBS zorvan_contests_naboj_core)
+# Inputs fuzz_naboj_tasks found, replayed through its checks.
+target_compile_definitions(tst_naboj_core PRIVATE ZORVAN_NABOJ_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures/naboj")
 
 if(TARGET zorvan_contests_puzzles AND TARGET zorvan_testsupport_gui)
   zorvan_add_test(tst_naboj_window

@@ -6,10 +6,12 @@
 #include "contests/naboj/crossword.h"
 #include "contests/naboj/naboj_files.h"
 #include "contests/naboj/naboj_tasks.h"
+#include "fuzz/naboj_tasks_check.h"
 #include "protocol/cp1250.h"
 #include "protocol/payload.h"
 #include "protocol/text_helpers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -238,7 +240,8 @@ private Q_SLOTS:
 
         // An offset below the file's size: every line is new, the marks stay.
         QVERIFY(files.receive(answer(10, kSmallCrossword), t));
-        QCOMPARE(files.requestWord(), qint32(fileSize(kSmallCrossword) | (2 << 24)));
+        // Lines without a version header: the request word names none, as the file read again would.
+        QCOMPARE(files.requestWord(), qint32(fileSize(kSmallCrossword)));
         QVERIFY(t.section(NabojTasks::Matika).isEmpty());
         QCOMPARE(t.crosswords().size(), 1);
         QVERIFY(t.crosswords().at(0).remark.isEmpty());
@@ -247,12 +250,34 @@ private Q_SLOTS:
         for (const QByteArray& l : kSmallCrossword)
             AddTextBytes(l, rebuilt);
         QCOMPARE(t.checksum, rebuilt);
+        // The rebuilt lines start afresh: a line before any header belongs to no section.
+        QVERIFY(files.receive(answer(10, {"1B Baltik", "Kresli"}), t));
+        QVERIFY(files.receive(answer(0, {"bez hlavicky"}), t));
+        QVERIFY(t.section(NabojTasks::Baltik).isEmpty());
+        QCOMPARE(t.version, quint8(0));
 
         // A payload cut inside a line keeps the whole lines before it.
         QByteArray cut = answer(qint32(fileSize(kSmallCrossword)), {cp("1F Šifra"), "ABC"});
         cut.chop(2);
         QVERIFY(files.receive(cut, t));
         QCOMPARE(t.section(NabojTasks::Sifry), QStringList{"1F Šifra"});
+    }
+
+    // Inputs the fuzzer found, each run through its checks again.
+    void fuzzFindings_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QDir dir(QStringLiteral(ZORVAN_NABOJ_FIXTURES));
+        for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+            QTest::newRow(qPrintable(name)) << dir.filePath(name);
+    }
+
+    void fuzzFindings()
+    {
+        QFETCH(QString, path);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(zorvan::fuzz::checkNabojInput(f.readAll()), QString());
     }
 
     void taskFileThatCannotBeWritten()

@@ -278,6 +278,22 @@ private slots:
         QVERIFY(at(p.window, "b8").isEmpty());
     }
 
+    // The variant dialog stays open over a second while the new window's clock ticks: the
+    // window, whose draw button does not exist yet, must come through.
+    void variantDialogOpenWhileTheClockTicks()
+    {
+        GameClient c;
+        QVERIFY(c.logIn("Jano", 21));
+        games::install(c.ctx());
+        chess::install(c.ctx());
+        c.games().manualClocks = false;
+        c.prompts.planDialog(QStringLiteral("TPravidla"), 0, [](QDialog&) { QTest::qWait(1300); });
+        auto* window = qobject_cast<TSach*>(c.games().CreateGameWindow(GameKind::Sach, 1));
+        QVERIFY(window);
+        QVERIFY(c.prompts.dialogs().contains(QStringLiteral("TPravidla")));
+        QCOMPARE(window->BtnRemizy()->text(), QStringLiteral("Remíza ?"));
+    }
+
     void opponentsPromotionNeedsNoDialog()
     {
         Player p;
