@@ -75,7 +75,7 @@ struct Figures
 {
     long rssKb = 0;
     long heapKb = 0; // bytes malloc has handed out and not had back, all arenas
-    long heapFreeKb = 0; // free chunks malloc keeps inside its arenas (part of RSS)
+    long heapFreeKb = 0; // free chunks malloc keeps inside its arenas (counted in RSS)
     int fds = 0;
     int timers = 0;
     int timerObjects = 0;
