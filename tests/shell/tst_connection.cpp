@@ -468,7 +468,7 @@ void TestConnection::groupsAndForumNewsAfterAReturn()
 {
     Client c;
     QVERIFY(c.logInThroughGate());
-    auto* chat = c.ctx().activities().windowAs<TChatD>(ActivityId::Chat);
+    auto* chat = qobject_cast<TChatD*>(c.ctx().activities().open(ActivityId::Chat));
     QVERIFY(chat);
     QVERIFY(c.deliver(Msg::ICQChannel, 7, str("\x01Sachisti")));
     QVERIFY(c.deliver(Msg::ICQChannel, 7, str("\x02Tajna")));
