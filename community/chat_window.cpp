@@ -76,10 +76,11 @@ TChatD::TChatD(ClientContext& context, QWidget* parent) : TBasicChild(context, p
     resize(300, 200);
 }
 
-void TChatD::addTab(const QString& caption)
+void TChatD::addTab(const QString& caption, int kind)
 {
     Tab tab;
     tab.caption = caption;
+    tab.kind = kind;
     tab.model = new ChatModel(m_order, this);
     tab.model->setRoleProvider([](const ChatLine& line, int column, int role) -> QVariant {
         if (role == Qt::DecorationRole && column == ChatModel::ColumnText)
@@ -206,10 +207,45 @@ QString TChatD::invitationText()
 
 void TChatD::ICQChannel(int code, const QString& name)
 {
-    if (code >= 1 && code <= 3)
-        addTab(name);
-    else if (code == 4)
+    if (code >= 1 && code <= 3) {
+        // The answer to a rejoin: the tab is there already, with its lines.
+        if (m_rejoining.removeOne(name)) {
+            for (int i = 1; i < m_tabs.size(); ++i)
+                if (m_tabs.at(i).caption == name)
+                    return;
+        }
+        addTab(name, code);
+    } else if (code == 4)
         ZavriKanal(name);
+}
+
+QByteArray TChatD::partnerOf(const QString& caption) const
+{
+    const QByteArray raw = toCp1250(caption);
+    const QByteArray own = context().nick();
+    for (const QByteArray& nick : m_partners)
+        if (nick != own && raw.contains(nick))
+            return nick;
+    return {};
+}
+
+void TChatD::connectionResumed()
+{
+    m_rejoining.clear();
+    for (int i = 1; i < m_tabs.size(); ++i) {
+        const Tab& tab = m_tabs.at(i);
+        QByteArray request;
+        if (tab.kind == 1 || tab.kind == 2)
+            request = QByteArray(1, char(tab.kind)) + toCp1250(tab.caption);
+        else if (const QByteArray partner = partnerOf(tab.caption); tab.kind == 3 && !partner.isEmpty())
+            request = QByteArray(1, char(3)) + partner;
+        if (request.isEmpty())
+            continue;
+        m_rejoining.append(tab.caption);
+        PayloadWriter w;
+        w.WriteStr(request);
+        context().QueuePacket(Msg::ICQChannel, w.take());
+    }
 }
 
 void TChatD::ZavriKanal(const QString& caption)
@@ -329,7 +365,9 @@ void TChatD::Skromnpokec1Click()
         context().prompts().message(QStringLiteral("Ľutujem, ale niet s kým pokecať"));
         return;
     }
-    TChannel::VyberKanal(context(), this, 3, names);
+    QString chosen;
+    if (TChannel::VyberKanal(context(), this, 3, names, &chosen) && !m_partners.contains(toCp1250(chosen)))
+        m_partners.append(toCp1250(chosen));
 }
 
 void TChatD::VypniKanalClick()

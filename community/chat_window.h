@@ -6,6 +6,7 @@
 #include "shell/basic_child.h"
 
 #include <QList>
+#include <QStringList>
 
 class QLineEdit;
 class QMenu;
@@ -40,6 +41,12 @@ public:
     void Skromnpokec1Click();
     void VypniKanalClick();
 
+    // After a return: asks the server to take the member into every open group again (and
+    // into the private talks whose partner is known); the server's answers add no second tab.
+    void connectionResumed() override;
+    // The code (1 public, 2 secret, 3 private) the server opened the tab with; 0 for tab 0.
+    int tabKind(int index) const { return m_tabs.at(index).kind; }
+
     int tabCount() const { return int(m_tabs.size()); }
     QString tabCaption(int index) const { return m_tabs.at(index).caption; }
     ChatModel* model(int index) const { return m_tabs.at(index).model; }
@@ -65,10 +72,13 @@ private:
     struct Tab
     {
         QString caption;
+        int kind = 0;
         ChatModel* model = nullptr;
         QTreeView* view = nullptr;
     };
-    void addTab(const QString& caption);
+    void addTab(const QString& caption, int kind = 0);
+    // The partner of a private talk with this caption, empty when it is not known.
+    QByteArray partnerOf(const QString& caption) const;
     void askGroup(int kind);
     void popupLineMenu(QTreeView* view, const QPoint& at);
 
@@ -79,6 +89,10 @@ private:
     QToolButton* m_autoPosun = nullptr;
     QMenu* m_menu = nullptr;
     QMenu* m_lineMenu = nullptr;
+    // Captions asked for again after a return, not answered yet.
+    QStringList m_rejoining;
+    // Nicks this member asked for a private talk with.
+    QList<QByteArray> m_partners;
 };
 
 } // namespace zorvan

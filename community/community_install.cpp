@@ -1,6 +1,7 @@
 #include "community_install.h"
 
 #include "chat_window.h"
+#include "mail_outbox.h"
 #include "mail_store.h"
 #include "posta.h"
 #include "protocol/cp1250.h"
@@ -47,6 +48,8 @@ void install(ClientContext& ctx)
     mail.id = ActivityId::Mail;
     mail.create = [](ClientContext& c) { return new TPosta(c); };
     ctx.activities().add(mail);
+    if (!MailOutbox::of(ctx))
+        new MailOutbox(ctx);
     // Only the menu item and the post office (a press on it chooses this item) ask the server
     // for news; the mail button, remote commands and messages just open the window.
     ctx.registry().setMenuHandler(MenuItems::Posta, [&ctx] {

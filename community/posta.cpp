@@ -1,6 +1,7 @@
 #include "posta.h"
 
 #include "face_icons.h"
+#include "mail_outbox.h"
 #include "new_prisp.h"
 #include "prispevok.h"
 #include "protocol/cp1250.h"
@@ -256,9 +257,21 @@ void TPosta::PostaColumnClick(int column)
 
 void TPosta::send(const QList<QByteArray>& lines)
 {
+    const bool ownCopy = m_store->current() == MailStore::kOwnFolder;
+    // The copy in "Moja pošta" is written once the letter is out, not when it is handed over.
+    if (MailOutbox* outbox = MailOutbox::of(context())) {
+        outbox->send(lines, ownCopy);
+        return;
+    }
     context().QueuePacket(Msg::SetOdkaz, Prispevok::payload(lines));
-    if (m_store->current() == MailStore::kOwnFolder)
+    if (ownCopy)
         UlozSukromnu(lines, false);
+}
+
+void TPosta::connectionResumed()
+{
+    // The server forgot what this window holds: the news since then, in the public folders.
+    context().QueueIntPair(Msg::Posta, sizeWord(), checksum());
 }
 
 void TPosta::SpeedNewClick()

@@ -32,6 +32,8 @@ public:
     void SpeedNewClick();
     void SpeedOdpClick();
     void SpeedDelClick();
+    // After a return the public folders' news is asked for again.
+    void connectionResumed() override;
 
     QTreeWidget* list(int folder) const { return m_lists[folder]; }
     QPlainTextEdit* Memo1() const { return m_memo; }

@@ -2,19 +2,30 @@
 
 namespace zorvan {
 
-void SendQueue::push(QByteArray packet, bool isAck)
+void SendQueue::push(QByteArray packet, bool isAck, quint64 ticket)
 {
     if (isAck)
-        m_items.push_front(std::move(packet));
+        m_items.push_front({std::move(packet), ticket});
     else
-        m_items.push_back(std::move(packet));
+        m_items.push_back({std::move(packet), ticket});
 }
 
-QByteArray SendQueue::takeFirst()
+QByteArray SendQueue::takeFirst(quint64* ticket)
 {
-    QByteArray p = std::move(m_items.front());
+    Item item = std::move(m_items.front());
     m_items.pop_front();
-    return p;
+    if (ticket)
+        *ticket = item.ticket;
+    return std::move(item.packet);
+}
+
+QList<quint64> SendQueue::tickets() const
+{
+    QList<quint64> out;
+    for (const Item& item : m_items)
+        if (item.ticket)
+            out.append(item.ticket);
+    return out;
 }
 
 qint16 SequenceCounter::NextSequence()

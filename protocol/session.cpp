@@ -4,6 +4,14 @@
 
 #include <QTcpSocket>
 
+#ifdef __linux__
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#endif
+
 namespace zorvan {
 
 TSession::TSession(QObject* parent) : QObject(parent) {}
@@ -28,19 +36,47 @@ QString TSession::badStreamText()
     return QStringLiteral("Zo servera prišli poškodené údaje, neprečítané údaje boli zahodené.");
 }
 
+void TSession::setEndpoint(const ServerEndpoint& endpoint)
+{
+    m_endpoint = endpoint;
+    // The host that worked is tried first only while it is still one of the roads.
+    if (!roads(false).contains(m_lastGood))
+        m_lastGood.clear();
+}
+
+QStringList TSession::roads(bool reconnecting) const
+{
+    QStringList out;
+    if (reconnecting && !m_lastGood.isEmpty())
+        out.append(m_lastGood);
+    for (const QString& host : {m_endpoint.address, m_endpoint.hostName})
+        if (!host.isEmpty() && !out.contains(host))
+            out.append(host);
+    return out;
+}
+
+void TSession::ensureSocket()
+{
+    if (m_socket)
+        return;
+    m_socket = new QTcpSocket(this);
+    connect(m_socket, &QTcpSocket::connected, this, &TSession::onConnected);
+    connect(m_socket, &QTcpSocket::readyRead, this, &TSession::readAvailable);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &TSession::onError);
+    connect(m_socket, &QTcpSocket::disconnected, this, &TSession::onDisconnected);
+    m_roadTimer.setSingleShot(true);
+    connect(&m_roadTimer, &QTimer::timeout, this, [this] {
+        if (m_attemptRunning && !m_hasSession)
+            roadFailed();
+    });
+    m_watch.setInterval(500);
+    connect(&m_watch, &QTimer::timeout, this, &TSession::watchProgress);
+}
+
 void TSession::activate()
 {
-    if (m_host.isEmpty())
-        m_host = m_endpoint.address;
-    if (!m_socket) {
-        m_socket = new QTcpSocket(this);
-        connect(m_socket, &QTcpSocket::connected, this, &TSession::onConnected);
-        connect(m_socket, &QTcpSocket::readyRead, this, &TSession::readAvailable);
-        connect(m_socket, &QTcpSocket::errorOccurred, this, &TSession::onError);
-        connect(m_socket, &QTcpSocket::disconnected, this, &TSession::onDisconnected);
-    }
-    m_socket->abort();
-    m_socket->connectToHost(m_host, m_endpoint.port);
+    m_retrying = false;
+    startAttempt(false);
 }
 
 void TSession::reconnect()
@@ -48,14 +84,50 @@ void TSession::reconnect()
     if (isConnected())
         return;
     m_retrying = true;
-    if (!m_socket) {
-        activate();
+    startAttempt(true);
+}
+
+void TSession::startAttempt(bool reconnecting)
+{
+    ensureSocket();
+    m_roads = roads(reconnecting);
+    m_road = 0;
+    m_attemptRunning = true;
+    tryRoad();
+}
+
+void TSession::tryRoad()
+{
+    if (m_road >= m_roads.size()) {
+        m_attemptRunning = false;
+        m_socket->abort();
+        if (!m_retrying)
+            Q_EMIT problem(connectionErrorText());
+        Q_EMIT connectFailed();
         return;
     }
-    if (m_host.isEmpty())
-        m_host = m_endpoint.address;
+    m_host = m_roads.at(m_road);
+    ++m_roadGeneration;
     m_socket->abort();
+    m_roadTimer.start(kRoadTimeoutMs);
     m_socket->connectToHost(m_host, m_endpoint.port);
+}
+
+void TSession::roadFailed()
+{
+    // One road can fail twice over (an error, then the timer): it counts once.
+    if (m_failedGeneration == m_roadGeneration)
+        return;
+    m_failedGeneration = m_roadGeneration;
+    m_roadTimer.stop();
+    ++m_road;
+    // Switching inside the socket's error notification would re-enter it; do it on the next turn,
+    // unless another attempt has started meanwhile.
+    const quint64 generation = m_roadGeneration;
+    QMetaObject::invokeMethod(this, [this, generation] {
+        if (generation == m_roadGeneration && m_attemptRunning && !m_hasSession)
+            tryRoad();
+    }, Qt::QueuedConnection);
 }
 
 bool TSession::isConnected() const
@@ -70,6 +142,8 @@ void TSession::onDisconnected()
     // What was received but not yet dispatched belonged to the broken stream; what waits to be
     // sent would reach a server that no longer knows this member.
     m_hasSession = false;
+    m_watch.stop();
+    loseTracked();
     m_ring.reset();
     m_queue.clear();
     Q_EMIT connectionLost();
@@ -77,52 +151,116 @@ void TSession::onDisconnected()
 
 void TSession::deactivate()
 {
+    m_attemptRunning = false;
+    m_roadTimer.stop();
     if (m_socket)
         m_socket->abort();
 }
 
 void TSession::onConnected()
 {
-    // Packets are small and paced by the timer; waiting to coalesce them only adds latency.
-    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_roadTimer.stop();
+    m_attemptRunning = false;
+    m_lastGood = m_host;
+    tuneSocket();
     m_hasSession = true;
     m_retrying = false;
     m_ring.reset();
     m_queue.clear();
     m_acknowledged.clear();
     m_sendToggle = false;
+    m_written = 0;
+    m_lastAcked = 0;
+    m_inFlight.clear();
+    m_stalledFor.invalidate();
+    m_watch.start();
     Q_EMIT connected();
+}
+
+void TSession::tuneSocket()
+{
+    // Packets are small and paced by the timer; waiting to coalesce them only adds latency.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // A link whose other end vanished (a frozen server, a dropped route) says nothing by itself:
+    // probe it when idle, and let the system give up on data it cannot deliver.
+    m_socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+#ifdef __linux__
+    const qintptr fd = m_socket->socketDescriptor();
+    if (fd >= 0) {
+        const int idle = kKeepAliveIdleS, interval = kKeepAliveIntervalS, probes = kKeepAliveProbes;
+        const unsigned userTimeout = kStallWindowMs;
+        ::setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+        ::setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+        ::setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+        ::setsockopt(int(fd), IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeout, sizeof userTimeout);
+    }
+#endif
+}
+
+qint64 TSession::unacknowledgedBytes() const
+{
+    if (!m_socket || !m_hasSession)
+        return 0;
+    qint64 pending = m_socket->bytesToWrite();
+#ifdef __linux__
+    // Bytes the system holds: not yet sent, or sent and not yet acknowledged by the other side.
+    int queued = 0;
+    const qintptr fd = m_socket->socketDescriptor();
+    if (fd >= 0 && ::ioctl(int(fd), SIOCOUTQ, &queued) == 0 && queued > 0)
+        pending += queued;
+#endif
+    return pending;
+}
+
+void TSession::watchProgress()
+{
+    if (!m_hasSession || !m_socket)
+        return;
+    const qint64 pending = unacknowledgedBytes();
+    const qint64 acked = m_written - pending;
+    while (!m_inFlight.isEmpty() && m_inFlight.first().end <= acked)
+        Q_EMIT packetDelivered(m_inFlight.takeFirst().ticket);
+    if (pending == 0 || acked != m_lastAcked) {
+        m_lastAcked = acked;
+        m_stalledFor.invalidate();
+        return;
+    }
+    if (!m_stalledFor.isValid()) {
+        m_stalledFor.start();
+        return;
+    }
+    if (m_stalledFor.elapsed() < m_stallWindowMs)
+        return;
+    // Nothing of what waits has moved for the whole window: the server is gone or frozen.
+    m_socket->abort();
+    onDisconnected();
+}
+
+void TSession::loseTracked()
+{
+    QList<quint64> lost;
+    for (const InFlight& f : std::as_const(m_inFlight))
+        lost.append(f.ticket);
+    lost.append(m_queue.tickets());
+    m_inFlight.clear();
+    for (quint64 ticket : lost)
+        Q_EMIT packetLost(ticket);
 }
 
 void TSession::onError()
 {
-    // The server closing the connection is not an error the member is told about.
-    if (!m_socket || m_socket->error() == QAbstractSocket::RemoteHostClosedError)
+    if (!m_socket)
         return;
     if (m_hasSession) {
         // A connection that breaks is a loss, not a failed attempt; Qt may or may not follow
         // with disconnected(), so the loss is taken here once.
-        if (m_socket->state() != QAbstractSocket::ConnectedState)
+        if (m_socket->error() != QAbstractSocket::RemoteHostClosedError &&
+            m_socket->state() != QAbstractSocket::ConnectedState)
             onDisconnected();
         return;
     }
-    if (m_retrying) {
-        Q_EMIT connectFailed();
-        return;
-    }
-    if (!m_hadError) {
-        m_hadError = true;
-        m_host = m_endpoint.hostName;
-        // Switching inside the error notification would re-enter the socket; do it on the next turn.
-        QMetaObject::invokeMethod(this, [this] {
-            if (m_socket) {
-                m_socket->abort();
-                m_socket->connectToHost(m_host, m_endpoint.port);
-            }
-        }, Qt::QueuedConnection);
-        return;
-    }
-    Q_EMIT problem(connectionErrorText());
+    if (m_attemptRunning)
+        roadFailed();
 }
 
 void TSession::QueuePacket(qint16 type, qint32 member, int session, qint16 sequence, const QByteArray& payload)
@@ -133,6 +271,15 @@ void TSession::QueuePacket(qint16 type, qint32 member, int session, qint16 seque
     }
     const Packet packet = makePacket(type, member, sequence, payload, m_keyByte);
     m_queue.push(packet.toBytes(), type == Msg::Ack);
+}
+
+quint64 TSession::QueueTracked(qint16 type, qint32 member, qint16 sequence, const QByteArray& payload)
+{
+    if (!isConnected())
+        return 0;
+    const quint64 ticket = ++m_nextTicket;
+    m_queue.push(makePacket(type, member, sequence, payload, m_keyByte).toBytes(), type == Msg::Ack, ticket);
+    return ticket;
 }
 
 bool TSession::acknowledge(const Packet& received, qint32 member)
@@ -201,12 +348,20 @@ bool TSession::sendStep()
     m_sendToggle = !m_sendToggle;
     if (m_sendToggle || m_queue.isEmpty())
         return false;
-    const QByteArray packet = m_queue.takeFirst();
+    quint64 ticket = 0;
+    const QByteArray packet = m_queue.takeFirst(&ticket);
     const qint16 type = PacketHeader::readFrom(packet.constData()).MessageType;
     m_bytesSent = qint32(quint32(m_bytesSent) + quint32(packet.size()));
     Q_EMIT packetSent(type, m_bytesSent);
-    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState || m_socket->write(packet) != packet.size())
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState || m_socket->write(packet) != packet.size()) {
         Q_EMIT problem(sendFailedText());
+        if (ticket)
+            Q_EMIT packetLost(ticket);
+    } else {
+        m_written += packet.size();
+        if (ticket)
+            m_inFlight.append({ticket, m_written});
+    }
     m_sendToggle = true;
     return true;
 }

@@ -33,20 +33,22 @@ Alerts::~Alerts() = default;
 void Alerts::install()
 {
     Dispatcher& d = m_context.dispatcher();
+    // Raised before the owner runs: an owner may hold a box open until the member comes back,
+    // and the alert is what calls them back.
     const auto alert = [this](const Packet&, PayloadReader&) { raise(); };
     // A private line from someone this member ignores is not news.
-    d.after(Msg::ICQ, [this](const Packet&, PayloadReader& r) {
+    d.before(Msg::ICQ, [this](const Packet&, PayloadReader& r) {
         QByteArray line;
         if (r.ReadStr(line) && m_context.muteList().mutes(line))
             return;
         raise();
     });
-    d.after(Msg::Message, alert);
-    d.after(Msg::PostaSukr, alert);
-    d.after(Msg::NovaPosta, alert);
-    d.after(Msg::Moderator, alert);
+    d.before(Msg::Message, alert);
+    d.before(Msg::PostaSukr, alert);
+    d.before(Msg::NovaPosta, alert);
+    d.before(Msg::Moderator, alert);
     for (int kind = 0; kind < 8; ++kind)
-        d.after(qint16(gameIniMessage(kind)), alert);
+        d.before(qint16(gameIniMessage(kind)), alert);
 }
 
 void Alerts::raise()

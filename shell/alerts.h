@@ -20,7 +20,7 @@ public:
     Alerts(ClientContext& context, QWidget& window);
     ~Alerts() override;
 
-    // Hooks the alert in after the owners of the messages that call for one.
+    // Hooks the alert in ahead of the owners of the messages that call for one.
     void install();
     // Raises an alert now, unless the client is active or both kinds are switched off.
     void raise();

@@ -28,6 +28,9 @@ public:
     // The connection to the server broke. The window stays; a window whose activity cannot go on
     // without the server (a match) ends it here, locally, sending nothing.
     virtual void connectionLost() {}
+    // The member is logged in again after a loss. The server forgot what it kept for the old
+    // connection; a window that shows server state asks for it again here.
+    virtual void connectionResumed() {}
 
 Q_SIGNALS:
     void closed();

@@ -9,6 +9,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace zorvan {
 
@@ -17,14 +18,6 @@ ConnectionKeeper::ConnectionKeeper(ClientContext& context, TMainForm& form)
 {
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &ConnectionKeeper::attempt);
-    m_watchdog.setSingleShot(true);
-    m_watchdog.setInterval(kAttemptTimeoutMs);
-    connect(&m_watchdog, &QTimer::timeout, this, [this] {
-        if (m_offline && !m_context.session().isConnected()) {
-            m_context.session().deactivate();
-            onConnectFailed();
-        }
-    });
     TSession& session = m_context.session();
     connect(&session, &TSession::connectionLost, this, &ConnectionKeeper::onLost);
     connect(&session, &TSession::connectFailed, this, &ConnectionKeeper::onConnectFailed);
@@ -53,9 +46,23 @@ QString ConnectionKeeper::droppedText()
 
 void ConnectionKeeper::onLost()
 {
+    LoginFlow& login = m_form.loginFlow();
+    // Logged in, or logged in by itself and not answered yet (the server may close a fresh
+    // connection before it answers): either way the member has not left.
+    m_wantIn = (m_context.loggedIn() || login.autoLoginPending()) && login.hasCredentials();
+    if (m_context.loggedIn())
+        m_lostNick = m_context.nick();
+    // A connection the server closed soon after taking it, before any login was accepted on it,
+    // was no return: the pauses keep growing.
+    const bool stood = m_connectedFor.isValid() && m_connectedFor.elapsed() >= kStableMs;
+    m_connectedFor.invalidate();
+    if (stood || m_acceptedSinceConnect)
+        m_attempt = 0;
+    else
+        ++m_attempt;
+    m_acceptedSinceConnect = false;
     m_offline = true;
     m_droppedTold = false;
-    m_wasLoggedIn = m_context.loggedIn() && m_form.loginFlow().hasCredentials();
     m_form.setWindowTitle(lostText());
     m_form.setStatusPanel(0, lostText());
     // Who is on line and which matches wait is no longer known; the history stays as it was.
@@ -65,7 +72,6 @@ void ConnectionKeeper::onLost()
     for (QMdiSubWindow* w : m_form.mdiArea()->subWindowList())
         if (auto* child = qobject_cast<TBasicChild*>(w); child && !child->isClosing())
             child->connectionLost();
-    m_attempt = 0;
     scheduleRetry();
 }
 
@@ -76,16 +82,21 @@ void ConnectionKeeper::scheduleRetry()
 
 void ConnectionKeeper::attempt()
 {
-    m_watchdog.start();
+    if (m_context.session().isConnected() || m_context.session().connecting())
+        return;
     m_context.session().reconnect();
 }
 
 void ConnectionKeeper::onConnectFailed()
 {
-    m_watchdog.stop();
-    if (!m_offline)
-        return;
-    ++m_attempt;
+    // The first connection failed too (the member was told): from now on it is retried like
+    // after a loss, without further messages.
+    if (!m_offline) {
+        m_offline = true;
+        m_attempt = 0;
+    } else {
+        ++m_attempt;
+    }
     scheduleRetry();
 }
 
@@ -115,20 +126,40 @@ bool ConnectionKeeper::resumeLogin()
     const bool wasOffline = m_offline;
     m_offline = false;
     m_retry.stop();
-    m_watchdog.stop();
-    m_attempt = 0;
+    m_connectedFor.start();
+    m_acceptedSinceConnect = false;
     if (!wasOffline)
         return false;
+    LoginFlow& login = m_form.loginFlow();
     // Logged in before the loss, or the gate was submitted while off line: the member has given
     // the name and password already.
-    const bool resume = m_wasLoggedIn || m_form.loginFlow().loginUnsent();
-    m_wasLoggedIn = false;
+    m_wantIn = m_wantIn && login.hasCredentials();
+    const bool resume = m_wantIn || login.loginUnsent();
     // The new connection knows no member yet.
     m_context.MemberNumber = -1;
-    if (resume && m_form.loginFlow().autoLogin())
+    if (resume && login.autoLogin())
         return true;
+    m_wantIn = false;
     Q_EMIT m_context.memberChanged();
     return false;
+}
+
+void ConnectionKeeper::loginAccepted()
+{
+    m_attempt = 0;
+    m_acceptedSinceConnect = true;
+    const QByteArray lost = m_lostNick;
+    m_lostNick.clear();
+    if (lost.isEmpty() || lost != m_context.nick())
+        return;
+    // The server forgot this member's groups and mail-reader state with the old connection.
+    QList<QPointer<TBasicChild>> children;
+    for (QMdiSubWindow* w : m_form.mdiArea()->subWindowList())
+        if (auto* child = qobject_cast<TBasicChild*>(w); child && !child->isClosing())
+            children.append(child);
+    for (const QPointer<TBasicChild>& child : children)
+        if (child && !child->isClosing())
+            child->connectionResumed();
 }
 
 } // namespace zorvan

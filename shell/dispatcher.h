@@ -30,6 +30,9 @@ public:
     // Side effects that run after the owner (or alone when there is no owner), in the order added,
     // each with its own reader from the payload's start.
     void after(qint16 type, Handler handler);
+    // Runs before the owner, in the order added, each with its own reader: for what must happen
+    // even while the owner holds a modal box open (calling the member back, preparing folders).
+    void before(qint16 type, Handler handler);
     bool hasRoute(qint16 type) const { return m_routes.contains(type); }
 
     // Remote commands that are not a plain window (the board-game offers 12, 29, 43, ...): the
@@ -51,6 +54,7 @@ private:
     std::function<qint32()> m_memberNumber;
     QHash<qint16, Handler> m_routes;
     QHash<qint16, QList<Handler>> m_after;
+    QHash<qint16, QList<Handler>> m_before;
     QHash<qint16, RemoteHandler> m_remote;
 };
 

@@ -120,6 +120,7 @@ void LoginFlow::LoginLoop()
         return;
     }
     const QScopedValueRollback<bool> running(m_loopRunning, true);
+    m_stayedOffline = false;
     if (m_context.loggedIn()) {
         m_context.QueuePacket(Msg::Odhlas);
         m_context.activities().close(ActivityId::Mail);
@@ -136,6 +137,7 @@ void LoginFlow::LoginLoop()
         }
         if (result == TPrihlasDlg::Leave) {
             forgetCredentials();
+            m_stayedOffline = true;
             m_context.prompts().message(QStringLiteral("Nabudúce nezabudni mešec zlata"));
             setCaption(QStringLiteral("Zorvan nedostupný, pohraj sa na vlastnom piesočku"));
             return;

@@ -43,6 +43,8 @@ public:
     bool loginUnsent() const { return m_loginUnsent; }
     void loginAnswered() { m_autoLoginPending = false; }
     bool registrationRunning() const { return m_registRunning; }
+    // The member chose "Už bežííím": a reconnect does not bring the gate back; the menu does.
+    bool stayedOffline() const { return m_stayedOffline; }
 
     TPrihlasDlg& prihlasDlg() { return *m_prihlas; }
     TRegist& regist() { return *m_regist; }
@@ -67,6 +69,7 @@ private:
     bool m_loginUnsent = false;
     bool m_loopRunning = false;
     bool m_registRunning = false;
+    bool m_stayedOffline = false;
 };
 
 } // namespace zorvan

@@ -94,8 +94,15 @@ TMainForm::TMainForm(const ProgramSettings& settings, Prompts& prompts, QWidget*
     // The login loop runs modal dialogs: start it after the socket's notification has returned.
     connect(&session, &TSession::connected, this, [this] {
         setWindowTitle(QStringLiteral("Zorvan čaká na prihlásenie ..."));
-        if (!m_keeper->resumeLogin())
-            LoginLoop();
+        if (m_keeper->resumeLogin())
+            return;
+        // A member who chose to stay off line is not asked again on every reconnect (the server
+        // closes idle connections that are not logged in); the menu opens the gate.
+        if (m_login->stayedOffline()) {
+            setWindowTitle(QStringLiteral("Zorvan nedostupný, pohraj sa na vlastnom piesočku"));
+            return;
+        }
+        LoginLoop();
     }, Qt::QueuedConnection);
 
     m_timer1.setInterval(100);

@@ -3,6 +3,7 @@
 #include "activity_registry.h"
 #include "basic_child.h"
 #include "client_context.h"
+#include "connection_keeper.h"
 #include "dispatcher.h"
 #include "login_flow.h"
 #include "main_form.h"
@@ -151,7 +152,13 @@ void ShellRoutes::loginAccepted(const Packet& packet)
     m_form.loginFlow().loginAnswered();
     m_context.MemberNumber = packet.member();
     m_context.MemberRecord = MemberRecord::fromBytes(packet.payload);
+    // The folder comes first: mail the server sends while a form below is open is stored in it.
+    const QString dir = m_context.nickDir();
+    const bool folderMade = !dir.isEmpty() && QDir().mkpath(dir);
     Q_EMIT m_context.memberChanged();
+    if (!folderMade)
+        m_context.prompts().message(QStringLiteral("Nedá sa vytvoriť priečinok \"%1\"")
+                                        .arg(fromCp1250(m_context.nick())));
 
     if (m_context.MemberRecord.schoolYear() < -1) {
         m_context.prompts().message(newSchoolYearText());
@@ -167,11 +174,7 @@ void ShellRoutes::loginAccepted(const Packet& packet)
     m_form.setWindowTitle(QStringLiteral("Zorvan - Vitaj ") + fromCp1250(m_context.nick()));
     if (QAction* moderator = m_form.namedAction(QString::fromLatin1(kActionModerator)))
         moderator->setEnabled(m_context.MemberRecord.canModerate());
-
-    const QString dir = m_context.nickDir();
-    if (dir.isEmpty() || !QDir().mkpath(dir))
-        m_context.prompts().message(QStringLiteral("Nedá sa vytvoriť priečinok \"%1\"")
-                                        .arg(fromCp1250(m_context.nick())));
+    m_form.connectionKeeper().loginAccepted();
 }
 
 void ShellRoutes::chatSideEffects(const Packet& packet, bool publicLine)

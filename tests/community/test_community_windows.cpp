@@ -336,7 +336,8 @@ private Q_SLOTS:
         QVERIFY(head.endsWith("RE:Ahoj"));
         QCOMPARE(head.size(), 2 + 10 + 10 + 5 + 19 + 7);
         QCOMPARE(body, QByteArray("Dobre"));
-        QCOMPARE(listSubjects(mail->list(3)).size(), 2);
+        // Filed once the server's side has taken the whole letter.
+        QVERIFY(c.pump([&] { return listSubjects(mail->list(3)).size() == 2; }));
         QVERIFY(listSubjects(mail->list(3)).contains(QStringLiteral("->Peter: RE:Ahoj")));
         QVERIFY(!c.ctx().NewMail);
     }

@@ -3,9 +3,17 @@
 #include "protocol/session.h"
 #include "tests/support/test_peer.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTcpServer>
 #include <QtTest>
+
+#ifdef __linux__
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
 
 using namespace zorvan;
 using zorvan::test::TestPeer;
@@ -26,6 +34,11 @@ private Q_SLOTS:
     void oversizedLengthDropsUnreadBytesAndTellsTheMember();
     void garbageNeverCrashes();
     void firstErrorSwitchesHostLaterErrorsAreShown();
+    void reconnectTriesEveryRoadThatWorkedFirst();
+    void trackedPacketIsDeliveredOrLost();
+    void keepAliveWithShortTimings();
+    void silentPeerIsALoss_data();
+    void silentPeerIsALoss();
 
 private:
     bool connectSession();
@@ -244,6 +257,121 @@ void TestSession::firstErrorSwitchesHostLaterErrorsAreShown()
     m_session->activate();
     QVERIFY(waitUntil([&] { return !m_problems.isEmpty(); }));
     QCOMPARE(m_problems.first(), TSession::connectionErrorText());
+}
+
+// After a loss the hosts are tried in the same order as at the start, the one that worked first;
+// a road that refuses moves on to the next without telling the member.
+void TestSession::reconnectTriesEveryRoadThatWorkedFirst()
+{
+    ServerEndpoint e;
+    e.address = QStringLiteral("127.0.0.2"); // the peer listens on 127.0.0.1 only
+    e.hostName = QStringLiteral("127.0.0.1");
+    e.port = m_peer->port();
+    m_session->setEndpoint(e);
+    QVERIFY(connectSession());
+    QCOMPARE(m_session->roads(true), (QStringList{QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2")}));
+    // The same endpoint set again (the settings dialog saved) keeps every road.
+    m_session->setEndpoint(e);
+    QCOMPARE(m_session->roads(true), (QStringList{QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2")}));
+
+    QSignalSpy lost(m_session, &TSession::connectionLost);
+    QSignalSpy failed(m_session, &TSession::connectFailed);
+    QSignalSpy connected(m_session, &TSession::connected);
+    m_peer->disconnectClient(0);
+    QVERIFY(waitUntil([&] { return lost.count() == 1; }));
+    // Nothing listens for a moment: both roads fail, quietly.
+    m_peer->stopListening();
+    m_session->reconnect();
+    QVERIFY(waitUntil([&] { return failed.count() == 1; }));
+    QVERIFY(m_problems.isEmpty());
+    QVERIFY(m_peer->listenAgain());
+    m_session->reconnect();
+    QVERIFY(waitUntil([&] { return connected.count() == 1; }));
+    QCOMPARE(m_session->currentHost(), QStringLiteral("127.0.0.1"));
+    // A new address makes the old host one road among others, tried after the new ones.
+    e.address = QStringLiteral("127.0.0.3");
+    e.hostName = QStringLiteral("127.0.0.4");
+    m_session->setEndpoint(e);
+    QCOMPARE(m_session->roads(true), (QStringList{QStringLiteral("127.0.0.3"), QStringLiteral("127.0.0.4")}));
+}
+
+// The session tells its sender whether a tracked packet reached the other side: delivered once
+// every byte was acknowledged there, lost when the connection went first.
+void TestSession::trackedPacketIsDeliveredOrLost()
+{
+    QVERIFY(connectSession());
+    QSignalSpy delivered(m_session, &TSession::packetDelivered);
+    QSignalSpy lost(m_session, &TSession::packetLost);
+    const quint64 first = m_session->QueueTracked(Msg::SetOdkaz, 7, 2, "list");
+    QVERIFY(first != 0);
+    tickUntilSent(1);
+    QVERIFY(m_peer->waitForType(Msg::SetOdkaz));
+    QVERIFY(waitUntil([&] { return delivered.count() == 1; }));
+    QCOMPARE(delivered.first().first().toULongLong(), first);
+
+    const quint64 second = m_session->QueueTracked(Msg::SetOdkaz, 7, 3, "druhy");
+    m_peer->disconnectClient(0);
+    QVERIFY(waitUntil([&] { return lost.count() == 1; }));
+    QCOMPARE(lost.first().first().toULongLong(), second);
+    QSignalSpy dropped(m_session, &TSession::packetDropped);
+    QCOMPARE(m_session->QueueTracked(Msg::SetOdkaz, 7, 4, "treti"), quint64(0));
+    QVERIFY(dropped.isEmpty()); // the sender says it itself
+    QCOMPARE(delivered.count(), 1);
+}
+
+void TestSession::keepAliveWithShortTimings()
+{
+#ifdef __linux__
+    QVERIFY(connectSession());
+    const int fd = int(m_session->socket()->socketDescriptor());
+    auto option = [fd](int level, int name) {
+        int value = -1;
+        socklen_t size = sizeof value;
+        return getsockopt(fd, level, name, &value, &size) == 0 ? value : -1;
+    };
+    QCOMPARE(option(SOL_SOCKET, SO_KEEPALIVE), 1);
+    QCOMPARE(option(IPPROTO_TCP, TCP_KEEPIDLE), TSession::kKeepAliveIdleS);
+    QCOMPARE(option(IPPROTO_TCP, TCP_KEEPINTVL), TSession::kKeepAliveIntervalS);
+    QCOMPARE(option(IPPROTO_TCP, TCP_KEEPCNT), TSession::kKeepAliveProbes);
+    QCOMPARE(option(IPPROTO_TCP, TCP_USER_TIMEOUT), TSession::kStallWindowMs);
+    // An idle link gives up within the stall window's time.
+    QVERIFY(TSession::kKeepAliveIdleS + TSession::kKeepAliveIntervalS * TSession::kKeepAliveProbes <=
+            TSession::kStallWindowMs / 1000);
+#else
+    QSKIP("socket options checked on Linux");
+#endif
+}
+
+// A server that stops reading (frozen, or the link half open): once what the client sends stops
+// being taken, the connection counts as lost within a minute.
+void TestSession::silentPeerIsALoss_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::newRow("short window") << 1500;
+    QTest::newRow("as shipped") << int(TSession::kStallWindowMs);
+}
+
+void TestSession::silentPeerIsALoss()
+{
+    QFETCH(int, window);
+    m_session->setStallWindow(window);
+    QVERIFY(connectSession());
+    QSignalSpy lost(m_session, &TSession::connectionLost);
+    m_peer->stopReading(0);
+    // The member goes on sending until the link's buffers are full and nothing moves.
+    const QByteArray bulk(60000, 'x');
+    QVERIFY(waitUntil([&] {
+        if (m_session->sendQueue().isEmpty())
+            m_session->QueuePacket(Msg::Chat, 7, 0, 2, bulk);
+        m_session->tick();
+        m_session->tick();
+        return m_session->socket()->bytesToWrite() > 0 || !lost.isEmpty();
+    }, 30000));
+    QElapsedTimer since;
+    since.start();
+    QVERIFY(waitUntil([&] { return !lost.isEmpty(); }, 60000));
+    QVERIFY(since.elapsed() < 60000);
+    QVERIFY(!m_session->hasSession());
 }
 
 QTEST_GUILESS_MAIN(TestSession)

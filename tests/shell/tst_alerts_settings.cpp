@@ -12,6 +12,7 @@
 #include "shell/mute_list.h"
 #include "shell/t_nastavenia.h"
 #include "tests/support/client_fixture.h"
+#include "tests/support/real_prompts.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -75,6 +76,7 @@ private slots:
     void alertsOnlyWhenInactive_data();
     void alertsOnlyWhenInactive();
     void switchedOffAlertsStayQuiet();
+    void alertComesWhileTheBoxIsStillOpen();
     void ignoredMemberLinesAreNotShown();
     void settingsDialogKeepsWhatWasConfirmed();
     void settingsDialogRefusesBadPortal();
@@ -173,6 +175,27 @@ void TestAlertsSettings::alertsOnlyWhenInactive()
     QVERIFY(c.deliver(qint16(type), 7, payload));
     QCOMPARE(c.prompts.beeps() - before, beeps ? 1 : 0);
     QCOMPARE(c.ctx().ChatBeepDue, !beeps);
+}
+
+// The important message waits in a real modal box until the member comes back; the alert is what
+// calls them, so it comes before the box, not after it was closed.
+void TestAlertsSettings::alertComesWhileTheBoxIsStillOpen()
+{
+    Client c;
+    QVERIFY(c.logIn("Jano"));
+    c.form->alerts().isActive = [] { return false; };
+    c.prompts.real = true;
+    int flashesInBox = -1, soundsInBox = -1;
+    zorvan::test::ModalDriver driver;
+    driver.act = [&](QWidget*, int) {
+        flashesInBox = c.form->alerts().flashes();
+        soundsInBox = c.form->alerts().sounds();
+        return true;
+    };
+    QVERIFY(c.deliver(Msg::Message, 7, str("O 5 minút sa server reštartuje")));
+    QCOMPARE(driver.finished(), 1);
+    QCOMPARE(flashesInBox, 1);
+    QCOMPARE(soundsInBox, 1);
 }
 
 void TestAlertsSettings::switchedOffAlertsStayQuiet()

@@ -1,18 +1,26 @@
 // Losing the server and getting it back, on real bytes against the test peer: what the member
 // sees, that windows and local files stay, the growing pauses, the automatic login with this
-// run's name and password, the fall-back to the gate, and a match ended as interrupted.
+// run's name and password, the fall-back to the gate, a match ended as interrupted, the roads
+// tried after the settings were saved, letters that never left, groups and news after a return,
+// a member who stays off line, a first connection that fails, and mail during a modal form.
 
+#include "community/chat_window.h"
 #include "community/community_install.h"
+#include "community/mail_outbox.h"
+#include "community/new_prisp.h"
+#include "community/posta.h"
 #include "games/framework/games_install.h"
 #include "games/gomoku/gomoku_install.h"
 #include "games/gomoku/t_piskvorky.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
+#include "protocol/text_helpers.h"
 #include "shell/activity_registry.h"
 #include "shell/connection_keeper.h"
 #include "shell/login_flow.h"
 #include "shell/main_form.h"
 #include "shell/prihlas_dlg.h"
+#include "shell/shell_routes.h"
 #include "tests/games/framework/game_client.h"
 #include "tests/support/real_prompts.h"
 
@@ -22,6 +30,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace zorvan;
@@ -71,12 +82,67 @@ struct Client : GameClient
         }, 8000);
     }
 
+    // Everything queued so far has reached the peer on the newest connection.
+    bool roundTripLatest()
+    {
+        return sendAll() && peer.roundTrip([this] { form->Timer1Timer(); }, peer.clientCount() - 1);
+    }
+
+    // The peer takes the member in on connection `connection`.
+    bool acceptLogin(int connection)
+    {
+        peer.send(Msg::PrihlasOk, 7, 300, record("Jano").bytes(), connection);
+        return pump([&] { return ctx().loggedIn(); });
+    }
+
+    TPosta* openMail(int folder)
+    {
+        auto* mail = qobject_cast<TPosta*>(ctx().activities().open(ActivityId::Mail));
+        if (mail)
+            mail->Sanon()->setCurrentIndex(folder);
+        return mail;
+    }
+
+    // "Nová správa" in the mail window, confirmed with this subject.
+    void writeLetter(TPosta* mail, const QString& subject)
+    {
+        prompts.planDialog(QStringLiteral("TNewPrisp"), QDialog::Accepted, [subject](QDialog& d) {
+            auto& p = static_cast<TNewPrisp&>(d);
+            p.Edit2->setText(QStringLiteral("Peter"));
+            p.Edit1->setText(subject);
+            p.Memo1->setPlainText(QStringLiteral("Ahoj Peter"));
+        });
+        mail->SpeedNewClick();
+    }
+
     static QByteArray fileBytes(const QString& path)
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
+
+QByteArray str(const QByteArray& text)
+{
+    PayloadWriter w;
+    w.WriteStr(text);
+    return w.take();
+}
+
+QByteArray chatLine(const QByteArray& text)
+{
+    PayloadWriter w;
+    w.WriteStr(text).WriteDateTime(QDateTime(QDate(2026, 3, 5), QTime(9, 30))).WriteInt16(5);
+    return w.take();
+}
+
+QStringList subjects(const QTreeWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out.append(list->topLevelItem(i)->text(1));
+    return out;
+}
 
 QByteArray loginName(const Packet& prihlas)
 {
@@ -107,7 +173,15 @@ private slots:
     void retriesWhileServerIsAwayAndMenuTriesAtOnce();
     void matchEndsAsInterruptedWithoutSending();
     void requestsWhileOfflineAreDroppedAndTold();
-    void memberWhoStayedOfflineGetsTheGateAgain();
+    void memberWhoStayedOfflineIsNotAskedAgain();
+    void fallbackHostAfterSavingSettings_data();
+    void fallbackHostAfterSavingSettings();
+    void letterThatDidNotLeaveIsNotFiledAsSent_data();
+    void letterThatDidNotLeaveIsNotFiledAsSent();
+    void flappingServerGetsGrowingPausesAndTheLoginSurvives();
+    void groupsAndForumNewsAfterAReturn();
+    void clientStartedBeforeTheServerConnectsOnceItListens();
+    void privateMailDuringTheNewSchoolYearFormIsSaved();
     void gateStaysOpenAcrossAReconnect_data();
     void gateStaysOpenAcrossAReconnect();
 };
@@ -180,12 +254,14 @@ void TestConnection::refusedAutomaticLoginShowsTheGate()
     QVERIFY(c.pump([&] { return c.prompts.dialogs().count("TPrihlasDlg") == 2; }));
     QVERIFY(!c.form->loginFlow().hasCredentials());
     QVERIFY(!c.ctx().loggedIn());
-    // Losing the connection again now asks instead of using the refused password.
+    // The refused password is not used again: the member chose to stay off line, so the next
+    // connection neither logs in nor asks.
     QVERIFY(c.loseConnection());
-    c.prompts.planDialog("TPrihlasDlg", TPrihlasDlg::Leave);
     QVERIFY(c.peer.waitForClients(3, 8000));
-    QVERIFY(waitUntil([&] { return c.prompts.dialogs().count("TPrihlasDlg") == 3; }, 8000));
+    QVERIFY(waitUntil([&] { return !c.keeper().offline(); }, 8000));
+    QVERIFY(c.roundTripLatest());
     QVERIFY(c.peer.packetsOfType(Msg::Prihlas, 2).isEmpty());
+    QCOMPARE(c.prompts.dialogs().count("TPrihlasDlg"), 2);
 }
 
 void TestConnection::retriesWhileServerIsAwayAndMenuTriesAtOnce()
@@ -245,15 +321,240 @@ void TestConnection::requestsWhileOfflineAreDroppedAndTold()
     QCOMPARE(c.prompts.shown().count(ConnectionKeeper::droppedText()), 1);
 }
 
-void TestConnection::memberWhoStayedOfflineGetsTheGateAgain()
+// "Už bežííím": the server closes connections that do not log in, and the client reconnects;
+// none of that brings the gate back. The menu does.
+void TestConnection::memberWhoStayedOfflineIsNotAskedAgain()
 {
     Client c;
     c.prompts.planDialog("TPrihlasDlg", TPrihlasDlg::Leave);
     QVERIFY(c.connect());
-    QVERIFY(c.loseConnection());
-    QVERIFY(c.peer.waitForClients(2, 8000));
-    QVERIFY(waitUntil([&] { return c.prompts.dialogs().count("TPrihlasDlg") == 2; }, 8000));
+    for (int connections = 2; connections <= 3; ++connections) {
+        QVERIFY(c.loseConnection());
+        QVERIFY(c.peer.waitForClients(connections, 8000));
+        QVERIFY(waitUntil([&] { return !c.keeper().offline(); }, 8000));
+        QVERIFY(c.roundTripLatest());
+        QCOMPARE(c.prompts.dialogs().count("TPrihlasDlg"), 1);
+        QCOMPARE(c.form->windowTitle(), QStringLiteral("Zorvan nedostupný, pohraj sa na vlastnom piesočku"));
+    }
     QVERIFY(c.peer.packetsOfType(Msg::Prihlas).isEmpty());
+
+    c.prompts.planDialog("TPrihlasDlg", TPrihlasDlg::Leave);
+    c.form->LoginLoop();
+    QCOMPARE(c.prompts.dialogs().count("TPrihlasDlg"), 2);
+}
+
+// Started with --address 127.0.0.2 --server 127.0.0.1 while the server listens on 127.0.0.1 only:
+// the second road works. Saving the settings keeps both roads for every later reconnect.
+void TestConnection::fallbackHostAfterSavingSettings_data()
+{
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("reconnect by itself") << false;
+    QTest::newRow("Pripojiť znova") << true;
+}
+
+void TestConnection::fallbackHostAfterSavingSettings()
+{
+    QFETCH(bool, byMenu);
+    Client c;
+    ProgramSettings s = c.ctx().settings();
+    s.server.address = QStringLiteral("127.0.0.2");
+    s.server.hostName = QStringLiteral("127.0.0.1");
+    c.ctx().updateSettings(s);
+    QVERIFY(c.logInThroughGate());
+    QCOMPARE(c.ctx().session().currentHost(), QStringLiteral("127.0.0.1"));
+
+    c.prompts.planDialog("TNastavenia", QDialog::Accepted);
+    c.ctx().registry().menuHandler(MenuItems::Nastavenia)();
+    QVERIFY(c.prompts.dialogs().contains("TNastavenia"));
+    QCOMPARE(c.ctx().session().endpoint().address, QStringLiteral("127.0.0.2"));
+
+    if (byMenu)
+        c.peer.stopListening();
+    QVERIFY(c.loseConnection());
+    if (byMenu) {
+        QVERIFY(waitUntil([&] { return c.keeper().attempts() >= 1; }, 8000));
+        QVERIFY(c.peer.listenAgain());
+        c.ctx().registry().menuHandler(MenuItems::PripojitZnova)();
+    }
+    QVERIFY(c.loginOnNewConnection(2));
+    QCOMPARE(c.ctx().session().currentHost(), QStringLiteral("127.0.0.1"));
+    QVERIFY(c.acceptLogin(1));
+}
+
+// A letter is filed in "Moja pošta" only once it is out. One written while off line, or queued
+// when the connection went, waits in the outbox (told every time) and goes after the return.
+void TestConnection::letterThatDidNotLeaveIsNotFiledAsSent_data()
+{
+    QTest::addColumn<bool>("writtenOffline");
+    QTest::newRow("written while off line") << true;
+    QTest::newRow("queued when the connection went") << false;
+}
+
+void TestConnection::letterThatDidNotLeaveIsNotFiledAsSent()
+{
+    QFETCH(bool, writtenOffline);
+    Client c;
+    QVERIFY(c.logInThroughGate());
+    TPosta* mail = c.openMail(MailStore::kOwnFolder);
+    QVERIFY(mail);
+    MailOutbox* outbox = MailOutbox::of(c.ctx());
+    QVERIFY(outbox);
+    const QString privateFile = QDir(c.ctx().nickDir()).filePath("postic.dat");
+    const QByteArray before = Client::fileBytes(privateFile);
+
+    const QString told = writtenOffline ? MailOutbox::waitingText() : MailOutbox::lostText();
+    if (writtenOffline) {
+        c.peer.stopListening();
+        QVERIFY(c.loseConnection());
+        c.writeLetter(mail, "Prvy");
+        QVERIFY(waitUntil([&] { return c.prompts.shown().count(told) == 1; }));
+        c.writeLetter(mail, "Druhy");
+        QVERIFY(waitUntil([&] { return c.prompts.shown().count(told) == 2; }));
+    } else {
+        // Handed over while connected; the connection goes before the tick sends them.
+        c.writeLetter(mail, "Prvy");
+        c.writeLetter(mail, "Druhy");
+        QCOMPARE(c.ctx().session().sendQueue().size(), 2);
+        c.peer.stopListening();
+        QVERIFY(c.loseConnection());
+        QVERIFY(waitUntil([&] { return c.prompts.wasShown(told); }));
+    }
+    QVERIFY(c.peer.packetsOfType(Msg::SetOdkaz).isEmpty());
+    QCOMPARE(mail->list(MailStore::kOwnFolder)->topLevelItemCount(), 0);
+    QCOMPARE(Client::fileBytes(privateFile), before);
+    QCOMPARE(outbox->waiting(), 2);
+    QVERIFY(QFile::exists(outbox->path()));
+
+    QVERIFY(c.peer.listenAgain());
+    QVERIFY(c.loginOnNewConnection(2));
+    QVERIFY(c.roundTripLatest());
+    QVERIFY(c.peer.packetsOfType(Msg::SetOdkaz).isEmpty()); // not before the member is in
+    QVERIFY(c.acceptLogin(1));
+    QVERIFY(c.pump([&] { return c.peer.packetsOfType(Msg::SetOdkaz, 1).size() == 2; }));
+    QVERIFY(c.pump([&] { return mail->list(MailStore::kOwnFolder)->topLevelItemCount() == 2; }));
+    QVERIFY(subjects(mail->list(MailStore::kOwnFolder)).contains(QStringLiteral("->Peter: Prvy")));
+    QVERIFY(subjects(mail->list(MailStore::kOwnFolder)).contains(QStringLiteral("->Peter: Druhy")));
+    QCOMPARE(outbox->waiting(), 0);
+    QVERIFY(!QFile::exists(outbox->path()));
+    QCOMPARE(c.peer.packetsOfType(Msg::SetOdkaz).size(), 2);
+}
+
+// A server that takes connections and closes them at once (full, or restarting): the pauses
+// between attempts keep growing, and the member is still taken back in by the kept login.
+void TestConnection::flappingServerGetsGrowingPausesAndTheLoginSurvives()
+{
+    Client c;
+    QVERIFY(c.logInThroughGate());
+    c.peer.setRefuseAtOnce(true);
+    QVERIFY(c.loseConnection());
+    QVERIFY(waitUntil([&] { return c.peer.connectTimes().size() >= 3; }, 10000));
+    c.peer.setRefuseAtOnce(false);
+    QVERIFY(c.loginOnNewConnection(4));
+    const QList<qint64> at = c.peer.connectTimes();
+    const qint64 first = at[2] - at[1], second = at[3] - at[2];
+    QVERIFY2(first >= 1500 && second >= first + 1000, qPrintable(QStringLiteral("%1 %2").arg(first).arg(second)));
+
+    const Packet again = c.peer.packetsOfType(Msg::Prihlas, 3).first();
+    QCOMPARE(loginName(again), QByteArray("JANO"));
+    QCOMPARE(loginPassword(again), QByteArray("TAJNE"));
+    QCOMPARE(c.prompts.dialogs().count("TPrihlasDlg"), 1);
+    QVERIFY(c.acceptLogin(3));
+    QCOMPARE(c.form->windowTitle(), QStringLiteral("Zorvan - Vitaj Jano"));
+}
+
+// The server dropped the member's groups and mail-reader state with the old connection: after
+// the return the client asks for both again, and what follows shows in the windows it kept.
+void TestConnection::groupsAndForumNewsAfterAReturn()
+{
+    Client c;
+    QVERIFY(c.logInThroughGate());
+    auto* chat = qobject_cast<TChatD*>(c.ctx().activities().open(ActivityId::Chat));
+    QVERIFY(chat);
+    QVERIFY(c.deliver(Msg::ICQChannel, 7, str("\x01Sachisti")));
+    QVERIFY(c.deliver(Msg::ICQChannel, 7, str("\x02Tajna")));
+    QCOMPARE(chat->tabCount(), 3);
+    TPosta* mail = c.openMail(2);
+    QVERIFY(mail);
+    QVERIFY(c.sendAll());
+    c.peer.clearReceived();
+
+    QVERIFY(c.loseConnection());
+    QVERIFY(c.loginOnNewConnection(2));
+    QVERIFY(c.acceptLogin(1));
+    QVERIFY(c.pump([&] {
+        return c.peer.packetsOfType(Msg::ICQChannel, 1).size() == 2 && !c.peer.packetsOfType(Msg::Posta, 1).isEmpty();
+    }));
+    QByteArray group;
+    PayloadReader(c.peer.packetsOfType(Msg::ICQChannel, 1).at(0).payload).ReadStr(group);
+    QCOMPARE(group, QByteArray("\x01Sachisti"));
+    PayloadReader(c.peer.packetsOfType(Msg::ICQChannel, 1).at(1).payload).ReadStr(group);
+    QCOMPARE(group, QByteArray("\x02Tajna"));
+
+    c.peer.send(Msg::ICQChannel, 7, 301, str("\x01Sachisti"), 1);
+    c.peer.send(Msg::ICQChannel, 7, 302, str("\x02Tajna"), 1);
+    c.peer.send(Msg::Chat, 7, 303, chatLine("Sachisti\x05Peter: e4"), 1);
+    PayloadWriter news;
+    news.WriteInt32(0);
+    news.WriteStr(QByteArray("%FEva\x01      ") + "    2" + "05.03.2026 09:31:00" + "Turnaj");
+    news.WriteStr("v sobotu");
+    c.peer.send(Msg::Posta, 7, 304, news.take(), 1);
+    QVERIFY(c.pump([&] { return chat->model(1)->lineCount() == 1 && mail->list(2)->topLevelItemCount() == 1; }));
+    QCOMPARE(chat->model(1)->line(0).text, QStringLiteral("Peter: e4"));
+    QCOMPARE(subjects(mail->list(2)), QStringList{QStringLiteral("Turnaj")});
+    // The server's answers to the rejoin opened no second tab.
+    QCOMPARE(chat->tabCount(), 3);
+}
+
+// The server is down when the client starts: the member is told once, and the client keeps
+// trying with growing pauses until it is up.
+void TestConnection::clientStartedBeforeTheServerConnectsOnceItListens()
+{
+    Client c;
+    c.peer.stopListening();
+    c.form->start();
+    QVERIFY(waitUntil([&] { return c.prompts.wasShown(TSession::connectionErrorText()); }));
+    QVERIFY(waitUntil([&] { return c.keeper().attempts() >= 2; }, 8000));
+    QCOMPARE(c.keeper().retryTimer().interval(), 4000);
+    QVERIFY(c.peer.listenAgain());
+    QVERIFY(c.peer.waitForClients(1, 8000));
+    QVERIFY(waitUntil([&] { return c.prompts.dialogs().contains("TPrihlasDlg"); }));
+    QCOMPARE(c.prompts.shown().count(TSession::connectionErrorText()), 1);
+}
+
+// Private mail the server sends while the member checks the data at the start of a school year
+// (a real modal form, the session dispatching in its loop) lands in the nick folder.
+void TestConnection::privateMailDuringTheNewSchoolYearFormIsSaved()
+{
+    Client c;
+    QVERIFY(c.connect());
+    c.prompts.real = true;
+    c.form->startTimers();
+    int formsSeen = 0;
+    bool shownInForm = false;
+    ModalDriver driver;
+    driver.act = [&](QWidget* modal, int) {
+        if (modal->objectName() != QStringLiteral("TRegist"))
+            return true;
+        ++formsSeen;
+        PayloadWriter mail;
+        mail.WriteInt32(0);
+        mail.WriteStr(QByteArray("%IEva\x01      ") + "    2" + "05.03.2026 09:00:00" + "Ahoj");
+        mail.WriteStr("ako sa mas");
+        c.peer.send(Msg::PostaSukr, 7, -40, mail.take());
+        shownInForm = waitUntil([&] {
+            auto* w = c.ctx().activities().windowAs<TPosta>(ActivityId::Mail);
+            return w && w->list(MailStore::kOwnFolder)->topLevelItemCount() == 1;
+        });
+        return true;
+    };
+    c.peer.send(Msg::PrihlasOk, 7, 300, Client::record("Jano", 42, 0, -7).bytes());
+    QVERIFY(waitUntil([&] { return c.form->windowTitle() == QStringLiteral("Zorvan - Vitaj Jano"); }, 15000));
+    c.form->stopTimers();
+    QCOMPARE(formsSeen, 1);
+    QVERIFY(shownInForm);
+    QVERIFY(!c.prompts.wasShown(TPosta::saveFailedText()));
+    const QByteArray stored = Client::fileBytes(QDir(c.ctx().nickDir()).filePath("postic.dat"));
+    QVERIFY(stored.contains(ScrambleText("ako sa mas")));
 }
 
 // The server closes a connection that has not logged in for a while, so a pupil still typing at

@@ -27,6 +27,7 @@ TestPeer::TestPeer(QObject* parent) : QObject(parent)
     connect(&m_server, &QTcpServer::newConnection, this, &TestPeer::onNewConnection);
     m_server.listen(QHostAddress::LocalHost, 0);
     m_port = m_server.serverPort();
+    m_clock.start();
 }
 
 void TestPeer::onNewConnection()
@@ -35,6 +36,11 @@ void TestPeer::onNewConnection()
         const int index = int(m_clients.size());
         m_clients.append(s);
         m_pending.append(QByteArray());
+        m_connectTimes.append(m_clock.elapsed());
+        if (m_refuseAtOnce) {
+            s->close();
+            continue;
+        }
         connect(s, &QTcpSocket::readyRead, this, [this, index] { onReadyRead(index); });
     }
 }
@@ -110,6 +116,18 @@ void TestPeer::disconnectClient(int client)
 {
     if (client >= 0 && client < m_clients.size())
         m_clients[client]->disconnectFromHost();
+}
+
+void TestPeer::stopReading(int client)
+{
+    if (client < 0 || client >= m_clients.size())
+        return;
+    QTcpSocket* s = m_clients[client];
+    s->disconnect(this);
+    // A full read buffer makes Qt stop taking bytes from the system; a small system buffer fills
+    // soon after.
+    s->setReadBufferSize(1);
+    s->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
 }
 
 bool TestPeer::listenAgain()

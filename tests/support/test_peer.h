@@ -4,6 +4,7 @@
 
 #include "protocol/wire.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QTcpServer>
@@ -40,6 +41,13 @@ public:
     void send(qint16 type, qint32 member, qint16 sequence, const QByteArray& payload = {}, int client = 0);
     void sendRaw(const QByteArray& bytes, int client = 0);
     void disconnectClient(int client = 0);
+    // The peer stays connected but reads nothing more from this client, as a frozen server
+    // would: once the system's buffers are full, the client's data stops moving.
+    void stopReading(int client = 0);
+    // Closes every connection the moment it is made (a server that is full, or restarting),
+    // recording when each came; false takes them again.
+    void setRefuseAtOnce(bool refuse) { m_refuseAtOnce = refuse; }
+    const QList<qint64>& connectTimes() const { return m_connectTimes; }
     // Stops taking new connections (the open ones stay), and takes them again on the same port.
     void stopListening() { m_server.close(); }
     bool listenAgain();
@@ -58,10 +66,13 @@ private:
     void onReadyRead(int index);
 
     QTcpServer m_server;
+    QElapsedTimer m_clock;
     QList<QTcpSocket*> m_clients;
     QList<QByteArray> m_pending;
     QList<Received> m_received;
     qint16 m_probe = -1000;
+    bool m_refuseAtOnce = false;
+    QList<qint64> m_connectTimes; // ms since the peer was made
     quint16 m_port = 0;
 };
 
