@@ -1,6 +1,7 @@
 #include "database_worker.h"
 
 #include "results_store.h"
+#include "server_limits.h"
 #include "solo_contests.h"
 
 #include "protocol/messages.h"
@@ -39,6 +40,7 @@ public:
 
     void open()
     {
+        yieldToGameThread();
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(m_path);
         if (!db.open())

@@ -115,6 +115,7 @@ void LoginGate::startNow(const QByteArray& address, std::function<void()> work)
 {
     ++m_running[address];
     m_pool.start([this, address, work = std::move(work)] {
+        yieldToGameThread();
         work();
         QMetaObject::invokeMethod(
             this,

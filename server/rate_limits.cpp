@@ -1,6 +1,21 @@
 #include "rate_limits.h"
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace zorvan::server {
+
+void yieldToGameThread()
+{
+#ifdef Q_OS_LINUX
+    // On Linux each thread has its own nice value.
+    thread_local const bool done = setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10) == 0;
+    Q_UNUSED(done);
+#endif
+}
 
 namespace {
 // Address buckets kept before full ones are swept out.

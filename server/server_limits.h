@@ -14,6 +14,10 @@ struct RateLimit
     bool enabled() const { return burst > 0 && refillMs > 0; }
 };
 
+// Lowers the calling thread's scheduling priority (its nice value), so that the work it does
+// (hashing, building tables) yields to the thread that serves everyone.
+void yieldToGameThread();
+
 struct ServerLimits
 {
     // A connection that has not logged in after this long is closed. Long enough for a pupil to

@@ -339,7 +339,7 @@ Outcome run(bool hostile, int members, int seconds, int idleSockets, int guesser
         crowd.back()->open(port);
     }
     if (!spin([&] { return std::all_of(crowd.begin(), crowd.end(), [](const auto& c) { return c->loggedIn(); }); },
-              120000)) {
+              600000)) {
         std::fprintf(stderr, "not every member could log in\n");
         server.kill();
         server.waitForFinished();
