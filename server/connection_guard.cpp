@@ -34,7 +34,9 @@ int ConnectionGuard::descriptorBudget()
 
 ConnectionGuard::ConnectionGuard(const ServerLimits& limits, QObject* parent) : QObject(parent), m_limits(limits)
 {
-    m_maxConnections = limits.maxConnections > 0 ? limits.maxConnections : descriptorBudget();
+    // The web site's connections have their own share of the descriptors.
+    m_maxConnections = limits.maxConnections > 0 ? limits.maxConnections
+                                                 : qMax(8, descriptorBudget() - qMax(0, limits.maxWebConnections));
     m_maxPending = limits.maxPending > 0 ? limits.maxPending : qMax(4, m_maxConnections / 2);
     if (limits.loginDeadlineMs > 0) {
         m_sweep.setInterval(qBound(50, limits.loginDeadlineMs / 10, 1000));
@@ -68,7 +70,7 @@ bool ConnectionGuard::admit(ServerConnection* c, int total)
         ServerConnection* oldest = oldestPending();
         if (!oldest)
             return false;
-        oldest->drop();
+        oldest->drop("made-room");
         forget(oldest);
     }
     loggedOut(c);
@@ -105,7 +107,7 @@ void ConnectionGuard::sweep()
         if (it.key()->idleLoginMs() >= m_limits.loginDeadlineMs)
             late.append(it.key());
     for (ServerConnection* c : late) {
-        c->drop();
+        c->drop("login-deadline");
         forget(c);
     }
 }

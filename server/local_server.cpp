@@ -1,5 +1,7 @@
 #include "local_server.h"
 
+#include "database_schema.h"
+
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
@@ -20,37 +22,6 @@ constexpr qint32 kBoardListRequest = 4;
 QByteArray slovak(const QString& text)
 {
     return toCp1250(text);
-}
-
-// Requests that carry the sender's own number; any other number there is refused.
-bool carriesMemberNumber(qint16 type)
-{
-    switch (type) {
-    case Msg::Chat:
-    case Msg::Message:
-    case Msg::ICQ:
-    case Msg::ICQChannel:
-    case Msg::KoniecMatboj:
-    case Msg::Remiza:
-    case Msg::MatbojStazuj:
-    case Msg::Odhlas:
-    case Msg::SetOdkaz:
-    case Msg::Posta:
-    case Msg::Tabul:
-    case Msg::ZorBoj:
-    case Msg::GrandPrixI:
-    case Msg::Datel:
-    case Msg::Mind:
-    case Msg::Papkacik:
-    case Msg::Moderator:
-    case Msg::ModerOdpoved:
-    case Msg::Naboj:
-    case Msg::MalKriz:
-    case Msg::SachMin:
-        return true;
-    default:
-        return false;
-    }
 }
 
 QByteArray linePayload(const QByteArray& line, const QDateTime& when, qint16 face)
@@ -87,6 +58,7 @@ LocalServer::LocalServer(ServerOptions options, QObject* parent)
       m_boards(m_options.coin)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &LocalServer::onNewConnection);
+    connect(&m_dbWorker, &DatabaseWorker::built, this, &LocalServer::tableBuilt);
     m_boards.setMaxMatchesPerMember(m_options.limits.maxMatchesPerMember);
     m_grandPrixTimer.setInterval(1000);
     connect(&m_grandPrixTimer, &QTimer::timeout, this, &LocalServer::grandPrixTick);
@@ -95,6 +67,13 @@ LocalServer::LocalServer(ServerOptions options, QObject* parent)
                       [this] { return m_online.values(); }});
     m_results.setExtraRecords([this](const auto& holder) { return m_solo.records(holder); });
     m_quiz.attach([this] { return m_online.values(); }, [this](QByteArrayView nick) { return findByNick(nick); });
+    buildRoutes();
+    m_gate.setBurstReport([this](const QByteArray& name, const QString& address, int failures) {
+        m_security.note("failed-logins", QHostAddress(address), name, QStringLiteral("%1_in_a_row").arg(failures));
+    });
+    QString error;
+    if (!m_security.open(m_options.securityLog, &error))
+        qWarning("security log %s: %s", qPrintable(m_options.securityLog), qPrintable(error));
 }
 
 LocalServer::~LocalServer()
@@ -114,7 +93,12 @@ bool LocalServer::openDatabase(const QString& path, QString* error)
         return false;
     if (!m_quiz.open(connection, error))
         return false;
-    return !m_options.seedSamples || (seedLand(error) && m_quiz.seedSamples(error));
+    if (!DatabaseSchema::upgrade(connection, error))
+        return false;
+    if (m_options.seedSamples && !(seedLand(error) && m_quiz.seedSamples(error)))
+        return false;
+    m_dbWorker.start(path);
+    return true;
 }
 
 quint16 LocalServer::listen(const QHostAddress& address, quint16 port)
@@ -127,6 +111,8 @@ quint16 LocalServer::listen(const QHostAddress& address, quint16 port)
 void LocalServer::close()
 {
     m_server.close();
+    commitWrites();
+    m_dbWorker.stop();
     const QList<ServerConnection*> all = m_connections;
     m_connections.clear();
     m_online.clear();
@@ -149,6 +135,7 @@ void LocalServer::onNewConnection()
         c->setMaxBacklog(m_options.maxBacklog);
         c->setCoalescing(m_options.coalesceWrites);
         if (!m_guard.admit(c, int(m_connections.size()) + 1)) {
+            m_security.note("refused-connection", c->peerAddress(), {});
             delete c;
             continue;
         }
@@ -160,6 +147,8 @@ void LocalServer::onNewConnection()
 
 void LocalServer::onClosed(ServerConnection* c)
 {
+    if (c->dropReason())
+        m_security.note("dropped", c->peerAddress(), c->nick(), QString::fromLatin1(c->dropReason()));
     logOut(c);
     m_guard.forget(c);
     m_mailInFlight.remove(c);
@@ -199,115 +188,6 @@ qint16 LocalServer::pictureOf(qint32 member) const
     return c ? c->picture() : qint16(-1);
 }
 
-void LocalServer::dispatch(ServerConnection* c, const Packet& p)
-{
-    const qint16 type = p.type();
-    if (c->isClosing() || !isKnownMessage(type))
-        return;
-    if (type == Msg::Ack) {
-        c->ackReceived(p.sequence());
-        // A private letter counts as delivered once its client has acknowledged it.
-        if (auto it = m_mailInFlight.find(c); it != m_mailInFlight.end()) {
-            if (const auto letters = it->take(p.sequence()); !letters.isEmpty())
-                m_mail.markDelivered(letters);
-        }
-        return;
-    }
-    // The acknowledgement rule holds both ways, though a conforming client never asks.
-    if (p.sequence() <= 0)
-        c->sendAck(p.sequence(), c->member());
-
-    if (type == Msg::Prihlas)
-        handleLogin(c, p);
-    else if (type == Msg::Regist)
-        handleRegist(c, p);
-    else if (c->member() >= 0 && (!carriesMemberNumber(type) || p.member() == c->member())) {
-        if (!rateAllows(c, p))
-            return;
-        if (const int kind = gameKindOfIni(type); kind >= 0) {
-            handleIni(c, p, kind);
-        } else {
-            switch (type) {
-            case Msg::Odhlas:
-                logOut(c);
-                break;
-            case Msg::Chat:
-                handleChat(c, p);
-                break;
-            case Msg::ICQ:
-                handleIcq(c, p);
-                break;
-            case Msg::ICQChannel:
-                handleChannel(c, p);
-                break;
-            case Msg::Message:
-                handleMessage(c, p);
-                break;
-            case Msg::Matboj:
-                handleMove(c, p);
-                break;
-            case Msg::KoniecMatboj:
-                handleEnd(c, p);
-                break;
-            case Msg::Remiza:
-                handleDraw(c, p);
-                break;
-            case Msg::MatbojStazuj:
-                handleComplaint(c, p);
-                break;
-            case Msg::SetOdkaz:
-                handleContribution(c, p);
-                break;
-            case Msg::Posta:
-                handleMailRequest(c, p);
-                break;
-            case Msg::Tabul:
-                handleTable(c, p);
-                break;
-            case Msg::ZorBoj:
-                handleSeason(c, p);
-                break;
-            case Msg::GrandPrixI:
-                handleGrandPrix(c);
-                break;
-            case Msg::Datel:
-            case Msg::Mind:
-            case Msg::Papkacik:
-                handleContest(c, p);
-                break;
-            case Msg::Moderator:
-                m_rounds.consoleMessage(c, p);
-                break;
-            case Msg::ModerOdpoved:
-                m_rounds.answer(c, p);
-                break;
-            case Msg::Naboj:
-            case Msg::MalKriz:
-            case Msg::SachMin:
-                m_puzzles.handle(c, p);
-                break;
-            case Msg::SibenicaIni:
-                m_hangman.puzzle(c, p, m_online.values());
-                break;
-            case Msg::Sibenica:
-                m_hangman.report(c, p, m_online.values());
-                break;
-            case Msg::Hlasuj:
-                m_polls.handle(c, p);
-                break;
-            case Msg::Milionar:
-            case Msg::MilionRun:
-            case Msg::MilionUlohy:
-            case Msg::MilionIni:
-                m_quiz.handle(c, p);
-                break;
-            default:
-                break; // activities this server does not offer
-            }
-        }
-    }
-}
-
 // --- members -------------------------------------------------------------------------------------
 
 void LocalServer::handleLogin(ServerConnection* c, const Packet& p)
@@ -340,6 +220,18 @@ void LocalServer::handleRegist(ServerConnection* c, const Packet& p)
         return;
     const qint32 self = c->member();
     if (const MemberStore::Outcome checked = m_members.checkForm(sent, self); checked != MemberStore::Outcome::Ok) {
+        if (checked == MemberStore::Outcome::NameTaken && !update) {
+            // "Name taken" tells a guesser which login names exist: it costs what a failed
+            // login costs (a hash, the same backoff) and counts as one.
+            c->hold();
+            m_gate.verify(c, MemberStore::nameKey(sent.text(MemberRecord::LoginName)), c->peerAddress(), nullptr,
+                          {}, m_members.iterations(), [this, c, self](bool) {
+                              c->release();
+                              if (!c->isClosing() && c->member() == self)
+                                  answerRegist(c, MemberStore::Outcome::NameTaken, self, false);
+                          });
+            return;
+        }
         answerRegist(c, checked, self, update);
         return;
     }
@@ -378,6 +270,7 @@ void LocalServer::answerRegist(ServerConnection* c, MemberStore::Outcome outcome
         logIn(c, id, *record, Msg::RegistOK);
         return;
     }
+    resultsChanged(); // the tables show nick, team and town
     const QByteArray oldNick = c->nick();
     c->setMember(id, *record);
     c->sendAskingAck(Msg::RegistOK, id, record->bytes());
@@ -419,6 +312,7 @@ void LocalServer::logOut(ServerConnection* c)
     const bool boardsChanged = m_boards.leaveBoards(id) || !matches.isEmpty();
     m_channels.leaveAll(id);
     m_online.remove(id);
+    m_rates.forgetMember(id);
     m_hangman.left(c, m_online.values());
     m_mailReaders.remove(id);
     m_mailInFlight.remove(c);

@@ -6,6 +6,7 @@
 
 #include "chat_channels.h"
 #include "connection_guard.h"
+#include "database_worker.h"
 #include "game_boards.h"
 #include "grand_prix_contest.h"
 #include "hangman_relay.h"
@@ -21,6 +22,8 @@
 #include "quiz_show.h"
 #include "rate_limits.h"
 #include "results_store.h"
+#include "route_table.h"
+#include "security_log.h"
 #include "rules_draws.h"
 #include "server_connection.h"
 #include "server_limits.h"
@@ -30,6 +33,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QTcpServer>
 #include <QTimer>
@@ -49,6 +53,8 @@ struct ServerOptions
     ServerLimits limits;
     // Gather each member's packets of one event-loop turn into one write; off: one write per packet.
     bool coalesceWrites = true;
+    // Where the security log goes: a file path, "-" for standard error, empty for nowhere.
+    QString securityLog;
 };
 
 class LocalServer : public QObject
@@ -86,6 +92,14 @@ public:
     PuzzleTasks& puzzles() { return m_puzzles; }
     PollBox& polls() { return m_polls; }
     QuizShow& quiz() { return m_quiz; }
+    SecurityLog& securityLog() { return m_security; }
+    const ServerLimits& limits() const { return m_options.limits; }
+    // One web page for this address, if its rate allows.
+    bool allowPage(const QHostAddress& from)
+    {
+        return m_rates.take(-1, ServerConnection::addressKeyOf(from), RateLimits::Pages) ==
+               RateLimits::Verdict::Allowed;
+    }
     // Opens a Grand Prix that starts at this time and lasts this many minutes; members join it
     // through the Grand Prix window.
     void announceGrandPrix(const QDateTime& start, int minutes);
@@ -171,17 +185,50 @@ private:
         qint64 seasonAt = 0;
     };
     QHash<ServerConnection*, TableAsk> m_tableAsks;
+
+    // Tables are built on the database worker and kept until a result changes them; members who
+    // ask for a table already being built wait for that one.
+    void requestTable(ServerConnection* c, qint16 type, int kind, int group);
+    void tableBuilt(quint64 job, const QByteArray& payload);
+    void resultsChanged() { ++m_resultsGeneration; }
+    struct CachedTable
+    {
+        QByteArray payload;
+        quint64 generation = 0;
+        qint64 madeMs = 0;
+    };
+    struct TableJob
+    {
+        quint64 key = 0;
+        quint64 generation = 0;
+        QList<QPair<QPointer<ServerConnection>, qint32>> waiters;
+    };
+    DatabaseWorker m_dbWorker;
+    quint64 m_resultsGeneration = 1;
+    quint64 m_nextJob = 1;
+    QHash<quint64, CachedTable> m_tableCache;
+    QHash<quint64, quint64> m_jobByKey;
+    QHash<quint64, TableJob> m_tableJobs;
+
+    // Results of one event-loop turn go to the disk in one transaction, committed when the turn
+    // is over (or before any other write, which may use a transaction of its own).
+    void batchWrites();
+    void commitWrites();
+    bool m_batchOpen = false;
     QuizShow m_quiz;
 
     // Hostile-load guards (local_server_guard.cpp).
     void finishLogin(ServerConnection* c, qint32 id);
     void finishRegist(ServerConnection* c, const MemberRecord& sent, qint32 self, const PasswordHash& hash);
     void answerRegist(ServerConnection* c, MemberStore::Outcome outcome, qint32 id, bool update);
-    bool rateAllows(ServerConnection* c, const Packet& p);
+    void buildRoutes();
+    bool rateAllows(ServerConnection* c, RateLimits::Kind kind);
     void sendList(qint16 type);
     LoginGate m_gate{m_options.limits};
     ConnectionGuard m_guard{m_options.limits};
     RateLimits m_rates{m_options.limits};
+    RouteTable m_routes;
+    SecurityLog m_security;
     ListBroadcasts m_lists{[this](qint16 type) { sendList(type); }, Msg::Klienti};
 };
 

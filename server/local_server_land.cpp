@@ -2,12 +2,14 @@
 // sample content a new database starts with.
 
 #include "local_server.h"
+#include "result_checks.h"
 
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
 
 #include <QDateTime>
+#include <QMetaObject>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -117,7 +119,9 @@ void LocalServer::recordMatchEnd(const GameBoards::Match& m, qint32 winner, Resu
     r.moves = m.moves;
     r.started = QDateTime::fromMSecsSinceEpoch(m.startedMs);
     r.ended = QDateTime::currentDateTime();
+    batchWrites();
     m_results.addMatch(r);
+    resultsChanged();
 
     // A player whose client refreshed its tables at the end of the match (the winner sees the
     // end before the loser reports it) gets them again with the result in.
@@ -128,9 +132,9 @@ void LocalServer::recordMatchEnd(const GameBoards::Match& m, qint32 winner, Resu
         if (ask == m_tableAsks.constEnd())
             continue;
         if (ask->kind >= 0 && ask->tableAt >= lastMove)
-            c->send(Msg::Tabul, side, m_results.tabul(ask->kind, ask->group));
+            requestTable(c, Msg::Tabul, ask->kind, ask->group);
         if (ask->seasonGroup >= 0 && ask->seasonAt >= lastMove)
-            c->send(Msg::ZorBoj, side, m_results.zorboj(ask->seasonGroup));
+            requestTable(c, Msg::ZorBoj, 0, ask->seasonGroup);
     }
 
     const QDateTime now = QDateTime::currentDateTime();
@@ -141,35 +145,120 @@ void LocalServer::recordMatchEnd(const GameBoards::Match& m, qint32 winner, Resu
         sendGrandPrixStandings();
 }
 
+namespace {
+
+bool isTableKind(int kind)
+{
+    return (kind >= 0 && kind < kGameKinds) || ResultsStore::isContest(kind) || kind == ResultsStore::kAllMatches ||
+           kind == ResultsStore::kAllContests || kind == ResultsStore::kRecords;
+}
+
+quint64 tableKey(qint16 type, int kind, int group)
+{
+    return (quint64(quint16(type)) << 32) | (quint64(quint8(kind)) << 8) | quint64(quint8(group));
+}
+
+// A table kept longer than this is built again even without a new result (a new day, a changed
+// team or nick).
+constexpr qint64 kTableKeepMs = 60000;
+
+} // namespace
+
 void LocalServer::handleTable(ServerConnection* c, const Packet& p)
 {
     if (p.payload.size() < 2)
         return;
     const int kind = quint8(p.payload.at(0));
     const int group = quint8(p.payload.at(1));
-    if (group > ResultsStore::kEveryone)
+    if (group > ResultsStore::kEveryone || !isTableKind(kind))
         return;
-    const QByteArray table = m_results.tabul(kind, group);
-    if (table.isEmpty())
-        return;
-    c->send(Msg::Tabul, c->member(), table);
     TableAsk& ask = m_tableAsks[c];
     ask.kind = kind;
     ask.group = group;
     ask.tableAt = QDateTime::currentMSecsSinceEpoch();
+    requestTable(c, Msg::Tabul, kind, group);
 }
 
 void LocalServer::handleSeason(ServerConnection* c, const Packet& p)
 {
     if (p.payload.isEmpty())
         return;
-    const QByteArray table = m_results.zorboj(quint8(p.payload.at(0)));
-    if (table.isEmpty())
+    const int group = quint8(p.payload.at(0));
+    if (group > ResultsStore::kEveryone)
         return;
-    c->send(Msg::ZorBoj, c->member(), table);
     TableAsk& ask = m_tableAsks[c];
-    ask.seasonGroup = quint8(p.payload.at(0));
+    ask.seasonGroup = group;
     ask.seasonAt = QDateTime::currentMSecsSinceEpoch();
+    requestTable(c, Msg::ZorBoj, 0, group);
+}
+
+void LocalServer::requestTable(ServerConnection* c, qint16 type, int kind, int group)
+{
+    const quint64 key = tableKey(type, kind, group);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (const auto cached = m_tableCache.constFind(key);
+        cached != m_tableCache.cend() && cached->generation == m_resultsGeneration && now - cached->madeMs < kTableKeepMs) {
+        if (!cached->payload.isEmpty())
+            c->send(type, c->member(), cached->payload);
+        return;
+    }
+    if (!m_dbWorker.isRunning()) {
+        // An in-memory database has no second connection: built here, as small as it is.
+        const QByteArray payload = type == Msg::ZorBoj ? m_results.zorboj(group) : m_results.tabul(kind, group);
+        m_tableCache.insert(key, {payload, m_resultsGeneration, now});
+        if (!payload.isEmpty())
+            c->send(type, c->member(), payload);
+        return;
+    }
+    quint64 job = m_jobByKey.value(key);
+    if (!job || m_tableJobs.value(job).generation != m_resultsGeneration) {
+        // The worker reads what is committed: this turn's results go first.
+        commitWrites();
+        job = m_nextJob++;
+        m_jobByKey.insert(key, job);
+        m_tableJobs.insert(job, TableJob{key, m_resultsGeneration, {}});
+        m_dbWorker.build(job, type, kind, group);
+    }
+    m_tableJobs[job].waiters.append({QPointer<ServerConnection>(c), c->member()});
+}
+
+void LocalServer::tableBuilt(quint64 job, const QByteArray& payload)
+{
+    const TableJob done = m_tableJobs.take(job);
+    if (!done.key)
+        return;
+    if (m_jobByKey.value(done.key) == job)
+        m_jobByKey.remove(done.key);
+    if (done.generation == m_resultsGeneration)
+        m_tableCache.insert(done.key, {payload, done.generation, QDateTime::currentMSecsSinceEpoch()});
+    if (payload.isEmpty())
+        return;
+    const qint16 type = qint16(done.key >> 32);
+    for (const auto& [c, member] : done.waiters)
+        if (c && !c->isClosing() && c->member() == member)
+            c->send(type, member, payload);
+}
+
+void LocalServer::batchWrites()
+{
+    if (m_batchOpen)
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_members.connectionName(), false);
+    if (!db.transaction())
+        return;
+    m_batchOpen = true;
+    // Committed when this turn of the event loop is over.
+    QMetaObject::invokeMethod(this, [this] { commitWrites(); }, Qt::QueuedConnection);
+}
+
+void LocalServer::commitWrites()
+{
+    if (!m_batchOpen)
+        return;
+    m_batchOpen = false;
+    QSqlDatabase db = QSqlDatabase::database(m_members.connectionName(), false);
+    if (!db.commit())
+        db.rollback();
 }
 
 void LocalServer::handleContest(ServerConnection* c, const Packet& p)
@@ -196,9 +285,18 @@ void LocalServer::handleContest(ServerConnection* c, const Packet& p)
         result.value = ms;
     }
     result.variant = variant;
+    const QString implausible = p.type() == Msg::Datel      ? ResultChecks::typing(p.payload)
+                                : p.type() == Msg::Papkacik ? ResultChecks::zezurudo(result.value, variant)
+                                                            : QString();
+    if (!implausible.isEmpty()) {
+        m_security.note("refused-result", c->peerAddress(), c->nick(), implausible);
+        return;
+    }
+    batchWrites();
     m_results.addContest(result);
     if (p.type() == Msg::Datel)
         m_solo.addTyping(result.member, result.nick, p.payload);
+    resultsChanged();
 }
 
 // --- Grand Prix ----------------------------------------------------------------------------------

@@ -44,18 +44,26 @@ LoginGate::~LoginGate()
     m_pool.waitForDone();
 }
 
-int LoginGate::delayFor(const Failures& f) const
+int LoginGate::delayFor(const Failures& f, int threshold) const
 {
-    if (m_limits.failuresBeforeBackoff <= 0 || f.count < m_limits.failuresBeforeBackoff ||
-        m_clock.elapsed() - f.lastMs > kForgetMs)
+    if (threshold <= 0 || f.count < threshold || m_clock.elapsed() - f.lastMs > kForgetMs)
         return 0;
-    const int doublings = qMin(f.count - m_limits.failuresBeforeBackoff, 20);
+    const int doublings = qMin(f.count - threshold, 20);
     return int(qMin<qint64>(qint64(m_limits.backoffStartMs) << doublings, m_limits.maxBackoffMs));
 }
 
 int LoginGate::backoffMs(const QByteArray& nameKey, const QHostAddress& from) const
 {
-    return qMax(delayFor(m_byName.value(nameKey)), delayFor(m_byAddress.value(addressKey(from))));
+    const QByteArray address = addressKey(from);
+    const Failures atAddress = m_byAddress.value(address);
+    const bool addressFailed = atAddress.count > 0 && m_clock.elapsed() - atAddress.lastMs <= kForgetMs;
+    const int own = m_limits.failuresBeforeBackoff;
+    const int pair = delayFor(m_byPair.value(nameKey + '@' + address), own);
+    const int wide = delayFor(atAddress, m_limits.addressFailuresBeforeBackoff);
+    // Guessing one name from many addresses: every address that has failed waits the name's
+    // time; the owner's clean address does not.
+    const int name = addressFailed ? delayFor(m_byName.value(nameKey), own) : 0;
+    return qMax(pair, qMax(wide, name));
 }
 
 void LoginGate::prune(QHash<QByteArray, Failures>& table)
@@ -71,18 +79,27 @@ void LoginGate::prune(QHash<QByteArray, Failures>& table)
 void LoginGate::recordResult(const QByteArray& nameKey, const QString& address, bool ok)
 {
     const QByteArray addr = address.toLatin1();
+    const QByteArray pair = nameKey + '@' + addr;
     if (ok) {
-        m_byName.remove(nameKey);
+        // The owner is in: the pair and the address start afresh (a school's typos are
+        // forgotten once anyone there logs in). The name's count stays for other addresses.
+        m_byPair.remove(pair);
+        m_byAddress.remove(addr);
         return;
     }
     const qint64 now = m_clock.elapsed();
-    for (auto* table : {&m_byName, &m_byAddress}) {
+    for (auto* table : {&m_byPair, &m_byName, &m_byAddress}) {
         prune(*table);
-        Failures& f = (*table)[table == &m_byName ? nameKey : addr];
+        const QByteArray& key = table == &m_byPair ? pair : table == &m_byName ? nameKey : addr;
+        Failures& f = (*table)[key];
         if (now - f.lastMs > kForgetMs)
             f.count = 0;
         ++f.count;
         f.lastMs = now;
+        const int threshold =
+            table == &m_byAddress ? m_limits.addressFailuresBeforeBackoff : m_limits.failuresBeforeBackoff;
+        if (m_burstReport && table != &m_byName && threshold > 0 && f.count == threshold)
+            m_burstReport(nameKey, address, f.count);
     }
 }
 
@@ -98,6 +115,7 @@ void LoginGate::startNow(const QByteArray& address, std::function<void()> work)
 {
     ++m_running[address];
     m_pool.start([this, address, work = std::move(work)] {
+        yieldToGameThread();
         work();
         QMetaObject::invokeMethod(
             this,

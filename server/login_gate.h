@@ -1,8 +1,10 @@
 #pragma once
 // Password hashing away from the server's thread, with a brake on guessing. A login or a
 // registration is hashed on a worker thread; its answer comes back on the server's thread. Failed
-// logins are counted per login name and per address; past a few, each further attempt waits,
-// longer each time, before it is even hashed. One address has at most half the workers at a time
+// logins are counted per (login name, address) pair, per address and per name; past a few, each
+// further attempt of that pair (or from that address) waits, longer each time, before it is even
+// hashed. A name's own count holds back only addresses that have failed themselves, so a correct
+// password from an address that has not failed is never delayed; a success clears its address. One address has at most half the workers at a time
 // (its further requests queue behind its own), so a flood from one place cannot keep everyone
 // else waiting. An unknown name is hashed against a dummy of the same cost, so the time an answer
 // takes does not tell which names exist.
@@ -39,6 +41,11 @@ public:
 
     // How long the next attempt for this name from this address waits, in ms.
     int backoffMs(const QByteArray& nameKey, const QHostAddress& from) const;
+    // Told when a pair's or an address's failures reach the backoff (once per burst).
+    void setBurstReport(std::function<void(const QByteArray& nameKey, const QString& address, int failures)> report)
+    {
+        m_burstReport = std::move(report);
+    }
     int inFlight() const { return m_inFlight; }
     // Waits for the workers (tests and shutdown).
     void waitForWorkers() { m_pool.waitForDone(); }
@@ -50,7 +57,7 @@ private:
         qint64 lastMs = 0;
     };
     void recordResult(const QByteArray& nameKey, const QString& address, bool ok);
-    int delayFor(const Failures& f) const;
+    int delayFor(const Failures& f, int threshold) const;
     // Runs work on a worker when the address has a free share, else after its earlier requests.
     void submit(const QByteArray& address, std::function<void()> work);
     void startNow(const QByteArray& address, std::function<void()> work);
@@ -59,8 +66,10 @@ private:
     ServerLimits m_limits;
     QThreadPool m_pool;
     QElapsedTimer m_clock;
+    QHash<QByteArray, Failures> m_byPair;
     QHash<QByteArray, Failures> m_byName;
     QHash<QByteArray, Failures> m_byAddress;
+    std::function<void(const QByteArray&, const QString&, int)> m_burstReport;
     QHash<int, PasswordHash> m_dummies; // by iteration count
     int m_inFlight = 0;
     int m_perAddress = 1;

@@ -65,6 +65,12 @@ int main(int argc, char* argv[])
                        "the quiz (repeatable)."),
         QStringLiteral("login"));
     parser.addOption(quizAuthor);
+    const QCommandLineOption securityLog(
+        QStringLiteral("security-log"),
+        QStringLiteral("Where the security log goes: a file, or - for standard error (default "
+                       "zorvan-localserver-security.log beside the database; standard error for :memory:)."),
+        QStringLiteral("file"));
+    parser.addOption(securityLog);
     parser.process(app);
 
     QTextStream err(stderr);
@@ -126,6 +132,10 @@ int main(int argc, char* argv[])
 #endif
     ServerOptions options;
     options.seedSamples = !parser.isSet(noSamples);
+    options.securityLog = parser.isSet(securityLog) ? parser.value(securityLog)
+                          : dbPath == QStringLiteral(":memory:")
+                              ? QStringLiteral("-")
+                              : QFileInfo(dbPath).absoluteDir().filePath(QStringLiteral("zorvan-localserver-security.log"));
     LocalServer server(options);
     QString error;
     if (!server.openDatabase(dbPath, &error)) {
@@ -151,9 +161,7 @@ int main(int argc, char* argv[])
     out << "listening on " << host.toString() << ':' << bound << Qt::endl;
 
     PortalServer portal(server);
-    if (!PortalServer::isAvailable()) {
-        err << "built without Qt HttpServer: no web site" << Qt::endl;
-    } else if (const quint16 web = portal.listen(host, quint16(webPort)); web != 0) {
+    if (const quint16 web = portal.listen(host, quint16(webPort)); web != 0) {
         // The client's portal base address; scripts read it from this line.
         const QString shown = host.protocol() == QAbstractSocket::IPv6Protocol
                                   ? QLatin1Char('[') + host.toString() + QLatin1Char(']')

@@ -1,5 +1,7 @@
 #include "member_store.h"
 
+#include "database_schema.h"
+
 #include "protocol/cp1250.h"
 
 #include <QAtomicInt>
@@ -83,6 +85,10 @@ bool MemberStore::open(const QString& path, QString* error)
     if (!db.open()) {
         if (error)
             *error = db.lastError().text();
+        return false;
+    }
+    if (!DatabaseSchema::tune(m_connection, error)) {
+        db.close();
         return false;
     }
     QSqlQuery q(db);

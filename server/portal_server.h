@@ -1,15 +1,23 @@
 #pragma once
-// The land's web site over HTTP, next to the game port, for the clients' portal window. Built on
-// Qt's HTTP server module when the build has it; without it isAvailable() is false and listen()
-// never succeeds, and the game server runs on without its web site.
+// The land's web site over HTTP, next to the game port, for the clients' portal window. A small
+// HTTP/1.1 server of its own on a plain TCP listener, so that it can refuse abuse before it costs
+// anything: only GET and HEAD, no request body (refused as soon as its headers say there is one),
+// the request line and headers capped, a request that is not complete within the idle time
+// closed, a few connections per address and a fixed share of the descriptors in all, pages per
+// address rate-limited. It never upgrades a connection to anything else.
 
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <memory>
 
+class QTcpServer;
+class QTcpSocket;
+
 namespace zorvan::server {
 
 class LocalServer;
+class PortalPages;
 
 class PortalServer : public QObject
 {
@@ -18,14 +26,26 @@ public:
     explicit PortalServer(LocalServer& server, QObject* parent = nullptr);
     ~PortalServer() override;
 
-    static bool isAvailable();
+    static bool isAvailable() { return true; }
     // The bound port (port 0 picks a free one), or 0 when it cannot listen.
     quint16 listen(const QHostAddress& address, quint16 port);
     quint16 port() const;
+    int connectionCount() const { return int(m_connections.size()); }
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> d;
+    struct Connection;
+    void onNewConnection();
+    void onReadyRead(QTcpSocket* socket);
+    void close(QTcpSocket* socket, const char* why);
+    // Answers one complete request head; false when the connection is to be closed.
+    bool answer(QTcpSocket* socket, const QByteArray& head);
+    void reply(QTcpSocket* socket, int status, const QByteArray& mime, const QByteArray& body, bool head, bool keep);
+
+    LocalServer& m_server;
+    std::unique_ptr<PortalPages> m_pages;
+    std::unique_ptr<QTcpServer> m_listener;
+    QHash<QTcpSocket*, std::shared_ptr<Connection>> m_connections;
+    QHash<QByteArray, int> m_perAddress;
 };
 
 } // namespace zorvan::server

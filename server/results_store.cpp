@@ -165,13 +165,17 @@ void keepResult(QHash<int, qint32>& best, int kind, qint32 value)
 }
 
 // The rows of one results table from a day on, newest first, of one kind or (kind < 0) of all.
-QSqlQuery selectSince(const QString& connection, const QString& select, int kind, const QDate& since)
+QSqlQuery selectSince(const QString& connection, const QString& select, int kind, const QDate& since, int limit = 0)
 {
     QSqlQuery q(QSqlDatabase::database(connection, false));
     QString sql = select;
     if (kind >= 0)
         sql += QStringLiteral(" AND kind = ?");
-    q.prepare(sql + QStringLiteral(" ORDER BY id DESC"));
+    sql += QStringLiteral(" ORDER BY id DESC");
+    if (limit > 0)
+        sql += QStringLiteral(" LIMIT %1").arg(limit);
+    q.setForwardOnly(true);
+    q.prepare(sql);
     q.addBindValue(since.isValid() ? toJulianDay(since.startOfDay()) : 0.0);
     if (kind >= 0)
         q.addBindValue(kind);
@@ -242,14 +246,14 @@ bool ResultsStore::addContest(const ContestResult& r)
     return q.exec();
 }
 
-QList<ResultsStore::MatchResult> ResultsStore::matches(int kind, const QDate& since) const
+QList<ResultsStore::MatchResult> ResultsStore::matches(int kind, const QDate& since, int limit) const
 {
     QList<MatchResult> out;
     QSqlQuery q = selectSince(m_connection,
                               QStringLiteral("SELECT started, ended, kind, variant, number, first, second, "
                                              "first_nick, second_nick, winner, outcome, moves FROM match_results "
                                              "WHERE ended >= ?"),
-                              kind, since);
+                              kind, since, limit);
     if (!q.isActive())
         return out;
     while (q.next()) {
@@ -295,7 +299,7 @@ QList<ResultsStore::ContestResult> ResultsStore::contests(int kind, const QDate&
 
 QList<ResultsStore::MatchResult> ResultsStore::recentMatches(int count) const
 {
-    return matches(-1, {}).mid(0, count);
+    return count > 0 ? matches(-1, {}, count) : QList<MatchResult>();
 }
 
 QHash<qint32, ResultsStore::Person> ResultsStore::people(const QDate& today) const

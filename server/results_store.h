@@ -94,7 +94,8 @@ private:
         int group = 0;
     };
     QHash<qint32, Person> people(const QDate& today) const;
-    QList<MatchResult> matches(int kind, const QDate& since) const; // kind < 0: all games
+    // kind < 0: all games; limit > 0: only the newest that many.
+    QList<MatchResult> matches(int kind, const QDate& since, int limit = 0) const;
     QList<ContestResult> contests(int kind, const QDate& since) const; // kind < 0: all contests
 
     QString m_connection;

@@ -6,6 +6,13 @@
 
 namespace zorvan::server {
 
+QByteArray ServerConnection::addressKeyOf(const QHostAddress& a)
+{
+    bool v4 = false;
+    const quint32 ip4 = a.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ip4).toString().toLatin1() : a.toString().toLatin1();
+}
+
 namespace {
 // What a client may send while its login is being checked; a flood beyond it drops the connection.
 constexpr qint64 kMaxWhileHeld = 1024 * 1024;
@@ -46,7 +53,7 @@ private:
 } // namespace
 
 ServerConnection::ServerConnection(QTcpSocket* socket, QObject* parent)
-    : QObject(parent), m_socket(socket), m_peer(socket->peerAddress())
+    : QObject(parent), m_socket(socket), m_peer(socket->peerAddress()), m_addressKey(addressKeyOf(m_peer))
 {
     socket->setParent(this);
     // Small packets that players wait for: the kernel must not hold them back; gathering what
@@ -92,12 +99,12 @@ void ServerConnection::write(const Packet& packet)
     if (!m_coalesce) {
         m_socket->write(packet.toBytes());
         if (m_socket->bytesToWrite() > m_maxBacklog)
-            drop();
+            drop("backlog");
         return;
     }
     m_outbox.append(packet.toBytes());
     if (m_socket->bytesToWrite() + m_outbox.size() > m_maxBacklog)
-        drop();
+        drop("backlog");
     else
         scheduleFlush();
 }
@@ -178,11 +185,12 @@ bool ServerConnection::ackReceived(qint16 sequence)
     return true;
 }
 
-void ServerConnection::drop()
+void ServerConnection::drop(const char* why)
 {
     if (m_closing)
         return;
     m_closing = true;
+    m_dropReason = why;
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -198,7 +206,7 @@ void ServerConnection::onReadyRead()
     if (!m_socket)
         return;
     if (m_held && m_socket->bytesAvailable() > kMaxWhileHeld) {
-        drop();
+        drop("flood-while-held");
         return;
     }
     QByteArray raw;
@@ -211,7 +219,7 @@ void ServerConnection::onReadyRead()
         const RingBuffer::Cut cut = m_ring.takePacket(raw);
         if (cut == RingBuffer::Cut::BadLength) {
             // The stream cannot be framed again after a length like that.
-            drop();
+            drop("bad-length");
             return;
         }
         if (cut == RingBuffer::Cut::Incomplete) {

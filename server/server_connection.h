@@ -44,7 +44,9 @@ public:
     // held back while the client has not read what it was sent before.
     void sendLatest(qint16 type, qint32 member, const QByteArray& payload);
     // Closes the connection on the next turn of the event loop.
-    void drop();
+    // Closes the connection from the server's side; why is kept for the security log.
+    void drop(const char* why = "dropped");
+    const char* dropReason() const { return m_dropReason; }
     bool isClosing() const { return m_closing; }
 
     void setMaxBacklog(qint64 bytes) { m_maxBacklog = bytes; }
@@ -58,6 +60,9 @@ public:
     bool isHeld() const { return m_held; }
 
     QHostAddress peerAddress() const { return m_peer; }
+    // The peer's address as limits count it (an IPv4 peer on a dual-stack socket as plain IPv4).
+    const QByteArray& addressKey() const { return m_addressKey; }
+    static QByteArray addressKeyOf(const QHostAddress& address);
     // Milliseconds since the connection was accepted or its member logged out.
     qint64 idleLoginMs() const { return m_sinceLogin.elapsed(); }
 
@@ -92,6 +97,7 @@ private:
     qint16 m_awaitedAck = 1; // 1: nothing awaited (an awaited Ack is always 0 or less)
     qint64 m_maxBacklog = kDefaultMaxBacklog;
     QHostAddress m_peer;
+    QByteArray m_addressKey;
     QElapsedTimer m_sinceLogin;
     QByteArray m_outbox;
     struct Latest
@@ -104,6 +110,7 @@ private:
     bool m_flushQueued = false;
     bool m_held = false;
     bool m_closing = false;
+    const char* m_dropReason = nullptr;
     bool m_closedSignalled = false;
     qint32 m_member = -1;
     MemberRecord m_record;

@@ -79,8 +79,24 @@ bool PartShown(Part part, int m, int a)
     return false;
 }
 
-int GuessBoard::add(const QByteArray& question, const QByteArray& answer, int allowed)
+int GuessBoard::add(const QByteArray& question, const QByteArray& answer, int allowed, int* removed)
 {
+    if (removed)
+        *removed = -1;
+    if (count() >= kMaxPuzzles) {
+        int room = -1;
+        for (int i = 0; i < count() && room < 0; ++i)
+            if (m_puzzles.at(i).finished())
+                room = i;
+        for (int i = 0; i < count() && room < 0; ++i)
+            if (!m_puzzles.at(i).authorActive())
+                room = i;
+        if (room < 0)
+            return -1;
+        m_puzzles.removeAt(room);
+        if (removed)
+            *removed = room;
+    }
     Puzzle p;
     p.question = question;
     const qsizetype colon = question.indexOf(':');

@@ -51,8 +51,13 @@ public:
     int count() const { return int(m_puzzles.size()); }
     const Puzzle& at(int i) const { return m_puzzles.at(i); }
 
-    // A puzzle from the server; returns its index.
-    int add(const QByteArray& question, const QByteArray& answer, int allowed);
+    // Puzzles kept at once: past this, the oldest finished one (else the oldest whose setter
+    // left) makes room, and with none of those the new puzzle is not taken.
+    static constexpr int kMaxPuzzles = 20;
+
+    // A puzzle from the server; returns its index, or -1 when there is no room. removed gets the
+    // index of the puzzle that made room (before the new one was appended), else -1.
+    int add(const QByteArray& question, const QByteArray& answer, int allowed, int* removed = nullptr);
     // The setter left: the first puzzle of that author stops reporting.
     void setterLeft(QByteArrayView nick);
 

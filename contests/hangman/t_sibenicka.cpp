@@ -295,10 +295,18 @@ void TSibenicka::NovaUloha(const QByteArray& text, const QByteArray& answer, int
         m_board.setterLeft(QByteArrayView(text).sliced(1));
         return;
     }
+    int removed = -1;
+    const int index = m_board.add(text, answer, allowed, &removed);
+    if (index < 0)
+        return;
     Panel1->hide();
-    const int index = m_board.add(text, answer, allowed);
     {
         const QSignalBlocker quiet(Taby);
+        if (removed >= 0) {
+            Taby->removeTab(removed);
+            for (int i = 0; i < Taby->count(); ++i)
+                Taby->setTabText(i, QString::number(i + 1));
+        }
         Taby->addTab(QString::number(Taby->count() + 1));
         Taby->setCurrentIndex(index);
     }

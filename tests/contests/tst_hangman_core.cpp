@@ -41,6 +41,7 @@ private Q_SLOTS:
     void guessBoardKeepsPuzzlesApart();
     void setterLeavingStopsReports();
     void setterTable();
+    void guessBoardIsCapped();
     void hangedGuesserWhoClosesIsNotGivingUp();
 };
 
@@ -165,6 +166,29 @@ void TstHangmanCore::setterLeavingStopsReports()
     QCOMPARE(b.closingReports(), (QList<QByteArray>{QByteArray("Eva\0", 4)}));
     b.setterLeft("Nikto"); // unknown setter: nothing
     QVERIFY(b.at(1).authorActive());
+}
+
+// A flood of puzzles keeps the board small: the oldest finished one makes room, then the oldest
+// whose setter left; with only live unfinished ones the newcomer is not taken.
+void TstHangmanCore::guessBoardIsCapped()
+{
+    GuessBoard b;
+    for (int i = 0; i < GuessBoard::kMaxPuzzles; ++i)
+        QCOMPARE(b.add("S" + QByteArray::number(i) + ":Otazka", "PES", 5), i);
+    for (char c : QByteArray("PES"))
+        b.guess(3, c);
+    b.setterLeft("S1");
+    int removed = -1;
+    QCOMPARE(b.add("Novy:Otazka", "MACKA", 5, &removed), GuessBoard::kMaxPuzzles - 1);
+    QCOMPARE(removed, 3);
+    QCOMPARE(b.count(), GuessBoard::kMaxPuzzles);
+    QCOMPARE(b.at(3).author, QByteArray("S4"));
+    QCOMPARE(b.add("Dalsi:Otazka", "MACKA", 5, &removed), GuessBoard::kMaxPuzzles - 1);
+    QCOMPARE(removed, 1);
+    QCOMPARE(b.add("Posledny:Otazka", "MACKA", 5, &removed), -1);
+    QCOMPARE(removed, -1);
+    QCOMPARE(b.count(), GuessBoard::kMaxPuzzles);
+    QCOMPARE(b.at(GuessBoard::kMaxPuzzles - 1).author, QByteArray("Dalsi"));
 }
 
 void TstHangmanCore::setterTable()

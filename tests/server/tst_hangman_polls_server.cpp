@@ -67,6 +67,10 @@ private Q_SLOTS:
     {
         ServerOptions options;
         options.passwordIterations = 1000;
+        // Malformed puzzles, votes and poll lists are sent in a row here.
+        options.limits.hangman = {};
+        options.limits.votes = {};
+        options.limits.reads = {};
         m_server = std::make_unique<LocalServer>(options);
         QVERIFY(m_server->openDatabase(QStringLiteral(":memory:")));
         m_port = m_server->listen(QHostAddress::LocalHost, 0);

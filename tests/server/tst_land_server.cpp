@@ -500,9 +500,18 @@ private Q_SLOTS:
         MemberClient anka, boris;
         join(anka, "anka", "Anka");
         join(boris, "boris", "Boris");
-        anka.send(Msg::Datel, PayloadWriter().WriteInt32(24500).WriteByte(1).take());
+        auto typed = [](qint32 total, quint8 variant, const QList<QByteArray>& items, const QList<QByteArray>& times) {
+            PayloadWriter w;
+            w.WriteInt32(total).WriteByte(variant);
+            for (int i = 0; i < 5; ++i)
+                w.WriteStr(items.at(i)).WriteStr(times.at(i));
+            return w.take();
+        };
+        anka.send(Msg::Datel, typed(24500, 1, {"PES", "VODA", "BLESK", "OPILEC", "KRKAVEC"},
+                                    {"4,000", "4,500", "5,000", "5,000", "6,000"}));
         anka.send(Msg::Datel, PayloadWriter().WriteInt32(0).WriteByte(1).take()); // given up
-        boris.send(Msg::Datel, PayloadWriter().WriteInt32(20000).WriteByte(2).take());
+        boris.send(Msg::Datel, typed(20000, 2, {"BIT", "BYTE", "IMAGE", "SEARCH", "SESSION"},
+                                     {"3,000", "3,500", "4,000", "4,500", "5,000"}));
         anka.send(Msg::Mind, bytes2(6, 1));
         anka.send(Msg::Mind, bytes2(30, 1)); // no such number of tries: ignored
         boris.send(Msg::Papkacik, PayloadWriter().WriteInt32(90000).WriteByte(1).take());

@@ -146,6 +146,7 @@ private Q_SLOTS:
         ServerOptions options;
         options.passwordIterations = 1000; // the stored format is tested, not the cost
         options.limits.chat = {};          // floods of lines are the point of some tests here
+        options.limits.boardTakes = {};    // and forty matches in a row
         m_server = std::make_unique<LocalServer>(options);
         QVERIFY(m_server->openDatabase(dbPath()));
         m_port = m_server->listen(QHostAddress::LocalHost, 0);

@@ -60,6 +60,7 @@ void TestQuizServer::init()
 {
     ServerOptions options;
     options.passwordIterations = 1000;
+    options.limits.quizWrites = {}; // categories and questions, good and bad, are sent in a row here
     m_server = std::make_unique<LocalServer>(options);
     QVERIFY(m_server->openDatabase(QStringLiteral(":memory:")));
     QString error;

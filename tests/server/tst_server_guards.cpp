@@ -43,10 +43,11 @@ ServerOptions quiet()
     o.limits.failuresBeforeBackoff = 0;
     o.limits.maxPendingPerAddress = 0;
     o.limits.maxMatchesPerMember = 0;
-    o.limits.chat = {};
-    o.limits.groups = {};
-    o.limits.complaints = {};
-    o.limits.mail = {};
+    o.limits.addressFailuresBeforeBackoff = 0;
+    for (RateLimit* l : {&o.limits.chat, &o.limits.groups, &o.limits.complaints, &o.limits.mail, &o.limits.results,
+                         &o.limits.hangman, &o.limits.boardTakes, &o.limits.relays, &o.limits.votes,
+                         &o.limits.quizWrites, &o.limits.reads, &o.limits.pages})
+        *l = {};
     return o;
 }
 
@@ -166,8 +167,8 @@ private Q_SLOTS:
         QVERIFY(c->waitFor(Msg::PrihlasFail, 1, 30000));
     }
 
-    // Past a few failures a name, and an address, wait before each further attempt; a member
-    // elsewhere is not held up.
+    // Past a few failures a name from that address, and an address, wait before each further
+    // attempt; the owner and other members elsewhere are not held up.
     void failedLoginsBackOff_data()
     {
         QTest::addColumn<bool>("sameName");
@@ -180,6 +181,7 @@ private Q_SLOTS:
         QFETCH(bool, sameName);
         ServerOptions o = quiet();
         o.limits.failuresBeforeBackoff = 3;
+        o.limits.addressFailuresBeforeBackoff = 3;
         o.limits.backoffStartMs = 60000;
         o.limits.maxBackoffMs = 60000;
         start(o);
@@ -194,11 +196,11 @@ private Q_SLOTS:
         // The fourth attempt waits out the backoff.
         guesser->sendWithMember(Msg::Prihlas, -1, MemberClient::loginPayload(sameName ? "jano" : "y", "zle"));
         QVERIFY(!guesser->waitFor(Msg::PrihlasFail, 4, 700));
-        // The right password for the guessed name from another address: only a name's backoff
-        // holds it.
+        // The right password for the guessed name from an address that has not failed gets in
+        // at once.
         MemberClient* owner = connectClient(kOther);
         owner->sendWithMember(Msg::Prihlas, -1, MemberClient::loginPayload("jano", "heslo"));
-        QCOMPARE(owner->waitFor(Msg::PrihlasOk, 1, 700), !sameName);
+        QVERIFY(owner->waitFor(Msg::PrihlasOk, 1, 700));
         // Another member from another address logs in at once either way.
         MemberClient* fero = connectClient(kOther);
         QVERIFY(fero->loginAs("fero", "heslo"));

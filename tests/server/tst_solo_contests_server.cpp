@@ -5,6 +5,7 @@
 
 #include "contests/results_table.h"
 #include "member_client.h"
+#include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
 #include "server/local_server.h"
@@ -113,10 +114,14 @@ void TstSoloContestsServer::recordsPerVariant()
     anka.send(Msg::Datel, datel(10000, 1, kTurns));
     auto faster = kTurns;
     faster[1].second = "0,900"; // VODA
-    boris.send(Msg::Datel, datel(12000, 1, faster));
-    boris.send(Msg::Datel, datel(15000, 5, {{"O kobyle", "3,000"}, {"O vôli", "3,000"}, {"O blesku", "3,000"},
-                                           {"O skrutke", "3,000"}, {"O strechách", "3,000"}}));
-    anka.send(Msg::Datel, datel(9000, 2, {}));  // turns that do not read: the result alone
+    faster[4].second = "5,000"; // KRKAVEC
+    boris.send(Msg::Datel, datel(11400, 1, faster));
+    // The client writes the titles in its own code page.
+    boris.send(Msg::Datel, datel(15000, 5, {{"O kobyle", "3,000"}, {toCp1250(QStringLiteral("O vôli")), "3,000"},
+                                           {"O blesku", "3,000"}, {"O skrutke", "3,000"},
+                                           {toCp1250(QStringLiteral("O strechách")), "3,000"}}));
+    anka.send(Msg::Datel, datel(9000, 2, {{"BIT", "1,000"}, {"BYTE", "1,500"}, {"IMAGE", "2,000"}, {"SEARCH", "2,000"},
+                                          {"SESSION", "2,500"}}));
     anka.send(Msg::Mind, QByteArray("\x07\x03", 2));
     boris.send(Msg::Papkacik, PayloadWriter().WriteInt32(65432).WriteByte(2).take());
     QVERIFY(records(boris).valid); // everything above has been taken in

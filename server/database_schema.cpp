@@ -1,0 +1,103 @@
+#include "database_schema.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace zorvan::server::DatabaseSchema {
+
+namespace {
+
+struct Step
+{
+    int version; // the version this step brings the file to
+    const char* const* statements;
+    int count;
+};
+
+// 2: the tables and pages read the newest rows and the season's rows through indices.
+const char* const kStep2[] = {
+    "CREATE INDEX IF NOT EXISTS match_results_ended ON match_results (ended)",
+    "CREATE INDEX IF NOT EXISTS match_results_kind_ended ON match_results (kind, ended)",
+    "CREATE INDEX IF NOT EXISTS contest_results_made ON contest_results (made)",
+    "CREATE INDEX IF NOT EXISTS contest_results_kind_made ON contest_results (kind, made)",
+    "CREATE INDEX IF NOT EXISTS contest_results_best ON contest_results (kind, variant, value)",
+    "CREATE INDEX IF NOT EXISTS contest_results_member ON contest_results (member, made)",
+    "CREATE INDEX IF NOT EXISTS typing_turns_best ON typing_turns (variant, ms)",
+};
+
+const Step kSteps[] = {
+    {2, kStep2, int(std::size(kStep2))},
+};
+
+bool fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+int version(const QString& connection)
+{
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
+bool tune(const QString& connection, QString* error)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (db.databaseName() == QLatin1String(":memory:") || db.databaseName().isEmpty())
+        return true;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next())
+        return fail(error, q.lastError().text());
+    if (q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        return fail(error, QStringLiteral("the database cannot keep a write-ahead log"));
+    // Checkpoints (the only syncs left) run on the maintenance thread, not after a commit.
+    if (!q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) || !q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")))
+        return fail(error, q.lastError().text());
+    // A reader on another thread may hold the file briefly; wait a little rather than fail.
+    q.exec(QStringLiteral("PRAGMA busy_timeout=2000"));
+    return true;
+}
+
+bool upgrade(const QString& connection, QString* error)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    const int from = version(connection);
+    if (from < 0)
+        return fail(error, db.lastError().text());
+    if (from > kVersion)
+        return fail(error, QStringLiteral("the database was written by a newer server (layout %1, this one knows %2)")
+                               .arg(from)
+                               .arg(kVersion));
+    for (const Step& step : kSteps) {
+        if (step.version <= from)
+            continue;
+        if (!db.transaction())
+            return fail(error, db.lastError().text());
+        QSqlQuery q(db);
+        for (int i = 0; i < step.count; ++i) {
+            if (!q.exec(QString::fromLatin1(step.statements[i]))) {
+                const QString text = q.lastError().text();
+                db.rollback();
+                return fail(error, text);
+            }
+        }
+        if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(step.version))) {
+            const QString text = q.lastError().text();
+            db.rollback();
+            return fail(error, text);
+        }
+        if (!db.commit())
+            return fail(error, db.lastError().text());
+    }
+    return true;
+}
+
+} // namespace zorvan::server::DatabaseSchema
