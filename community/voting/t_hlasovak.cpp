@@ -152,8 +152,9 @@ void THlasovak::fillList()
             item->setFont(f);
         }
     }
-    if (current >= 0 && current < CheckListBox1->count())
-        CheckListBox1->setCurrentRow(current);
+    // Set even when there is none: a list without a set current entry takes the first one as soon
+    // as it gets the focus, and that entry's page would replace the poll's.
+    CheckListBox1->setCurrentRow(current >= 0 && current < CheckListBox1->count() ? current : -1);
     m_filling = false;
 }
 

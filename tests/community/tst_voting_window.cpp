@@ -82,6 +82,7 @@ private Q_SLOTS:
     void panelAsksTakesAndVotes();
     void messagesOpenThePanel();
     void remoteCommandOpensAndCloses();
+    void switchingTabsShowsThePollsPage();
 };
 
 void TstVotingWindow::panelAsksTakesAndVotes()
@@ -189,6 +190,42 @@ void TstVotingWindow::remoteCommandOpensAndCloses()
     QVERIFY(c.peer.waitForType(Msg::Hlasuj));
     QVERIFY(c.deliver(Msg::Remote, 0, remote(-3)));
     QVERIFY(!c.panel());
+}
+
+// With an option's page on screen, another tab shows that poll's own page, and it stays.
+void TstVotingWindow::switchingTabsShowsThePollsPage()
+{
+    Client c;
+    QVERIFY(c.logIn("Eva"));
+    THlasovak* w = qobject_cast<THlasovak*>(c.ctx().activities().open(ActivityId::Voting));
+    QVERIFY(w);
+    QVERIFY(c.deliver(Msg::Hlasuj, 7, pollList(true)));
+    c.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(c.form.get()));
+    QListWidget* list = w->CheckListBox1;
+    for (int round = 0; round < 2; ++round) {
+        w->TabControl1->setCurrentIndex(0);
+        const QRect first = list->visualItemRect(list->item(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(w->shownAddress(), QStringLiteral("ankety/1/2"));
+        QTest::mouseClick(w->TabControl1, Qt::LeftButton, {}, w->TabControl1->tabRect(1).center());
+        QCOMPARE(w->TabControl1->currentIndex(), 1);
+        QCOMPARE(w->shownAddress(), QStringLiteral("ankety/2/"));
+        QCOMPARE(list->currentRow(), -1);
+        // The list gets the focus from the keyboard: it does not pick an entry by itself.
+        w->TabControl1->setFocus(Qt::OtherFocusReason);
+        list->setFocus(Qt::TabFocusReason);
+        QVERIFY(list->hasFocus());
+        QTest::qWait(100);
+        QCOMPARE(list->currentRow(), -1);
+        QCOMPARE(w->shownAddress(), QStringLiteral("ankety/2/"));
+        // Back by the keyboard, the list still holding the focus.
+        list->setFocus();
+        QTest::keyClick(w->TabControl1, Qt::Key_Left);
+        w->TabControl1->setCurrentIndex(0);
+        QTest::qWait(100);
+        QCOMPARE(w->shownAddress(), QStringLiteral("ankety/1/"));
+    }
 }
 
 QTEST_MAIN(TstVotingWindow)
