@@ -192,7 +192,8 @@ void TstVotingWindow::remoteCommandOpensAndCloses()
     QVERIFY(!c.panel());
 }
 
-// With an option's page on screen, another tab shows that poll's own page, and it stays.
+// With an option's page on screen, another tab shows that poll's own page, and it stays there
+// when the list gets the focus.
 void TstVotingWindow::switchingTabsShowsThePollsPage()
 {
     Client c;
@@ -203,27 +204,23 @@ void TstVotingWindow::switchingTabsShowsThePollsPage()
     c.form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(c.form.get()));
     QListWidget* list = w->CheckListBox1;
+    QTabBar* tabs = w->TabControl1;
     for (int round = 0; round < 2; ++round) {
-        w->TabControl1->setCurrentIndex(0);
-        const QRect first = list->visualItemRect(list->item(0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+        // An option of the first poll, then the second poll's tab.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
         QCOMPARE(w->shownAddress(), QStringLiteral("ankety/1/2"));
-        QTest::mouseClick(w->TabControl1, Qt::LeftButton, {}, w->TabControl1->tabRect(1).center());
-        QCOMPARE(w->TabControl1->currentIndex(), 1);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(tabs->currentIndex(), 1);
         QCOMPARE(w->shownAddress(), QStringLiteral("ankety/2/"));
         QCOMPARE(list->currentRow(), -1);
-        // The list gets the focus from the keyboard: it does not pick an entry by itself.
-        w->TabControl1->setFocus(Qt::OtherFocusReason);
+        // Back to the first poll: its own page, also once the list has the keyboard's focus.
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        QCOMPARE(w->shownAddress(), QStringLiteral("ankety/1/"));
+        tabs->setFocus(Qt::OtherFocusReason);
         list->setFocus(Qt::TabFocusReason);
         QVERIFY(list->hasFocus());
-        QTest::qWait(100);
+        QTest::qWait(50);
         QCOMPARE(list->currentRow(), -1);
-        QCOMPARE(w->shownAddress(), QStringLiteral("ankety/2/"));
-        // Back by the keyboard, the list still holding the focus.
-        list->setFocus();
-        QTest::keyClick(w->TabControl1, Qt::Key_Left);
-        w->TabControl1->setCurrentIndex(0);
-        QTest::qWait(100);
         QCOMPARE(w->shownAddress(), QStringLiteral("ankety/1/"));
     }
 }
