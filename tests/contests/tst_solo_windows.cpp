@@ -35,7 +35,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
@@ -423,9 +424,11 @@ void TstSoloWindows::typingSummaryReadsWhole()
     QCOMPARE(memo->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(memo->verticalScrollBar()->maximum(), 0);
     // The last line lies inside the visible part of the memo.
-    const QTextBlock last = memo->document()->lastBlock();
-    const QRectF shown = memo->blockBoundingGeometry(last).translated(memo->contentOffset());
-    QVERIFY2(shown.bottom() <= memo->viewport()->height(), qPrintable(QString::number(shown.bottom())));
+    QTextCursor end(memo->document());
+    end.movePosition(QTextCursor::End);
+    const QRect shown = memo->cursorRect(end);
+    QVERIFY2(shown.bottom() <= memo->viewport()->height() && shown.right() <= memo->viewport()->width(),
+             qPrintable(QStringLiteral("%1,%2").arg(shown.right()).arg(shown.bottom())));
     if (variant == 1)
         test::saveScreenshot(w, QStringLiteral("datlotest_summary.png"));
 }
