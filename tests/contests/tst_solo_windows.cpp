@@ -369,7 +369,8 @@ void TstSoloWindows::typingKeysGoToTheEnd()
     QFETCH(QString, move);
     Client c;
     QVERIFY(c.logIn("Jano"));
-    auto* w = c.show(new TDatlotest(c.ctx(), variant, {}, [](int) { return 0; }));
+    int draw = 0; // the sentences must differ: draw them in turn
+    auto* w = c.show(new TDatlotest(c.ctx(), variant, {}, [&draw](int n) { return draw++ % n; }));
     w->Button1Click();
     QLineEdit* edit = w->Edit1();
     for (int turn = 1; turn <= 5; ++turn) {
@@ -409,7 +410,8 @@ void TstSoloWindows::typingSummaryReadsWhole()
     Client c;
     QVERIFY(c.logIn("Jano"));
     qint64 now = 0;
-    auto* w = c.show(new TDatlotest(c.ctx(), variant, [&now] { return now; }, [](int) { return 0; }));
+    int draw = 0;
+    auto* w = c.show(new TDatlotest(c.ctx(), variant, [&now] { return now; }, [&draw](int n) { return draw++ % n; }));
     w->Button1Click();
     for (int turn = 1; turn <= 5; ++turn) {
         while (w->Timer1().isActive())
