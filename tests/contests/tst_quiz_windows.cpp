@@ -63,14 +63,14 @@ QByteArray strings(const QList<QByteArray>& list)
 // Fifteen questions whose four answers are as long as the editor allows (30 characters).
 QByteArray longAnswerSet()
 {
-    const QStringList answers = {QStringLiteral("Najneobhospodarovávateľnejšími"), QStringLiteral("Vysokohorská chata pod Kriváňom"),
-                                 QStringLiteral("Zemplínska šírava a Domaša spolu"), QStringLiteral("Štrbské pleso, Popradské pleso")};
+    const QStringList answers = {QStringLiteral("Najneobhospodarovávateľnejšími"), QStringLiteral("Dóm svätej Alžbety v Košiciach"),
+                                 QStringLiteral("Bojnický zámok a jeho jazierko"), QStringLiteral("Štrbské pleso, Popradské pleso")};
     PayloadWriter w;
     w.WriteByte(quiz::kAlone);
     for (int n = 1; n <= 15; ++n) {
         QByteArray r = toCp1250(QStringLiteral("Ktorá z týchto odpovedí je správna pri otázke číslo %1?").arg(n));
         for (const QString& a : answers)
-            r += '\x05' + toCp1250(a.left(30));
+            r += '\x05' + toCp1250(a);
         w.WriteStr(r + "\x05" "1");
     }
     return w.take();
