@@ -157,8 +157,9 @@ private Q_SLOTS:
         // Points in good Slovak: 1 bod, 2 to 4 body, otherwise bodov.
         QList<std::pair<QString, QString>> six;
         for (int i = 1; i <= 6; ++i)
-            six.append({QStringLiteral("Voľba %1").arg(i), QString()});
-        const qint64 counted = m_land.server().polls().addPoll(QStringLiteral("Počty"), QString(), six);
+            six.append({QStringLiteral("Voľba %1").arg(i), QStringLiteral("Možnosť %1").arg(i)});
+        const qint64 counted = m_land.server().polls().addPoll(QStringLiteral("Počty"), QStringLiteral("Body"), six);
+        QVERIFY(counted > 0);
         const int index = int(m_land.server().polls().polls().size()) - 1;
         QCOMPARE(m_land.server().polls().polls().at(index).id, counted);
         QCOMPARE(m_land.server().polls().vote(900, index, {1, 2, 3, 4, 5}), server::PollBox::VoteOutcome::Stored);
