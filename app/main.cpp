@@ -1,6 +1,7 @@
 // ZorvanKlient: the main window, the features plugged into it, the message loop.
 
 #include "protocol/program_settings.h"
+#include "protocol/qt_translations.h"
 #include "community/community_install.h"
 #include "community/moderation/moderation_install.h"
 #include "contests/results_install.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Zorvan"));
     QApplication::setApplicationVersion(QStringLiteral(ZORVAN_VERSION));
     zorvan::ApplyConventions();
+    zorvan::InstallQtTranslations(app);
     QApplication::setWindowIcon(zorvan::ClientIcon());
 
     const zorvan::ProgramSettings settings = zorvan::ProgramSettings::load(QCoreApplication::arguments());

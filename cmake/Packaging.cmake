@@ -29,9 +29,10 @@ set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://localhost/")
 # Libraries the programs link are found by dpkg-shlibdeps; what Qt loads at run time is not, so
-# the plugins are named: the screen, SQLite for the local server, sound and picture formats.
+# the plugins are named: the screen, SQLite for the local server, sound and picture formats, and
+# the Slovak texts of Qt's own dialogs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, libqt6webenginecore6-bin, libqt6sql6-sqlite, libqt6multimedia6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-pulseaudio | gstreamer1.0-alsa, fonts-dejavu-core")
+    "qt6-qpa-plugins, libqt6webenginecore6-bin, libqt6sql6-sqlite, libqt6multimedia6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-pulseaudio | gstreamer1.0-alsa, fonts-dejavu-core, qt6-translations-l10n")
 set(CPACK_GENERATOR "DEB")
 include(CPack)

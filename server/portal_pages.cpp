@@ -29,6 +29,13 @@ QString resourceText(const QString& name)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// "1 bod", "2 body" to "4 body", "0 bodov" and from 5 on "bodov".
+QString pointsText(int points)
+{
+    const char* word = points == 1 ? " bod" : points >= 2 && points <= 4 ? " body" : " bodov";
+    return QString::number(points) + QString::fromLatin1(word);
+}
+
 QString esc(const QString& text)
 {
     return text.toHtmlEscaped();
@@ -224,10 +231,10 @@ bool PortalPages::pollPage(const QString& path, QString& out) const
             return false;
         out = layout(it->name, QStringLiteral("ankety"),
                      QStringLiteral("<h1>%1</h1>\n<div class=\"stlpce\"><div class=\"hlavny\"><div class=\"karta\">"
-                                    "<p>%2</p><p>%3 bodov, %4× prvá voľba.</p></div></div>\n"
+                                    "<p>%2</p><p>%3, %4× prvá voľba.</p></div></div>\n"
                                     "<div class=\"bocny\"><h2><a href=\"/%5\">%6</a></h2><div class=\"karta\">%7</div></div></div>\n")
                          .arg(esc(it->name), esc(it->about))
-                         .arg(it->points)
+                         .arg(pointsText(it->points))
                          .arg(it->firstChoices)
                          .arg(poll->address, esc(poll->title), standings(*poll, number)));
         return true;

@@ -252,7 +252,19 @@ std::optional<QList<QByteArray>> QuizBank::drawGame(qint32 member, int sources, 
                 fits.append(i);
         }
         const int pick = fits.at(qBound(0, random ? random(int(fits.size())) : 0, int(fits.size()) - 1));
-        out.append(record(pool.takeAt(pick)));
+        Question q = pool.takeAt(pick);
+        // The stored order says nothing: a player who learnt where the right answer sits would win.
+        if (random) {
+            for (int i = 3; i > 0; --i) {
+                const int j = qBound(0, random(i + 1), i);
+                std::swap(q.answers[i], q.answers[j]);
+                if (q.correct == i + 1)
+                    q.correct = j + 1;
+                else if (q.correct == j + 1)
+                    q.correct = i + 1;
+            }
+        }
+        out.append(record(q));
     }
     return out;
 }
@@ -325,7 +337,7 @@ bool QuizBank::seedSamples(QString* error)
         {"1.1", 7, "Koľko samosprávnych krajov má Slovensko?", "8", {"6", "10", "12"}},
         {"1.1", 8, "V ktorom pohorí sa týči Kriváň?", "Vo Vysokých Tatrách", {"V Nízkych Tatrách", "V Malej Fatre", "V Pieninách"}},
         {"1.3", 9, "Ktorý vrch je najvyšší na svete?", "Mount Everest", {"K2", "Mont Blanc", "Kilimandžáro"}},
-        {"1.1", 10, "Ktorá rieka je najdlhšou riekou tečúcou celá na Slovensku?", "Váh", {"Hron", "Ipeľ", "Nitra"}},
+        {"1.1", 10, "Ktorá je najdlhšia rieka, ktorá tečie len po území Slovenska?", "Váh", {"Hron", "Ipeľ", "Nitra"}},
         {"1.2", 11, "Ktorá krajina nesusedí so Slovenskom?", "Nemecko", {"Rakúsko", "Poľsko", "Ukrajina"}},
         {"1.3", 12, "Ako sa volá najväčšia púšť Afriky?", "Sahara", {"Kalahari", "Namib", "Gobi"}},
         {"1.2", 13, "Ktorá rieka preteká Parížom?", "Seina", {"Loira", "Rýn", "Temža"}},
@@ -345,7 +357,7 @@ bool QuizBank::seedSamples(QString* error)
         {"2.3", 11, "Ktorý plyn vydychujeme viac, než ho vdychujeme?", "Oxid uhličitý", {"Kyslík", "Dusík", "Hélium"}},
         {"2.1", 12, "Ktorý živočích je najväčší na Zemi?", "Vráskavec obrovský", {"Slon africký", "Žirafa", "Žralok biely"}},
         {"2.2", 13, "Z ktorej časti jablone sa vyvíja plod jablko?", "Z kvetu", {"Z listu", "Z koreňa", "Z kôry"}},
-        {"2.3", 14, "Koľko zubov má dospelý človek s múdrosťami?", "32", {"28", "36", "24"}},
+        {"2.3", 14, "Koľko zubov má dospelý človek vrátane zubov múdrosti?", "32", {"28", "36", "24"}},
         {"2.1", 15, "Ktorý vták je najmenší na Slovensku?", "Králiček zlatohlavý", {"Vrabec poľný", "Sýkorka belasá", "Stehlík pestrý"}},
         // Dejiny
         {"3.2", 1, "Ako sa volal slávny slovenský zbojník?", "Juraj Jánošík", {"Ľudovít Štúr", "Anton Bernolák", "Ján Kollár"}},

@@ -155,14 +155,54 @@ bool contestBetter(qint32 a, qint32 b)
     return a < b;
 }
 
-// Takes a finished result into the member's figures per contest kind.
-void keepResult(QHash<int, qint32>& best, int kind, qint32 value)
+// What a member's results count for, per contest kind. The typing test keeps what its rules
+// window promises for each variant: Blesk, Schránka and Frázy the last result, Stabil and Clean
+// the average of all; of the variants the member played, the best of these counts. The puzzles
+// add up their points; the other contests keep the best result.
+class CountedResults
 {
-    if (kind == kPuzzles)
-        best[kind] += value;
-    else if (!best.contains(kind) || contestBetter(value, best.value(kind)))
-        best.insert(kind, value);
-}
+public:
+    // Results come newest first.
+    void add(const ResultsStore::ContestResult& c)
+    {
+        if (!contestFinished(c.kind, c.value))
+            return;
+        if (c.kind == kTyping) {
+            Variant& v = m_typing[c.variant];
+            if (v.count == 0)
+                v.last = c.value;
+            v.sum += c.value;
+            ++v.count;
+        } else if (c.kind == kPuzzles) {
+            m_figures[c.kind] += c.value;
+        } else if (!m_figures.contains(c.kind) || contestBetter(c.value, m_figures.value(c.kind))) {
+            m_figures.insert(c.kind, c.value);
+        }
+    }
+    QHash<int, qint32> perKind() const
+    {
+        QHash<int, qint32> out = m_figures;
+        for (auto it = m_typing.begin(); it != m_typing.end(); ++it) {
+            const Variant& v = it.value();
+            const qint32 counted = averaged(it.key()) ? qint32(std::llround(double(v.sum) / v.count)) : v.last;
+            if (!out.contains(kTyping) || contestBetter(counted, out.value(kTyping)))
+                out.insert(kTyping, counted);
+        }
+        return out;
+    }
+
+private:
+    static constexpr int kTyping = 20;
+    static bool averaged(int variant) { return variant == 2 || variant == 3; }
+    struct Variant
+    {
+        qint32 last = 0;
+        qint64 sum = 0;
+        int count = 0;
+    };
+    QHash<int, qint32> m_figures;
+    QMap<int, Variant> m_typing;
+};
 
 // The rows of one results table from a day on, newest first, of one kind or (kind < 0) of all.
 QSqlQuery selectSince(const QString& connection, const QString& select, int kind, const QDate& since, int limit = 0)
@@ -559,6 +599,7 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today) const
             Person person;
             int games = 0, finished = 0;
             qint64 total = 0;
+            CountedResults counted;
             QHash<int, qint32> best; // per contest kind
         };
         QMap<qint32, Figures> by;
@@ -566,14 +607,15 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today) const
             Figures& f = by[c.member];
             f.person = personOf(c.member, c.nick);
             ++f.games;
+            f.counted.add(c);
             if (!contestFinished(c.kind, c.value))
                 continue;
             ++f.finished;
             f.total += c.value;
-            keepResult(f.best, c.kind, c.value);
         }
         QList<Standing> standings;
-        for (const Figures& f : std::as_const(by)) {
+        for (Figures& f : by) {
+            f.best = f.counted.perKind();
             if (!inGroup(group, f.person.group))
                 continue;
             Standing s{nickText(f.person.nick), teamOf(f.person.team), fromCp1250(f.person.town), {}};
@@ -599,7 +641,9 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today) const
         } else {
             const bool mind = kind == 21;
             t.columns = standingColumns(group, {QStringLiteral("Hier"),
-                                                mind ? QStringLiteral("Najmenej pokusov") : QStringLiteral("Najlepší čas"),
+                                                mind            ? QStringLiteral("Najmenej pokusov")
+                                                : kind == 20    ? QStringLiteral("Započítaný čas")
+                                                                : QStringLiteral("Najlepší čas"),
                                                 mind ? QStringLiteral("Priemer pokusov") : QStringLiteral("Priemerný čas"),
                                                 QStringLiteral("Body")});
             QList<Row> rows;
@@ -705,6 +749,7 @@ QByteArray ResultsStore::zorboj(int group, const QDate& today) const
     {
         Person person;
         int matchPoints = 0;
+        CountedResults counted;
         QHash<int, qint32> best;
         QHash<int, int> played; // games per kind: the favourite is the one played most
     };
@@ -726,9 +771,10 @@ QByteArray ResultsStore::zorboj(int group, const QDate& today) const
     for (const ContestResult& c : contests(-1, since)) {
         Figures& f = figuresOf(c.member, c.nick);
         ++f.played[c.kind];
-        if (contestFinished(c.kind, c.value))
-            keepResult(f.best, c.kind, c.value);
+        f.counted.add(c);
     }
+    for (Figures& f : by)
+        f.best = f.counted.perKind();
     auto favourite = [](const Figures& f) {
         int kind = -1;
         for (auto it = f.played.begin(); it != f.played.end(); ++it)

@@ -1,4 +1,5 @@
 #include "protocol/program_settings.h"
+#include "protocol/qt_translations.h"
 #include "qt_starter_prompts.h"
 #include "starter_core.h"
 #include "zorvan_window.h"
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Zorvan"));
     QApplication::setApplicationVersion(QStringLiteral(ZORVAN_VERSION));
     QLocale::setDefault(QLocale(QLocale::Slovak, QLocale::Slovakia));
+    zorvan::InstallQtTranslations(app);
 
     const zorvan::ProgramSettings settings = zorvan::ProgramSettings::load(QApplication::arguments());
     QDir::setCurrent(settings.dataDir);

@@ -9,6 +9,7 @@
 #include "shell/shell_registry.h"
 #include "shell/sound_player.h"
 
+#include <QBarCategoryAxis>
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
@@ -37,6 +38,37 @@ namespace {
 
 constexpr int kWidth = 760;
 constexpr int kHeight = 418;
+
+// The bars' names under a chart as narrow as this one ("Nesprávne", "Bez odpovede", the options
+// of a task) would be cut short: each word goes on a line of its own and the font shrinks until
+// the longest word fits its bar's share of the width.
+void fitBarNames(QChart* chart, int width)
+{
+    const QList<QAbstractAxis*> axes = chart->axes(Qt::Horizontal);
+    auto* x = axes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis*>(axes.first());
+    if (!x || x->count() == 0)
+        return;
+    const QStringList names = x->categories();
+    const int room = (width - 64) / int(names.size()) - 6;
+    QFont font = x->labelsFont();
+    for (int size = 9; size >= 6; --size) {
+        font.setPointSize(size);
+        const QFontMetrics metrics(font);
+        bool fits = true;
+        for (const QString& name : names)
+            for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                fits = fits && metrics.horizontalAdvance(word) <= room;
+        if (fits)
+            break;
+    }
+    // The labels are rich text: what the server names is escaped before the line breaks go in.
+    QStringList lines;
+    for (const QString& name : names)
+        lines << name.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("<br>"));
+    x->setLabelsFont(font);
+    x->setTruncateLabels(false);
+    x->setCategories(lines);
+}
 constexpr int kRiesenieHeight = 171;
 constexpr int kJingleRepeats = 3;
 // A jingle whose sound cannot be heard still shows its picture this long.
@@ -496,6 +528,7 @@ void TModer::endJingle()
 void TModer::evaluation(QByteArrayView payload, int offset)
 {
     FillChart(m_chart, payload, offset);
+    fitBarNames(m_chart, m_graf->width());
     if (m_jingleOn)
         m_chartWasVisible = true;
     else

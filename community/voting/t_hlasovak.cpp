@@ -152,8 +152,12 @@ void THlasovak::fillList()
             item->setFont(f);
         }
     }
+    // Set even when there is none: a list without a set current entry takes the first one as soon
+    // as it gets the focus, and that entry's page would replace the poll's.
     if (current >= 0 && current < CheckListBox1->count())
         CheckListBox1->setCurrentRow(current);
+    else
+        CheckListBox1->setCurrentIndex(QModelIndex()); // the view's own setter: it marks "none" as chosen
     m_filling = false;
 }
 

@@ -87,20 +87,29 @@ bool NabojFiles::receive(QByteArrayView payload, NabojTasks& tasks, QString* err
 
     QByteArray content;
     QFile file(taskPath());
+    qint64 size = 0;
+    bool readable = false;
     if (file.exists() && file.open(QIODevice::ReadOnly)) {
-        const qint64 size = file.size();
-        if (offset < size) {
-            // The server found the copy outdated or damaged: start again, keeping the marks.
-            tasks.clearTasks();
-        } else {
-            content = file.readAll();
-            if (content.size() != size) {
-                content.clear();
-                tasks.clearTasks();
-            }
-        }
+        size = file.size();
+        content = file.readAll();
+        readable = content.size() == size;
         file.close();
-    } else {
+    }
+    if (!readable) {
+        content.clear();
+        size = 0;
+    }
+    // Lines continue either the whole copy or nothing. An answer to a request whose word is
+    // already out of date (a second click before the first answer came) would otherwise be
+    // taken for a rebuild and leave only its tail lines.
+    if (offset != 0 && offset != size) {
+        if (!readable)
+            m_requestWord = 0; // the next request asks for everything
+        return true;
+    }
+    if (offset == 0) {
+        // The whole copy comes again (the server found ours outdated or damaged): the marks stay.
+        content.clear();
         tasks.clearTasks();
     }
 
@@ -114,6 +123,7 @@ bool NabojFiles::receive(QByteArrayView payload, NabojTasks& tasks, QString* err
     }
     const bool written = writeWhole(taskPath(), content, error);
     setRequestWord(written ? content.size() : QFileInfo(taskPath()).size(), tasks.version);
+    readNewCells(tasks);
     return written;
 }
 
@@ -136,18 +146,34 @@ QByteArray NabojFiles::headerNick(QByteArrayView header)
     return ScrambleText(header.sliced(1, length));
 }
 
+QByteArray NabojFiles::storedCells() const
+{
+    const QString path = cellPath();
+    if (path.isEmpty())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray header = file.read(kCellHeader);
+    if (header.size() < kCellHeader || upperNick(headerNick(header)) != upperNick(m_nick.left(10)))
+        return {};
+    return file.readAll();
+}
+
 void NabojFiles::loadCells(NabojTasks& tasks)
 {
     QByteArray& cells = tasks.cells();
+    m_cellsKnown = cells.size();
     const QString older = QDir(m_programDir).filePath(cellFileName());
     if (!m_nickDir.isEmpty() && QFileInfo::exists(older)) {
         QFile file(older);
         if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray states = file.read(cells.size());
-            cells.replace(0, states.size(), states);
+            const QByteArray states = file.readAll();
             file.close();
+            cells.replace(0, qMin(states.size(), cells.size()), states.left(cells.size()));
             tasks.cellsDirty = true;
-            if (saveCells(tasks))
+            // Marks beyond the crosswords known so far go over too.
+            if (writeCells(tasks, states))
                 QFile::remove(older);
         }
         return;
@@ -155,29 +181,47 @@ void NabojFiles::loadCells(NabojTasks& tasks)
     const QString path = cellPath();
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo::exists(path)) {
         QDir().mkpath(m_nickDir);
         writeWhole(path, {}, nullptr);
         return;
     }
-    const QByteArray header = file.read(kCellHeader);
-    if (header.size() < kCellHeader || upperNick(headerNick(header)) != upperNick(m_nick.left(10)))
-        return;
-    const QByteArray states = file.read(cells.size());
-    cells.replace(0, states.size(), states);
+    const QByteArray states = storedCells();
+    cells.replace(0, qMin(states.size(), cells.size()), states.left(cells.size()));
 }
 
-bool NabojFiles::saveCells(NabojTasks& tasks, QString* error)
+void NabojFiles::readNewCells(NabojTasks& tasks)
+{
+    QByteArray& cells = tasks.cells();
+    if (cells.size() <= m_cellsKnown)
+        return;
+    // Cells of crosswords that have just arrived: the file may already hold their marks.
+    const QByteArray states = storedCells();
+    for (qsizetype i = m_cellsKnown; i < cells.size() && i < states.size(); ++i)
+        cells[i] = states.at(i);
+    m_cellsKnown = cells.size();
+}
+
+bool NabojFiles::writeCells(NabojTasks& tasks, const QByteArray& stored, QString* error)
 {
     const QString path = cellPath();
     if (path.isEmpty())
         return false;
+    QByteArray states = tasks.cells();
+    // The file may know more crosswords than the tasks read so far: their marks are kept.
+    if (stored.size() > states.size())
+        states += stored.mid(states.size());
     QDir().mkpath(m_nickDir);
-    if (!writeWhole(path, cellHeader(m_nick) + tasks.cells(), error))
+    if (!writeWhole(path, cellHeader(m_nick) + states, error))
         return false;
     tasks.cellsDirty = false;
+    m_cellsKnown = qMax(m_cellsKnown, tasks.cells().size());
     return true;
+}
+
+bool NabojFiles::saveCells(NabojTasks& tasks, QString* error)
+{
+    return writeCells(tasks, storedCells(), error);
 }
 
 } // namespace zorvan

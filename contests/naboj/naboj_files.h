@@ -30,9 +30,11 @@ public:
     // Builds tasks from the task file (an empty model when there is none) and sets the request
     // word and the checksum.
     void loadTasks(NabojTasks& tasks);
-    // A Naboj (32) answer: offset, then task lines. An offset below the file's size rebuilds the
-    // file and the tasks from these lines (the marks stay); otherwise the lines are appended.
-    // False when the file could not be written; the tasks are updated all the same.
+    // A Naboj (32) answer: offset, then task lines. Offset 0 rebuilds the file and the tasks from
+    // these lines (the marks stay); the file's size appends them; any other offset answers a
+    // request that is out of date and is ignored. Marks the cell file holds for crosswords that
+    // arrive are read in. False when the file could not be written; the tasks are updated all
+    // the same.
     bool receive(QByteArrayView payload, NabojTasks& tasks, QString* error = nullptr);
     // File size in the low 24 bits, the task-set version in the top 8.
     qint32 requestWord() const { return m_requestWord; }
@@ -41,6 +43,7 @@ public:
     // older layout (no header, in programDir) is taken over into the member's folder.
     void loadCells(NabojTasks& tasks);
     // Writes the marks and clears the dirty flag; false (flag kept) when it cannot be written.
+    // Marks the file holds beyond the crosswords known so far are kept.
     bool saveCells(NabojTasks& tasks, QString* error = nullptr);
 
     static QByteArray cellHeader(const QByteArray& nick);
@@ -49,11 +52,17 @@ public:
 
 private:
     void setRequestWord(qint64 size, quint8 version);
+    // The cell bytes after the header when the file is this member's; empty otherwise.
+    QByteArray storedCells() const;
+    void readNewCells(NabojTasks& tasks);
+    bool writeCells(NabojTasks& tasks, const QByteArray& stored, QString* error = nullptr);
 
     QString m_programDir;
     QString m_nickDir;
     QByteArray m_nick;
     qint32 m_requestWord = 0;
+    // Cells whose marks were read from the file or set since; beyond, the file knows better.
+    qsizetype m_cellsKnown = 0;
 };
 
 } // namespace zorvan

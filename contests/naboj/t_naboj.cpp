@@ -28,6 +28,7 @@ namespace zorvan {
 namespace {
 
 constexpr int kSaveInterval = 600000; // ten minutes
+constexpr qint64 kRequestPatience = 30000;
 
 QLabel* centred(const QString& text, QWidget* parent, bool bold = false)
 {
@@ -271,11 +272,23 @@ void TNaboj::Receive(QByteArrayView payload)
     m_files.receive(payload, m_tasks);
     fillMemos();
     ShowCurrentTasks();
+    m_requestSent.invalidate();
+    if (m_requestAgain) {
+        m_requestAgain = false;
+        RequestTasks(true);
+    }
 }
 
-void TNaboj::RequestTasks()
+void TNaboj::RequestTasks(bool fresh)
 {
+    // One request at a time: a second one would carry the same word and bring the same lines
+    // twice. An answer that never comes (off line, a dropped packet) blocks no one for long.
+    if (m_requestSent.isValid() && m_requestSent.elapsed() < kRequestPatience) {
+        m_requestAgain = m_requestAgain || fresh;
+        return;
+    }
     context().QueueIntPair(Msg::Naboj, m_files.requestWord(), m_tasks.checksum);
+    m_requestSent.start();
 }
 
 void TNaboj::SpinEdit1Change()
@@ -320,7 +333,7 @@ void TNaboj::SpeedButton3Click()
     w.WriteInt16(qint16(index));
     context().QueuePacket(Msg::MalKriz, w.take());
     // The answer brings the remark that names the solver.
-    RequestTasks();
+    RequestTasks(true);
     RefreshResultWindows(context());
 }
 

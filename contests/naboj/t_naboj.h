@@ -8,6 +8,7 @@
 #include "shell/basic_child.h"
 
 #include <QByteArrayView>
+#include <QElapsedTimer>
 #include <QTimer>
 
 class QLineEdit;
@@ -29,8 +30,9 @@ public:
 
     // Naboj (32) from the server: the lines this copy lacks, or all of them.
     void Receive(QByteArrayView payload);
-    // Naboj (32) to the server: the request word and the checksum.
-    void RequestTasks();
+    // Naboj (32) to the server: the request word and the checksum. Not while an earlier request
+    // waits for its answer; with fresh set, it is sent once that answer has come.
+    void RequestTasks(bool fresh = false);
 
     void SpinEdit1Change();
     void SpeedButton1Click();
@@ -63,6 +65,8 @@ private:
     NabojFiles m_files;
     QTimer m_timer1;
     bool m_closePending = false;
+    QElapsedTimer m_requestSent;
+    bool m_requestAgain = false;
 
     QTabWidget* m_pages = nullptr;
     Malovanka* m_malovanka = nullptr;

@@ -41,6 +41,7 @@ public:
         Ignored,     // another panel or moderator while the window is shown
         TooFew,      // not enough questions: the message was given, no game
         Started,     // question 1 is open
+        Held,        // a moderated set that waits until the player asks for it (decided by the window)
     };
     enum EndMode { StopAfterAnswer = 0, StopBeforeAnswer = 2, WrongAnswer = 3 };
 

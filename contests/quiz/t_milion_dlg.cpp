@@ -415,9 +415,13 @@ void TMilionDlg::BtnNewUlohaClick()
         m_context.prompts().message(problem);
         return;
     }
+    // Off line the packet is dropped (and the shell says so): the member keeps what he wrote.
+    const bool reaches = m_context.session().sessionCount() > 0;
     PayloadWriter w;
     w.WriteStr(quiz::BuildNewQuestion(q, *path, m_context.nick()));
     m_context.QueuePacket(Msg::MilionUlohy, w.take());
+    if (!reaches)
+        return;
     PosliZiadost();
     EditOtaz->clear();
     for (QLineEdit* e : answers)

@@ -2,6 +2,7 @@
 
 #include "contests/fill_chart.h"
 #include "protocol/messages.h"
+#include "protocol/payload.h"
 #include "quiz_icons.h"
 #include "shell/client_context.h"
 #include "shell/prompts.h"
@@ -10,11 +11,14 @@
 #include <QChartView>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace zorvan {
 
@@ -32,11 +36,65 @@ QPushButton { color: #ffffff; font: bold 11pt; text-align: left; padding: 6px 14
 QPushButton:hover { border-color: #ffe27a; }
 QPushButton:disabled { color: #6d7396; border-color: #4a4f70; }
 QPushButton[chosen="true"] { color: #ff00ff; border-color: #ff00ff; }
+QLabel[answer="true"] { color: #ffffff; background: transparent; }
+QLabel[answer="true"]:disabled { color: #6d7396; }
+QLabel[answer="true"][chosen="true"] { color: #ff00ff; }
 QPushButton#ButtonOtazka { border-radius: 10px; min-height: 64px; }
 QToolButton { color: #ffffff; font: bold 11pt; border: 2px solid #c9a227; border-radius: 22px;
               background: qradialgradient(cx:0.5, cy:0.4, radius:0.7, stop:0 #3a4f9c, stop:1 #111a4a); }
 QToolButton:disabled { color: #7a7a90; border-color: #4a4f70; background: #1a1f3a; }
 )";
+
+// An answer's caption: up to 30 characters after its letter. It wraps between words and, where a
+// word alone is wider than the button, the font shrinks until every word fits.
+class AnswerLabel : public QLabel
+{
+public:
+    explicit AnswerLabel(QWidget* parent) : QLabel(parent)
+    {
+        setWordWrap(true);
+        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setProperty("answer", true);
+    }
+    void setCaption(const QString& text)
+    {
+        setText(text);
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        const QRect room = contentsRect();
+        if (room.width() <= 0 || room.height() <= 0)
+            return;
+        QFont f = font();
+        f.setBold(true);
+        for (int size = kLargest; size >= kSmallest; --size) {
+            f.setPointSize(size);
+            const QRect need = QFontMetrics(f).boundingRect(QRect(0, 0, room.width(), 10000),
+                                                            Qt::TextWordWrap | int(alignment()), text());
+            if (need.width() <= room.width() && need.height() <= room.height())
+                break;
+        }
+        if (f != font())
+            setFont(f);
+    }
+
+    static constexpr int kLargest = 11;
+    static constexpr int kSmallest = 6;
+};
+
+// A set that the moderator's panel sends again by itself comes within a second of the end.
+constexpr qint64 kQuietAfterEnd = 5000;
 
 } // namespace
 
@@ -88,10 +146,16 @@ TMilionar::TMilionar(ClientContext& context, QWidget* parent) : QDialog(parent),
         auto* b = new QPushButton(this);
         b->setObjectName(QStringLiteral("Odpoved%1").arg(i + 1));
         b->setProperty("tag", i + 1);
-        b->setMinimumSize(250, 40);
+        b->setMinimumSize(250, 52);
         b->setFocusPolicy(Qt::NoFocus);
+        auto* caption = new AnswerLabel(b);
+        caption->setObjectName(QStringLiteral("Caption%1").arg(i + 1));
+        auto* inside = new QVBoxLayout(b);
+        inside->setContentsMargins(14, 3, 10, 3);
+        inside->addWidget(caption);
         answers->addWidget(b, i / 2, i % 2);
         Odpoved[i] = b;
+        m_captions[i] = caption;
     }
 
     ButtonOtazka = new QPushButton(this);
@@ -137,8 +201,17 @@ TMilionar::TMilionar(ClientContext& context, QWidget* parent) : QDialog(parent),
     root->addWidget(ButtonOtazka);
     resize(760, 540);
 
+    m_offerTimer.setSingleShot(true);
+    m_offerTimer.setInterval(3000);
+    connect(&m_offerTimer, &QTimer::timeout, this, &TMilionar::refresh);
+
     FormCreate();
     refresh();
+}
+
+QString TMilionar::nextGameOffer()
+{
+    return QStringLiteral("Moderátor ti pripravil ďalšiu hru. Začneš ju kliknutím sem.");
 }
 
 void TMilionar::FormCreate()
@@ -159,12 +232,25 @@ QString TMilionar::buttonOtazkaText() const
     return m_question->text();
 }
 
+bool TMilionar::offering() const
+{
+    return !m_held.isEmpty() && m_game.gameOver() && !m_offerTimer.isActive();
+}
+
 void TMilionar::refresh()
 {
-    m_question->setText(m_game.buttonText());
+    if (m_game.gameOver() && !m_game.alone() && m_game.questionCount() > 0 && !m_endedAt.isValid()) {
+        m_endedAt.start();
+        m_offerTimer.start();
+    }
+    m_question->setText(offering() ? m_game.buttonText() + QLatin1Char('\n') + nextGameOffer() : m_game.buttonText());
     for (int i = 0; i < 4; ++i) {
         QPushButton* b = Odpoved[i];
-        b->setText(m_game.current() >= 1 ? m_game.answerCaption(i + 1) : QString());
+        m_captions[i]->setProperty("chosen", m_game.chosen() == i + 1);
+        m_captions[i]->style()->unpolish(m_captions[i]);
+        m_captions[i]->style()->polish(m_captions[i]);
+        static_cast<AnswerLabel*>(m_captions[i])->setCaption(m_game.current() >= 1 ? m_game.answerCaption(i + 1)
+                                                                                   : QString());
         b->setEnabled(m_game.current() >= 1 && !m_game.answerCaption(i + 1).isEmpty());
         b->setProperty("chosen", m_game.chosen() == i + 1);
         b->style()->unpolish(b);
@@ -183,10 +269,36 @@ void TMilionar::refresh()
     Graf->setVisible(m_game.chartVisible());
 }
 
+bool TMilionar::holdsNextSet(QByteArrayView payload) const
+{
+    if (!m_endedAt.isValid() || !m_game.gameOver() || m_game.alone())
+        return false;
+    PayloadReader r(payload);
+    quint8 panel = 0;
+    QByteArray moderator;
+    if (!r.ReadByte(panel) || panel == quiz::kAlone || !r.ReadStr(moderator))
+        return false;
+    if (!isVisible())
+        return m_endedAt.elapsed() < kQuietAfterEnd;
+    // Another moderator's set is ignored by the game as always.
+    return panel == m_game.panel() && moderator.left(10) == m_game.moderator();
+}
+
 quiz::QuizGame::Taken TMilionar::PrijmiOtazky(QByteArrayView payload)
 {
     m_game.ownNick = m_context.nick();
+    if (holdsNextSet(payload)) {
+        if (isVisible())
+            m_held = payload.toByteArray();
+        refresh();
+        return quiz::QuizGame::Taken::Held;
+    }
     const auto taken = m_game.PrijmiOtazky(payload, isVisible());
+    if (taken == quiz::QuizGame::Taken::Started) {
+        m_held.clear();
+        m_endedAt.invalidate();
+        m_offerTimer.stop();
+    }
     refresh();
     if (taken == quiz::QuizGame::Taken::Started && !isVisible() && !m_showPending) {
         m_showPending = true;
@@ -219,6 +331,12 @@ void TMilionar::showModally()
 
 void TMilionar::ButtonOtazkaClick()
 {
+    if (offering()) {
+        const QByteArray held = std::exchange(m_held, {});
+        m_endedAt.invalidate();
+        PrijmiOtazky(held);
+        return;
+    }
     if (m_game.ButtonOtazkaClick())
         refresh();
 }
@@ -269,6 +387,18 @@ void TMilionar::reject()
         return;
     }
     QDialog::reject();
+}
+
+void TMilionar::hideEvent(QHideEvent* event)
+{
+    // Closed after a moderated game: what the panel sent meanwhile, or sends right now, is not
+    // forced on the player.
+    if (!event->spontaneous() && (!m_held.isEmpty() || m_endedAt.isValid())) {
+        m_held.clear();
+        if (m_endedAt.isValid())
+            m_endedAt.start();
+    }
+    QDialog::hideEvent(event);
 }
 
 } // namespace zorvan

@@ -51,7 +51,10 @@ TDatlotest::TDatlotest(ClientContext& context, int variant, typing::TypingRun::C
     m_memo->setObjectName(QStringLiteral("Memo1"));
     m_memo->setReadOnly(true);
     m_memo->setFocusPolicy(Qt::NoFocus);
-    m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The narrow window cannot hold the total's line: it wraps rather than hide behind a scroll bar.
+    m_memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont mono(QStringLiteral("Courier New"));
     mono.setStyleHint(QFont::Courier);
     mono.setBold(true);
@@ -144,8 +147,11 @@ bool TDatlotest::eventFilter(QObject* watched, QEvent* event)
         const QSignalBlocker block(m_edit);
         m_edit->clear();
     }
-    if (verdict.accept)
+    if (verdict.accept) {
+        // The caret may have been moved (Home, the arrows, a click): the text only ever grows at its end.
+        m_edit->end(false);
         m_edit->insert(QString(verdict.character));
+    }
     showRun();
     return true;
 }

@@ -109,11 +109,11 @@ TPapkacik::TPapkacik(ClientContext& context, int variant, zezurudo::Random rando
     m_button->setGeometry(zezurudo::kButton);
     QFont bold = m_button->font();
     bold.setBold(true);
-    bold.setPointSize(10);
+    bold.setPointSize(kButtonPoints);
     m_button->setFont(bold);
     m_button->setStyleSheet(QStringLiteral(
         "QPushButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fff3c4, stop:1 #f0c050);"
-        " border: 2px solid #a06010; border-radius: 10px; color: #5a2a00; }"
+        " border: 2px solid #a06010; border-radius: 10px; color: #5a2a00; padding: 2px; }"
         "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fffbe0, stop:1 #f6d070); }"
         "QPushButton:pressed { background: #e8b040; }"));
     connect(m_button, &QPushButton::clicked, this, &TPapkacik::Button1Click);
@@ -156,7 +156,7 @@ void TPapkacik::Button1Click()
         m_field->setFocus();
     } else {
         m_game.clear();
-        m_button->setText(Game::stateText(Game::State::Idle));
+        setButtonText(Game::stateText(Game::State::Idle));
         setWindowTitle(QStringLiteral("Zezurudo"));
     }
     showGame();
@@ -200,9 +200,43 @@ void TPapkacik::Odosli(qint32 score)
     w.WriteInt32(score).WriteByte(quint8(m_game.variant()));
     context().QueuePacket(Msg::Papkacik, w.take());
     RefreshResultWindows(context());
-    m_button->setText(m_game.buttonText());
+    setButtonText(m_game.buttonText());
     m_button->show();
     m_button->setFocus();
+}
+
+void TPapkacik::setButtonText(const QString& text)
+{
+    // The button keeps its size: a caption wider than it goes on two lines, split at the blank
+    // that leaves the longer line shortest, and only then in a smaller font.
+    const int room = m_button->width() - 2 * kButtonPadding;
+    QFont font = m_button->font();
+    for (int size = kButtonPoints; size >= 6; --size) {
+        font.setPointSize(size);
+        const QFontMetrics metrics(font);
+        QString shown = text;
+        if (metrics.horizontalAdvance(text) > room) {
+            int best = -1;
+            int widest = INT_MAX;
+            for (int i = 0; i < text.size(); ++i) {
+                if (text.at(i) != QLatin1Char(' '))
+                    continue;
+                const int w = qMax(metrics.horizontalAdvance(text.left(i)), metrics.horizontalAdvance(text.mid(i + 1)));
+                if (w < widest) {
+                    widest = w;
+                    best = i;
+                }
+            }
+            if (best < 0 || widest > room || 2 * metrics.lineSpacing() > m_button->height() - 2 * kButtonPadding)
+                continue;
+            shown = text.left(best) + QLatin1Char('\n') + text.mid(best + 1);
+        }
+        m_button->setFont(font);
+        m_button->setText(shown);
+        return;
+    }
+    m_button->setFont(font);
+    m_button->setText(text);
 }
 
 void TPapkacik::releaseAll()

@@ -52,6 +52,9 @@ private:
     };
     void showGame();
     void releaseAll();
+    void setButtonText(const QString& text);
+    static constexpr int kButtonPoints = 10;
+    static constexpr int kButtonPadding = 6; // border and padding of the button's style
 
     zezurudo::Game m_game;
     Clock m_clock;

@@ -103,7 +103,8 @@ bool PentaminoRules::CannotPlace(int piece) const
         return true;
     for (int column = 0; column < kSize; ++column)
         for (int row = 0; row < kSize; ++row) {
-            if (codeAt(column, row) != 0)
+            // A preview is drawn on free squares: the mouse over the board never decides the match.
+            if (const quint8 code = codeAt(column, row); code != 0 && code != kPreview)
                 continue;
             for (int o = 0; o < kOrientations; ++o)
                 if (CanMove(column, row, PieceByte(piece, o)))

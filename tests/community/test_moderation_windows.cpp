@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBarCategoryAxis>
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
@@ -159,6 +160,8 @@ private Q_SLOTS:
     void missingAnswersSendNothing();
     void singleChoiceAnswerAndRightAnswer();
     void checkListAnswerAndRightAnswer();
+    void evaluationLabelsReadWhole_data();
+    void evaluationLabelsReadWhole();
     void orderingButtonsReleaseFromTheReleasedOneOn();
     void textAnswerAndRightAnswer();
     void creditWhileHiddenShowsTheDialog();
@@ -298,6 +301,52 @@ void TestModerationWindows::singleChoiceAnswerAndRightAnswer()
     QVERIFY(c.sendRound(intHead(5) + QByteArray(1, '\x01')));
     QCOMPARE(d->statusText(), QStringLiteral("A toto je správna odpoveď"));
     QVERIFY(d->radioButtons().at(1)->isChecked());
+}
+
+void TestModerationWindows::evaluationLabelsReadWhole_data()
+{
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("right, wrong, none") << QStringList{QStringLiteral("Správne"), QStringLiteral("Nesprávne"),
+                                                       QStringLiteral("Bez odpovede")};
+    QTest::newRow("four towns") << QStringList{QStringLiteral("Bratislava"), QStringLiteral("Banská Bystrica"),
+                                               QStringLiteral("Košice"), QStringLiteral("Rimavská Sobota")};
+}
+
+// The evaluation chart names every bar whole under it.
+void TestModerationWindows::evaluationLabelsReadWhole()
+{
+    QFETCH(QStringList, labels);
+    Client c;
+    QVERIFY(c.enter("Jano"));
+    QVERIFY(c.sendRound(taskPayload(sampleTask(0))));
+    TModer* d = c.moder();
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d));
+    PayloadWriter chart;
+    chart.WriteByte(3).WriteInt32(qint32(labels.size()));
+    for (int i = 0; i < labels.size(); ++i)
+        chart.WriteInt32(i + 2).WriteStr(cp(labels.at(i)));
+    QVERIFY(c.sendRound(chart.take()));
+    QVERIFY(d->Graf()->isVisible());
+    QTest::qWait(50);
+    const QList<QAbstractAxis*> axes = d->Graf()->chart()->axes(Qt::Horizontal);
+    QCOMPARE(axes.size(), 1);
+    auto* x = qobject_cast<QBarCategoryAxis*>(axes.first());
+    QVERIFY(x);
+    QCOMPARE(x->count(), labels.size());
+    QVERIFY(x->labelsVisible());
+    QVERIFY(!x->labelsTruncated());
+    // Every name, word by word, fits its bar's share of the plot: Qt neither cuts nor hides it.
+    const QFontMetrics metrics(x->labelsFont());
+    const qreal share = d->Graf()->chart()->plotArea().width() / labels.size();
+    for (int i = 0; i < labels.size(); ++i) {
+        QCOMPARE(QString(x->at(i)).replace(QStringLiteral("<br>"), QStringLiteral(" ")), labels.at(i));
+        for (const QString& word : labels.at(i).split(QLatin1Char(' ')))
+            QVERIFY2(metrics.horizontalAdvance(word) < share, qPrintable(word));
+    }
+    if (labels.size() == 3)
+        QVERIFY(test::saveScreenshot(d, QStringLiteral("round_evaluation.png")));
+    d->hide();
 }
 
 void TestModerationWindows::checkListAnswerAndRightAnswer()

@@ -154,6 +154,21 @@ private Q_SLOTS:
         QCOMPARE(pages.page(QStringLiteral("/ankety/")).status, 200);
         QCOMPARE(pages.page(QStringLiteral("/ankety/%1/9").arg(camp)).status, 404);
         QCOMPARE(pages.page(QStringLiteral("/ankety/999/")).status, 404);
+        // Points in good Slovak: 1 bod, 2 to 4 body, otherwise bodov.
+        QList<std::pair<QString, QString>> six;
+        for (int i = 1; i <= 6; ++i)
+            six.append({QStringLiteral("Voľba %1").arg(i), QStringLiteral("Možnosť %1").arg(i)});
+        const qint64 counted = m_land.server().polls().addPoll(QStringLiteral("Počty"), QStringLiteral("Body"), six);
+        QVERIFY(counted > 0);
+        const int index = int(m_land.server().polls().polls().size()) - 1;
+        QCOMPARE(m_land.server().polls().polls().at(index).id, counted);
+        QCOMPARE(m_land.server().polls().vote(900, index, {1, 2, 3, 4, 5}), server::PollBox::VoteOutcome::Stored);
+        const QStringList words = {QStringLiteral("5 bodov"), QStringLiteral("4 body"), QStringLiteral("3 body"),
+                                   QStringLiteral("2 body"), QStringLiteral("1 bod,"), QStringLiteral("0 bodov")};
+        for (int n = 1; n <= 6; ++n) {
+            const QString page = QString::fromUtf8(pages.page(QStringLiteral("/ankety/%1/%2").arg(counted).arg(n)).body);
+            QVERIFY2(page.contains(QStringLiteral("<p>") + words.at(n - 1)), qPrintable(page));
+        }
         // Names on the site are the members' texts, escaped.
         const qint64 odd = m_land.server().polls().addPoll(QStringLiteral("<b>Tučné</b>"), QString(), {{QStringLiteral("a&b"), QString()}});
         QVERIFY(!QString::fromUtf8(pages.page(QStringLiteral("/ankety/%1/").arg(odd)).body).contains(QStringLiteral("<b>Tučné")));

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void panelAsksTakesAndVotes();
     void messagesOpenThePanel();
     void remoteCommandOpensAndCloses();
+    void switchingTabsShowsThePollsPage();
 };
 
 void TstVotingWindow::panelAsksTakesAndVotes()
@@ -189,6 +190,39 @@ void TstVotingWindow::remoteCommandOpensAndCloses()
     QVERIFY(c.peer.waitForType(Msg::Hlasuj));
     QVERIFY(c.deliver(Msg::Remote, 0, remote(-3)));
     QVERIFY(!c.panel());
+}
+
+// With an option's page on screen, another tab shows that poll's own page, and it stays there
+// when the list gets the focus.
+void TstVotingWindow::switchingTabsShowsThePollsPage()
+{
+    Client c;
+    QVERIFY(c.logIn("Eva"));
+    THlasovak* w = qobject_cast<THlasovak*>(c.ctx().activities().open(ActivityId::Voting));
+    QVERIFY(w);
+    QVERIFY(c.deliver(Msg::Hlasuj, 7, pollList(true)));
+    c.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(c.form.get()));
+    QListWidget* list = w->CheckListBox1;
+    QTabBar* tabs = w->TabControl1;
+    for (int round = 0; round < 2; ++round) {
+        // An option of the first poll, then the second poll's tab.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QCOMPARE(w->shownAddress(), QStringLiteral("ankety/1/2"));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(tabs->currentIndex(), 1);
+        QCOMPARE(w->shownAddress(), QStringLiteral("ankety/2/"));
+        QCOMPARE(list->currentRow(), -1);
+        // Back to the first poll: its own page, also once the list has the keyboard's focus.
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        QCOMPARE(w->shownAddress(), QStringLiteral("ankety/1/"));
+        tabs->setFocus(Qt::OtherFocusReason);
+        list->setFocus(Qt::TabFocusReason);
+        QVERIFY(list->hasFocus());
+        QTest::qWait(50);
+        QCOMPARE(list->currentRow(), -1);
+        QCOMPARE(w->shownAddress(), QStringLiteral("ankety/1/"));
+    }
 }
 
 QTEST_MAIN(TstVotingWindow)

@@ -238,8 +238,8 @@ private Q_SLOTS:
         QVERIFY(raw.open(QIODevice::ReadOnly));
         QVERIFY(!raw.readAll().contains("Hlavolam")); // scrambled on disk
 
-        // An offset below the file's size: every line is new, the marks stay.
-        QVERIFY(files.receive(answer(10, kSmallCrossword), t));
+        // Offset 0: every line is new, the marks stay.
+        QVERIFY(files.receive(answer(0, kSmallCrossword), t));
         // Lines without a version header: the request word names none, as the file read again would.
         QCOMPARE(files.requestWord(), qint32(fileSize(kSmallCrossword)));
         QVERIFY(t.section(NabojTasks::Matika).isEmpty());
@@ -251,16 +251,109 @@ private Q_SLOTS:
             AddTextBytes(l, rebuilt);
         QCOMPARE(t.checksum, rebuilt);
         // The rebuilt lines start afresh: a line before any header belongs to no section.
-        QVERIFY(files.receive(answer(10, {"1B Baltik", "Kresli"}), t));
+        QVERIFY(files.receive(answer(0, {"1B Baltik", "Kresli"}), t));
         QVERIFY(files.receive(answer(0, {"bez hlavicky"}), t));
         QVERIFY(t.section(NabojTasks::Baltik).isEmpty());
         QCOMPARE(t.version, quint8(0));
 
         // A payload cut inside a line keeps the whole lines before it.
-        QByteArray cut = answer(qint32(fileSize(kSmallCrossword)), {cp("1F Šifra"), "ABC"});
+        QByteArray cut = answer(qint32(fileSize({"bez hlavicky"})), {cp("1F Šifra"), "ABC"});
         cut.chop(2);
         QVERIFY(files.receive(cut, t));
         QCOMPARE(t.section(NabojTasks::Sifry), QStringList{"1F Šifra"});
+    }
+
+    // A second request sent before the first answer came carries the same word; its answer must
+    // not be taken for a rebuild that leaves only its own lines.
+    void answersToOutdatedRequestsAreIgnored_data()
+    {
+        QTest::addColumn<int>("shift"); // the stale answer's offset against the size it was asked at
+        QTest::newRow("same word twice") << 0;
+        QTest::newRow("inside the file") << 7;
+        QTest::newRow("past the end") << 1000;
+    }
+
+    void answersToOutdatedRequestsAreIgnored()
+    {
+        QFETCH(int, shift);
+        QTemporaryDir dir;
+        NabojFiles files(dir.path(), dir.filePath("Jano"), "Jano");
+        NabojTasks t;
+        files.loadTasks(t);
+        files.loadCells(t);
+        const QList<QByteArray> first = QList<QByteArray>{"1M Hlavolam"} + kSmallCrossword;
+        QVERIFY(files.receive(answer(0, first), t));
+        t.setCell(0, 0, 0, CellFilled);
+        t.setCell(0, 2, 1, CellCrossed);
+        QVERIFY(files.saveCells(t));
+        const qint32 asked = files.requestWord();
+
+        const QList<QByteArray> more = {"2M Druhy hlavolam", "Text"};
+        QVERIFY(files.receive(answer(asked, more), t));
+        const qint32 word = files.requestWord();
+        const qint32 sum = t.checksum;
+        QCOMPARE(word, qint32(fileSize(first) + fileSize(more)));
+        QVERIFY(files.receive(answer(asked + shift, more), t));
+        QCOMPARE(files.requestWord(), word);
+        QCOMPARE(t.checksum, sum);
+        QCOMPARE(QFileInfo(files.taskPath()).size(), qint64(word));
+        QCOMPARE(t.section(NabojTasks::Matika).size(), 3);
+        QCOMPARE(t.crosswords().size(), 1);
+
+        // Read again, the copy is whole and the marks are where they were.
+        QVERIFY(files.saveCells(t));
+        NabojFiles again(dir.path(), dir.filePath("Jano"), "Jano");
+        NabojTasks back;
+        again.loadTasks(back);
+        again.loadCells(back);
+        QCOMPARE(back.checksum, sum);
+        QCOMPARE(back.crosswords().size(), 1);
+        QCOMPARE(back.cell(0, 0, 0), CellFilled);
+        QCOMPARE(back.cell(0, 2, 1), CellCrossed);
+    }
+
+    // A copy without tasks (a new task file, a lost one) still has the member's marks on disk:
+    // they are read once the crosswords arrive, and a save before that keeps them.
+    void marksComeBackWhenTasksArrive()
+    {
+        QTemporaryDir dir;
+        const QList<QByteArray> second = {"2K", " ", "X3", "Y2", "S1", "S2", "S0", "R2", "R1"};
+        {
+            NabojFiles files(dir.path(), dir.filePath("Jano"), "Jano");
+            NabojTasks t;
+            QVERIFY(files.receive(answer(0, kSmallCrossword + second), t));
+            t.setCell(0, 0, 0, CellFilled);
+            t.setCell(1, 1, 1, CellFilled);
+            t.setCell(1, 2, 1, CellCrossed);
+            QVERIFY(files.saveCells(t));
+        }
+        QVERIFY(QFile::remove(QDir(dir.path()).filePath("nabojc.dat")));
+
+        NabojFiles files(dir.path(), dir.filePath("Jano"), "Jano");
+        NabojTasks t;
+        files.loadTasks(t);
+        files.loadCells(t);
+        QVERIFY(t.cells().isEmpty());
+        t.cellsDirty = true;
+        QVERIFY(files.saveCells(t)); // the ten-minute tick before any task came
+        QCOMPARE(QFileInfo(files.cellPath()).size(), NabojFiles::kCellHeader + 12);
+
+        // The first crossword alone, then the second in a later answer.
+        QVERIFY(files.receive(answer(0, kSmallCrossword), t));
+        QCOMPARE(t.cell(0, 0, 0), CellFilled);
+        t.setCell(0, 1, 0, CellCrossed);
+        QVERIFY(files.saveCells(t));
+        QVERIFY(files.receive(answer(qint32(fileSize(kSmallCrossword)), second), t));
+        QCOMPARE(t.cell(0, 0, 0), CellFilled);
+        QCOMPARE(t.cell(0, 1, 0), CellCrossed);
+        QCOMPARE(t.cell(1, 1, 1), CellFilled);
+        QCOMPARE(t.cell(1, 2, 1), CellCrossed);
+
+        // A rebuild keeps what the member marked since.
+        t.setCell(1, 0, 0, CellFilled);
+        QVERIFY(files.receive(answer(0, kSmallCrossword + second), t));
+        QCOMPARE(t.cell(1, 0, 0), CellFilled);
+        QCOMPARE(t.cell(1, 1, 1), CellFilled);
     }
 
     // Inputs the fuzzer found, each run through its checks again.
@@ -350,6 +443,20 @@ private Q_SLOTS:
         QCOMPARE(back.cell(0, 1, 1), CellCrossed);
         QVERIFY(!QFile::exists(dir.filePath("RiesMalK.dat")));
         QVERIFY(QFile::exists(files.cellPath()));
+
+        // Taken over before any task is known: no mark is left behind.
+        QTemporaryDir bare;
+        QFile stub(bare.filePath("RiesMalK.dat"));
+        QVERIFY(stub.open(QIODevice::WriteOnly));
+        stub.write(QByteArray("\x02\x02\x00\x00\x01\x00", 6));
+        stub.close();
+        NabojFiles empty(bare.path(), bare.filePath("Jano"), "Jano");
+        NabojTasks none;
+        empty.loadTasks(none);
+        empty.loadCells(none);
+        QVERIFY(empty.receive(answer(0, kSmallCrossword), none));
+        QCOMPARE(none.cell(0, 1, 0), CellFilled);
+        QCOMPARE(none.cell(0, 1, 1), CellCrossed);
     }
 
     void miniatureLines()

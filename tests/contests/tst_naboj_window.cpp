@@ -126,6 +126,51 @@ private Q_SLOTS:
         QCOMPARE(c.sent(Msg::Naboj).size(), 2);
     }
 
+    // A double click on the place: one request goes out, and an answer that repeats lines the
+    // copy already has (a request sent twice with the same word) changes nothing.
+    void doubleOpenKeepsTheCopyAndTheMarks()
+    {
+        Client c;
+        QVERIFY(c.logIn("Jano"));
+        QVERIFY(c.ctx().activities().openQuietly(ActivityId::Puzzles));
+        QVERIFY(c.deliver(Msg::Naboj, 7, answer(0, kTasks)));
+        c.window()->tasks().setCell(0, 1, 0, CellFilled);
+        c.window()->tasks().setCell(0, 2, 1, CellCrossed);
+        c.window()->close();
+        QVERIFY(c.pump([&] { return !c.window(); }));
+        const QString taskFile = QDir(c.dataDir).filePath("nabojc.dat");
+        const qint64 size = QFileInfo(taskFile).size();
+
+        QVERIFY(c.ctx().activities().open(ActivityId::Puzzles));
+        QVERIFY(c.ctx().activities().open(ActivityId::Puzzles));
+        QVERIFY(c.roundTrip());
+        QCOMPARE(c.sent(Msg::Naboj).size(), 1);
+        const QList<QByteArray> more = {"2M Druhý hlavolam", "Koľko je 3 + 3?"};
+        QVERIFY(c.deliver(Msg::Naboj, 7, answer(qint32(size), more)));
+        QVERIFY(c.deliver(Msg::Naboj, 7, answer(qint32(size), more)));
+        qint64 grown = size;
+        for (const QByteArray& l : more)
+            grown += cp(l).size() + 2;
+        QCOMPARE(QFileInfo(taskFile).size(), grown);
+        QCOMPARE(c.window()->tasks().crosswords().size(), 1);
+        QCOMPARE(c.window()->tasks().cell(0, 1, 0), CellFilled);
+
+        // Reopened: everything is read back, and the next click saves the marks it read.
+        c.window()->close();
+        QVERIFY(c.pump([&] { return !c.window(); }));
+        QVERIFY(c.ctx().activities().open(ActivityId::Puzzles));
+        TNaboj* w = c.window();
+        QCOMPARE(w->tasks().crosswords().size(), 1);
+        QCOMPARE(w->tasks().section(NabojTasks::Matika).size(), 4);
+        QCOMPARE(w->tasks().cell(0, 1, 0), CellFilled);
+        QCOMPARE(w->tasks().cell(0, 2, 1), CellCrossed);
+        // The answer to this opening lets the next one ask again.
+        QVERIFY(c.deliver(Msg::Naboj, 7, answer(qint32(grown), {})));
+        QVERIFY(c.ctx().activities().open(ActivityId::Puzzles));
+        QVERIFY(c.roundTrip());
+        QCOMPARE(c.sent(Msg::Naboj).size(), 3);
+    }
+
     void crosswordSolution()
     {
         Client c;

@@ -13,9 +13,11 @@
 #include "shell/shell_registry.h"
 #include "tests/support/client_fixture.h"
 #include "tests/support/real_prompts.h"
+#include "tests/support/screenshots.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -55,6 +57,22 @@ QByteArray strings(const QList<QByteArray>& list)
     PayloadWriter w;
     for (const QByteArray& s : list)
         w.WriteStr(toCp1250(QString::fromUtf8(s)));
+    return w.take();
+}
+
+// Fifteen questions whose four answers are as long as the editor allows (30 characters).
+QByteArray longAnswerSet()
+{
+    const QStringList answers = {QStringLiteral("Najneobhospodarovávateľnejšími"), QStringLiteral("Dóm svätej Alžbety v Košiciach"),
+                                 QStringLiteral("Bojnický zámok a jeho jazierko"), QStringLiteral("Štrbské pleso, Popradské pleso")};
+    PayloadWriter w;
+    w.WriteByte(quiz::kAlone);
+    for (int n = 1; n <= 15; ++n) {
+        QByteArray r = toCp1250(QStringLiteral("Ktorá z týchto odpovedí je správna pri otázke číslo %1?").arg(n));
+        for (const QString& a : answers)
+            r += '\x05' + toCp1250(a);
+        w.WriteStr(r + "\x05" "1");
+    }
     return w.take();
 }
 
@@ -118,6 +136,10 @@ private Q_SLOTS:
     void editorMessages();
     void remoteCommandShowsAndPlaces();
     void realModalKeepsTheSessionTalking();
+    void editorKeepsAQuestionNotSent();
+    void moderatedGameCanBeLeft();
+    void nextModeratedGameWaitsForThePlayer();
+    void longAnswersReadWhole();
 };
 
 void TestQuizWindows::requestAloneWithCategories()
@@ -343,6 +365,145 @@ void TestQuizWindows::realModalKeepsTheSessionTalking()
     QCOMPARE(c.prompts.realRuns(), 1);
     QVERIFY(c.prompts.wasShown(quiz::QuizGame::closeRefusedText()));
     c.form->stopTimers();
+}
+
+void TestQuizWindows::editorKeepsAQuestionNotSent()
+{
+    Client c;
+    QVERIFY(c.logIn("Eva", 7, 42, 1));
+    c.prompts.planDialogFill(QStringLiteral("TMilionDlg"), [&c](QDialog& d) {
+        auto& dlg = static_cast<TMilionDlg&>(d);
+        QVERIFY(c.deliver(Msg::MilionIni, 7, kTree));
+        dlg.cin->button(2)->click();
+        QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
+        QVERIFY(dlg.editorLayout());
+        dlg.EditRubrik->setText(QStringLiteral("Zemepis.Slovensko"));
+        dlg.EditOtaz->setText(QStringLiteral("Ktorá rieka?"));
+        for (int i = 0; i < 4; ++i)
+            dlg.answers[i]->setText(QStringLiteral("r%1").arg(i + 1));
+        dlg.findChild<QRadioButton*>(QStringLiteral("RadioOdpoved1"))->click();
+        dlg.zarad->button(0)->click();
+        for (QSpinBox* spin : dlg.SpinEdit)
+            spin->setValue(3);
+
+        // The connection is gone: the question cannot reach the server and stays as written.
+        c.peer.stopListening();
+        c.peer.disconnectClient(0);
+        QVERIFY(c.pump([&] { return !c.ctx().session().hasSession(); }));
+        QTest::mouseClick(dlg.BtnNewUloha, Qt::LeftButton);
+        QCOMPARE(dlg.EditRubrik->text(), QStringLiteral("Zemepis.Slovensko"));
+        QCOMPARE(dlg.EditOtaz->text(), QStringLiteral("Ktorá rieka?"));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(dlg.answers[i]->text(), QStringLiteral("r%1").arg(i + 1));
+        QVERIFY(dlg.odpoved->checkedId() >= 0);
+        QCOMPARE(dlg.zarad->checkedId(), 0);
+        QCOMPARE(dlg.SpinEdit[2]->value(), 3);
+        QTest::mouseClick(dlg.CancelBtn, Qt::LeftButton);
+    });
+    c.menu();
+    QVERIFY(c.peer.packetsOfType(Msg::MilionUlohy).isEmpty());
+}
+
+// The real modal window after a moderated game: the set the moderator's panel sends again at
+// once waits, the player closes the window, and a set that comes just after does not bring it back.
+void TestQuizWindows::moderatedGameCanBeLeft()
+{
+    Client c;
+    QVERIFY(c.logIn("Jano"));
+    TMilionar& q = c.window();
+    c.prompts.real = true;
+    c.form->startTimers();
+    bool held = false, resultStood = false, closed = false;
+    ModalDriver driver;
+    driver.act = [&](QWidget* modal, int) {
+        if (modal != &q)
+            return true;
+        [&] {
+            QVERIFY(!q.game().alone());
+            QTest::mouseClick(q.Odpoved[1], Qt::LeftButton);
+            QTest::mouseClick(q.SpeedButton4, Qt::LeftButton);
+            QCOMPARE(q.buttonOtazkaText(), QStringLiteral("Vyhrávaš 10 bilárov."));
+            // What "Znova automaticky" sends back at once.
+            c.peer.send(Msg::Milionar, 7, 8, questionSet(0, "Mod"));
+            held = QTest::qWaitFor([&] { return q.holdsSet(); }, 5000);
+            resultStood = q.game().gameOver() && q.buttonOtazkaText().startsWith(QStringLiteral("Vyhrávaš 10 bilárov."));
+            q.reject();
+            closed = !q.isVisible();
+        }();
+        return false;
+    };
+    c.peer.send(Msg::Milionar, 7, 4, questionSet(0, "Mod"));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.finished() >= 1 && !q.isVisible(), 20000);
+    QVERIFY(held);
+    QVERIFY(resultStood);
+    QVERIFY(closed);
+    QVERIFY(!q.holdsSet());
+    // The end went to the moderator as always.
+    QVERIFY(c.roundTrip());
+    QVERIFY(!c.peer.packetsOfType(Msg::MilionRun).isEmpty());
+    // A set the panel sent just before it learnt of the close.
+    c.peer.send(Msg::Milionar, 7, 9, questionSet(0, "Mod"));
+    QTest::qWait(600);
+    QVERIFY(!q.isVisible());
+    QCOMPARE(c.prompts.realRuns(), 1);
+    QVERIFY(!c.prompts.wasShown(quiz::QuizGame::closeRefusedText()));
+    c.form->stopTimers();
+}
+
+void TestQuizWindows::nextModeratedGameWaitsForThePlayer()
+{
+    Client c;
+    QVERIFY(c.logIn("Jano"));
+    TMilionar& q = c.window();
+    q.setResultPause(200);
+    QVERIFY(c.deliver(Msg::Milionar, 7, questionSet(0, "Mod")));
+    q.show();
+    q.SpeedButton4Click();
+    QVERIFY(q.game().gameOver());
+    const QString result = q.buttonOtazkaText();
+    QVERIFY(c.deliver(Msg::Milionar, 7, questionSet(0, "Mod")));
+    QVERIFY(q.holdsSet());
+    // While the result stands a click does nothing.
+    q.ButtonOtazkaClick();
+    QVERIFY(q.game().gameOver());
+    QCOMPARE(q.buttonOtazkaText(), result);
+    // Another moderator's set is ignored as before.
+    QVERIFY(c.deliver(Msg::Milionar, 7, questionSet(3, "Iny")));
+    QCOMPARE(q.game().panel(), quint8(0));
+    // Then the offer; the player's click starts the next game.
+    QTRY_COMPARE(q.buttonOtazkaText(), result + QLatin1Char('\n') + TMilionar::nextGameOffer());
+    QTest::mouseClick(q.ButtonOtazka, Qt::LeftButton);
+    QVERIFY(!q.game().gameOver());
+    QCOMPARE(q.game().current(), 1);
+    QVERIFY(!q.holdsSet());
+    q.SpeedButton4Click();
+    q.hide();
+}
+
+void TestQuizWindows::longAnswersReadWhole()
+{
+    Client c;
+    QVERIFY(c.logIn("Jano"));
+    TMilionar& q = c.window();
+    QVERIFY(c.deliver(Msg::Milionar, 7, longAnswerSet()));
+    q.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&q));
+    QApplication::processEvents();
+    for (int a = 1; a <= 4; ++a) {
+        QLabel* label = q.answerLabel(a);
+        QCOMPARE(label->text().size(), 33); // "A: " and thirty characters
+        const QRect room = label->contentsRect();
+        const QRect need = QFontMetrics(label->font()).boundingRect(QRect(0, 0, room.width(), 10000),
+                                                                     Qt::TextWordWrap | int(label->alignment()), label->text());
+        QVERIFY2(need.width() <= room.width() && need.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1: needs %2x%3, has %4x%5").arg(label->text()).arg(need.width())
+                                .arg(need.height()).arg(room.width()).arg(room.height())));
+        QVERIFY(q.Odpoved[a - 1]->rect().contains(label->geometry()));
+        QVERIFY(label->font().pointSize() >= 7);
+    }
+    test::saveScreenshot(&q, QStringLiteral("quiz_long_answers.png"));
+    q.SpeedButton4Click();
+    q.hide();
 }
 
 QTEST_MAIN(TestQuizWindows)

@@ -32,7 +32,11 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
@@ -50,6 +54,33 @@ QByteArray remotePayload(qint16 command, qint16 seconds)
     w.WriteInt16(command).WriteFixedStr({}, 255).WriteInt16(seconds);
     w.WriteInt32(10).WriteInt32(10).WriteInt32(50).WriteInt32(50).WriteInt32(0);
     return w.take();
+}
+
+// Key events carrying the text, for letters QTest cannot name (č, ľ, ...).
+void typeText(QWidget* w, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// A button's caption as one line, and whether every line of it fits inside the button.
+QString caption(const QPushButton* b)
+{
+    return b->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+bool readsWhole(const QPushButton* b)
+{
+    const QFontMetrics m(b->font());
+    const QStringList lines = b->text().split(QLatin1Char('\n'));
+    for (const QString& line : lines)
+        if (m.horizontalAdvance(line) > b->width() - 8)
+            return false;
+    return lines.size() * m.lineSpacing() <= b->height() - 4;
 }
 
 struct Client : test::ClientFixture
@@ -103,6 +134,10 @@ private slots:
     void rulesWindowKeepsTheSessionGoing();
     void typingRunSendsOneResult();
     void typingPasteAndGiveUp();
+    void typingKeysGoToTheEnd_data();
+    void typingKeysGoToTheEnd();
+    void typingSummaryReadsWhole_data();
+    void typingSummaryReadsWhole();
     void mindAttemptsAndResults();
     void mindWheelAndHelpRow();
     void zezurudoGame();
@@ -317,6 +352,89 @@ void TstSoloWindows::typingPasteAndGiveUp()
     QCOMPARE(c.prompts.shown().size(), 2);
 }
 
+// Whatever moves the caret, the next key lands at the end of the text, and the run finishes.
+void TstSoloWindows::typingKeysGoToTheEnd_data()
+{
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<QString>("move");
+    for (int variant : {1, 3, 5}) {
+        for (const char* move : {"home", "left", "click", "select"})
+            QTest::addRow("%d %s", variant, move) << variant << QString::fromLatin1(move);
+    }
+}
+
+void TstSoloWindows::typingKeysGoToTheEnd()
+{
+    QFETCH(int, variant);
+    QFETCH(QString, move);
+    Client c;
+    QVERIFY(c.logIn("Jano"));
+    int draw = 0; // the sentences must differ: draw them in turn
+    auto* w = c.show(new TDatlotest(c.ctx(), variant, {}, [&draw](int n) { return draw++ % n; }));
+    w->Button1Click();
+    QLineEdit* edit = w->Edit1();
+    for (int turn = 1; turn <= 5; ++turn) {
+        while (w->Timer1().isActive())
+            w->Timer1Timer();
+        const QString item = w->run().item();
+        typeText(edit, item.left(2));
+        if (move == QLatin1String("home"))
+            QTest::keyClick(edit, Qt::Key_Home);
+        else if (move == QLatin1String("left"))
+            QTest::keyClick(edit, Qt::Key_Left);
+        else if (move == QLatin1String("click"))
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(2, edit->height() / 2));
+        else
+            QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+        QVERIFY(edit->cursorPosition() < 2 || edit->hasSelectedText());
+        typeText(edit, item.mid(2));
+        QCOMPARE(w->run().turn(), turn + 1);
+        QCOMPARE(edit->text(), QString());
+    }
+    QVERIFY(w->Button1()->isVisible());
+    QVERIFY(c.roundTrip());
+    QCOMPARE(c.sent(Msg::Datel).size(), 1);
+}
+
+// The summary with the total time reads whole, without scrolling, in the narrow and the wide window.
+void TstSoloWindows::typingSummaryReadsWhole_data()
+{
+    QTest::addColumn<int>("variant");
+    QTest::newRow("Blesk") << 1;
+    QTest::newRow("Frázy") << 5;
+}
+
+void TstSoloWindows::typingSummaryReadsWhole()
+{
+    QFETCH(int, variant);
+    Client c;
+    QVERIFY(c.logIn("Jano"));
+    qint64 now = 0;
+    int draw = 0;
+    auto* w = c.show(new TDatlotest(c.ctx(), variant, [&now] { return now; }, [&draw](int n) { return draw++ % n; }));
+    w->Button1Click();
+    for (int turn = 1; turn <= 5; ++turn) {
+        while (w->Timer1().isActive())
+            w->Timer1Timer();
+        now += 12345;
+        typeText(w->Edit1(), w->run().item());
+    }
+    QVERIFY(w->Button1()->isVisible());
+    QPlainTextEdit* memo = w->Memo1();
+    QVERIFY(memo->toPlainText().endsWith(QStringLiteral("Tvoj celkový Ďatľočas je 61,725")));
+    QApplication::processEvents();
+    QCOMPARE(memo->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(memo->verticalScrollBar()->maximum(), 0);
+    // The last line lies inside the visible part of the memo.
+    QTextCursor end(memo->document());
+    end.movePosition(QTextCursor::End);
+    const QRect shown = memo->cursorRect(end);
+    QVERIFY2(shown.bottom() <= memo->viewport()->height() && shown.right() <= memo->viewport()->width(),
+             qPrintable(QStringLiteral("%1,%2").arg(shown.right()).arg(shown.bottom())));
+    if (variant == 1)
+        test::saveScreenshot(w, QStringLiteral("datlotest_summary.png"));
+}
+
 void TstSoloWindows::mindAttemptsAndResults()
 {
     Client c;
@@ -419,7 +537,7 @@ void TstSoloWindows::zezurudoGame()
                                    [&now] { return now; }));
     QCOMPARE(z->field()->size(), QSize(484, 408));
     QVERIFY(z->widget()->geometry().bottom() < z->height() && z->widget()->geometry().right() < z->width());
-    QCOMPARE(z->Button1()->text(), QStringLiteral("Nová hra"));
+    QCOMPARE(caption(z->Button1()), QStringLiteral("Nová hra"));
     QTest::mouseClick(z->Button1(), Qt::LeftButton);
     QVERIFY(z->game().running());
     QVERIFY(!z->Button1()->isVisible());
@@ -455,7 +573,8 @@ void TstSoloWindows::zezurudoGame()
         z->frame();
     }
     QCOMPARE(z->game().state(), zezurudo::Game::State::Won);
-    QCOMPARE(z->Button1()->text(), QStringLiteral("Dáme ďalšiu porciu?"));
+    QCOMPARE(caption(z->Button1()), QStringLiteral("Dáme ďalšiu porciu?"));
+    QVERIFY(readsWhole(z->Button1()));
     QVERIFY(z->Button1()->isVisible());
     for (int i = 0; i < 40; ++i) {
         now += 16;
@@ -470,7 +589,7 @@ void TstSoloWindows::zezurudoGame()
     QCOMPARE(sent.first().at(4), char(1));
     // Cleared, then played and caught: a second result, 0.
     QTest::mouseClick(z->Button1(), Qt::LeftButton);
-    QCOMPARE(z->Button1()->text(), QStringLiteral("Nová hra"));
+    QCOMPARE(caption(z->Button1()), QStringLiteral("Nová hra"));
     QCOMPARE(z->windowTitle(), QStringLiteral("Zezurudo"));
     QVERIFY(z->game().food().isEmpty());
     QTest::mouseClick(z->Button1(), Qt::LeftButton);
@@ -479,7 +598,9 @@ void TstSoloWindows::zezurudoGame()
         now += 16;
         z->frame();
     }
-    QCOMPARE(z->Button1()->text(), QStringLiteral("Mám ťa,ty všiváku !!!"));
+    QCOMPARE(caption(z->Button1()), QStringLiteral("Mám ťa,ty všiváku !!!"));
+    QVERIFY(readsWhole(z->Button1()));
+    test::saveScreenshot(z, QStringLiteral("zezurudo_caught.png"));
     QVERIFY(c.roundTrip());
     QCOMPARE(c.sent(Msg::Papkacik).size(), 2);
     QCOMPARE(c.sent(Msg::Papkacik).last(), QByteArray("\0\0\0\0\x01", 5));

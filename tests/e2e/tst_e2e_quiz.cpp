@@ -213,6 +213,11 @@ void TestE2eQuiz::moderatedGameWithTwoPlayers()
     QCOMPARE(int(a->game().panel()), 0);
     // The quiz window is shown modally right after the dispatch that brought the game.
     QVERIFY(land.pump([&] { return anka.prompts.dialogs().count(QStringLiteral("TMilionar")) == 1; }));
+    // On screen, as the modal show would put them (the scripted one shows nothing).
+    for (TMilionar* w : {a, b}) {
+        w->setResultPause(0);
+        w->show();
+    }
 
     // Anka: two right, then wrong. Boris: 50/50 and right, then he stops.
     a->OdpovedClick(a->game().correct());
@@ -243,8 +248,14 @@ void TestE2eQuiz::moderatedGameWithTwoPlayers()
     QCOMPARE(events.count(QStringLiteral("Odpoveď správna")), 3);
     QCOMPARE(events.count(QStringLiteral("Odpoveď chybná")), 1);
 
-    // "Znova automaticky" gave both the game again at once.
-    QVERIFY(land.pump([&] { return !a->game().gameOver() && !b->game().gameOver(); }));
+    // "Znova automaticky" gave both the game again at once; it waits until each asks for it.
+    QVERIFY(land.pump([&] { return a->holdsSet() && b->holdsSet(); }));
+    QVERIFY(a->game().gameOver() && b->game().gameOver());
+    QVERIFY(land.pump([&] { return a->buttonOtazkaText().endsWith(TMilionar::nextGameOffer()); }));
+    QVERIFY(land.pump([&] { return b->buttonOtazkaText().endsWith(TMilionar::nextGameOffer()); }));
+    a->ButtonOtazkaClick();
+    b->ButtonOtazkaClick();
+    QVERIFY(!a->game().gameOver() && !b->game().gameOver());
     QCOMPARE(a->game().current(), 1);
 
     // Boris plays on to question 10 and asks the audience: the picture for the manual.

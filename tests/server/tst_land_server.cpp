@@ -523,7 +523,7 @@ private Q_SLOTS:
         QVERIFY(table(anka, 22, 6).valid);
 
         ResultsTable t = table(anka, 20, 6);
-        QCOMPARE(t.columns[4].caption, QStringLiteral("Najlepší čas"));
+        QCOMPARE(t.columns[4].caption, QStringLiteral("Započítaný čas"));
         ResultsRow row = rowOf(t.rows, QStringLiteral("Anka"));
         QCOMPARE(row.value(3), QStringLiteral("2"));       // games
         QCOMPARE(row.value(4), QStringLiteral("24,50"));   // best
@@ -557,6 +557,52 @@ private Q_SLOTS:
         anka.send(Msg::Tabul, bytes2(0, 9));
         QTest::qWait(200);
         QCOMPARE(anka.countOf(Msg::Tabul), 0);
+    }
+
+    // Each typing variant counts what its rules window promises: the last result, or the
+    // average of all; the season table counts the same.
+    void typingStandingsFollowTheRules_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QList<int>>("times"); // oldest first; 0 is a game given up
+        QTest::addColumn<QString>("counted");
+        QTest::addColumn<QString>("points");
+        QTest::newRow("Blesk: the last") << 1 << QList<int>{20000, 40000} << QStringLiteral("40,00") << QStringLiteral("50");
+        QTest::newRow("Blesk: a give-up is no result") << 1 << QList<int>{40000, 20000, 0} << QStringLiteral("20,00")
+                                                      << QStringLiteral("100");
+        QTest::newRow("Stabil: the average") << 2 << QList<int>{20000, 40000, 0} << QStringLiteral("30,00")
+                                            << QStringLiteral("67");
+        QTest::newRow("Clean: the average") << 3 << QList<int>{40000, 20000} << QStringLiteral("30,00")
+                                           << QStringLiteral("67");
+        QTest::newRow("Schránka: the last") << 4 << QList<int>{20000, 25000} << QStringLiteral("25,00")
+                                           << QStringLiteral("80");
+        QTest::newRow("Frázy: the last") << 5 << QList<int>{25000, 40000} << QStringLiteral("40,00")
+                                        << QStringLiteral("50");
+    }
+
+    void typingStandingsFollowTheRules()
+    {
+        QFETCH(int, variant);
+        QFETCH(QList<int>, times);
+        QFETCH(QString, counted);
+        QFETCH(QString, points);
+        start();
+        MemberClient anka;
+        join(anka, "anka", "Anka");
+        for (int ms : times)
+            anka.send(Msg::Datel, PayloadWriter().WriteInt32(ms).WriteByte(quint8(variant)).take());
+        ResultsTable t = table(anka, 20, 6);
+        ResultsRow row = rowOf(t.rows, QStringLiteral("Anka"));
+        QCOMPARE(row.value(column(t, QStringLiteral("Hier"))), QString::number(times.size()));
+        QCOMPARE(row.value(column(t, QStringLiteral("Započítaný čas"))), counted);
+        QCOMPARE(row.value(column(t, QStringLiteral("Body"))), points);
+        t = table(anka, 254, 6);
+        QCOMPARE(rowOf(t.rows, QStringLiteral("Anka")).value(column(t, QStringLiteral("Ďatľotest"))), points);
+        anka.clear();
+        anka.send(Msg::ZorBoj, QByteArray(1, char(6)));
+        QVERIFY(anka.waitFor(Msg::ZorBoj));
+        const ResultsTable season = ResultsTable::readZorBoj(anka.ofType(Msg::ZorBoj).first().payload);
+        QCOMPARE(rowOf(season.rows, QStringLiteral("Anka")).last(), points);
     }
 
     void grandPrixFromAnnouncementToEnd()

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void cleanup();
     void treeAndNewCategories();
     void gameByLevelAndCategory();
+    void rightAnswersMoveAround_data();
+    void rightAnswersMoveAround();
     void questionsNeedTheRights();
     void reportsGoOnlyToTheirModerator();
 
@@ -158,6 +160,54 @@ void TestQuizServer::gameByLevelAndCategory()
     pupil->send(Msg::Milionar, QByteArray(1, char(12)));
     QVERIFY(pupil->waitFor(Msg::Milionar));
     QCOMPARE(pupil->ofType(Msg::Milionar).at(0).payload.size(), 2);
+}
+
+// A game of one subject must not keep its right answers under one letter, and the answers keep
+// their texts: only their order changes.
+void TestQuizServer::rightAnswersMoveAround_data()
+{
+    QTest::addColumn<QList<QByteArray>>("categories");
+    QTest::newRow("Zemepis") << QList<QByteArray>{"1", "1.1", "1.2", "1.3"};
+    QTest::newRow("Príroda") << QList<QByteArray>{"2", "2.1", "2.2", "2.3"};
+    QTest::newRow("Dejiny") << QList<QByteArray>{"3", "3.1", "3.2", "3.3"};
+    QTest::newRow("Jazyk") << QList<QByteArray>{"4", "4.1", "4.2", "4.3"};
+    QTest::newRow("Matematika") << QList<QByteArray>{"5", "5.1", "5.2"};
+}
+
+void TestQuizServer::rightAnswersMoveAround()
+{
+    QFETCH(QList<QByteArray>, categories);
+    MemberClient* pupil = member("Jano");
+    QSet<int> letters;
+    for (int game = 0; game < 2; ++game) {
+        pupil->clear();
+        PayloadWriter w;
+        w.WriteByte(32);
+        for (const QByteArray& c : categories)
+            w.WriteStr(c);
+        pupil->send(Msg::Milionar, w.take());
+        QVERIFY(pupil->waitFor(Msg::Milionar));
+        const QList<QByteArray> records = payloadStrings(pupil->ofType(Msg::Milionar).at(0).payload, 1);
+        QCOMPARE(records.size(), 15);
+        for (const QByteArray& r : records) {
+            const QList<QByteArray> fields = r.split('\x05');
+            QCOMPARE(fields.size(), 6);
+            const int correct = fields.at(5).toInt();
+            QVERIFY(correct >= 1 && correct <= 4);
+            letters.insert(correct);
+            const QString text = fromCp1250(fields.at(0));
+            const QString right = fromCp1250(fields.at(correct));
+            // Spot checks that the right text moved with its number.
+            if (text == QStringLiteral("Koľko je 7 + 8?"))
+                QCOMPARE(right, QStringLiteral("15"));
+            if (text == QStringLiteral("Ktoré mesto je hlavným mestom Slovenska?"))
+                QCOMPARE(right, QStringLiteral("Bratislava"));
+            if (text == QStringLiteral("Koľko nôh má pavúk?"))
+                QCOMPARE(right, QStringLiteral("8"));
+        }
+    }
+    // Thirty right answers under a single letter would come once in 4^29 games.
+    QVERIFY2(letters.size() >= 2, qPrintable(QString::number(*letters.begin())));
 }
 
 void TestQuizServer::questionsNeedTheRights()

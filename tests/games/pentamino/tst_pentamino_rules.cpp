@@ -219,6 +219,28 @@ private slots:
         QCOMPARE(rules.codeAt(7, 7), quint8(0));
     }
 
+    // The mouse resting over the only place the piece fits: the piece still fits there.
+    void previewNeverDecidesThePiece()
+    {
+        Rows plus(8, "########");
+        plus[2] = "##.#####";
+        plus[3] = "#...####";
+        plus[4] = "##.#####";
+        for (int variant : {int(PentaminoRules::Klasik), int(PentaminoRules::Random)}) {
+            PentaminoRules rules = boardOf(plus, variant);
+            const auto place = firstPlacement(rules, 10);
+            QVERIFY(place);
+            rules.ShowPreview(place->first.column, place->first.row, place->second);
+            QCOMPARE(rules.codeAt(2, 3), quint8(128));
+            QVERIFY(!rules.CannotPlace(10));
+            // Over the hole with another piece, partly on taken squares: the same.
+            rules.ClearPreview();
+            rules.ShowPreview(2, 2, PentaminoRules::PieceByte(0, 0));
+            QVERIFY(!rules.CannotPlace(10));
+            QVERIFY(rules.CannotPlace(0));
+        }
+    }
+
     void selectionFromBothSides()
     {
         PentaminoRules first(PentaminoRules::Licit);
