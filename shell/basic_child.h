@@ -29,6 +29,11 @@ public:
     // without the server (a match) ends it here, locally, sending nothing.
     virtual void connectionLost() {}
 
+    // A dialog or message of this window runs (local_dialog.h): a close accepted meanwhile frees
+    // the window only when the last hold is released, so nothing is freed under a running loop.
+    void holdDeletion() { ++m_holds; }
+    void releaseDeletion();
+
 Q_SIGNALS:
     void closed();
 
@@ -42,6 +47,8 @@ private:
     int m_activityId = -1;
     bool m_closing = false;
     bool m_keeping = false;
+    int m_holds = 0;
+    bool m_deleteWhenReleased = false;
 };
 
 } // namespace zorvan
