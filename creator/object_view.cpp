@@ -726,6 +726,8 @@ bool ObjectView::beginCellEditing(QPoint pos, QKeyEvent* key)
     auto* table = qobject_cast<QTableWidget*>(m_content);
     if (!table || !m_applied || !(m_applied->options & kCellsEditable))
         return false;
+    if (m_forwardingKey) // the table lets a key it took travel on to the page, which hands it back
+        return true;
     if (!m_editingCells) {
         m_editingCells = true;
         QAbstractItemView::EditTriggers triggers =
@@ -751,12 +753,18 @@ bool ObjectView::beginCellEditing(QPoint pos, QKeyEvent* key)
         target = table->item(qBound(0, m_applied->fixedRows, table->rowCount() - 1),
                              qBound(0, m_applied->fixedCols, table->columnCount() - 1));
     table->setFocus(Qt::MouseFocusReason);
+    // With "Stála editácia" the cell becoming current opens its editor by itself.
+    const bool opensItself = (m_applied->options & kAlwaysShowEditor) && table->currentItem() != target;
     if (target)
         table->setCurrentItem(target);
-    if (key)
+    if (key) {
+        m_forwardingKey = true;
         QApplication::sendEvent(table, key);
-    else if (target && (target->flags() & Qt::ItemIsEditable))
+        m_forwardingKey = false;
+        key->accept();
+    } else if (target && (target->flags() & Qt::ItemIsEditable) && !opensItself) {
         table->editItem(target);
+    }
     return true;
 }
 

@@ -73,6 +73,7 @@ private:
     QWidget* m_content = nullptr;
     bool m_editingText = false;
     bool m_editingCells = false;
+    bool m_forwardingKey = false;
     QPoint m_doubleClickAt;
     std::optional<ModuleObject> m_applied; // what the shown widget shows, bounds left out
     // The bevel a memo or text line draws around itself: kind, inner, outer, edges.

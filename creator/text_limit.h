@@ -7,6 +7,7 @@
 #include <functional>
 
 class QLineEdit;
+class QObject;
 class QTextDocument;
 
 namespace zorvan::creator {

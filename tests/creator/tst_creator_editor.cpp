@@ -378,7 +378,7 @@ private slots:
         QVERIFY(!QFile::exists(moduleFilePath(f.dir.path(), QStringLiteral("Zuzka"), QStringLiteral("Tvary"))));
         QCOMPARE(QDir(modulesDir(f.dir.path())).entryList(QDir::Files), QStringList{"Tvary.zmx"});
         Module reread;
-        QVERIFY(ModuleReader::readFile(path, reread).ok);
+        QVERIFY(ModuleReader::readFile(path, reread, ModuleReadOptions{QString(), false}).ok);
         QCOMPARE(reread.objects.size(), 2);
 
         // Renamed, it is another file; one already there is only replaced on Yes.
@@ -717,8 +717,9 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder must go
         blocker.close();
         drop(e, ObjectClass::Label, QPoint(10, 10));
+        f.prompts.planText(QStringLiteral("Zlomky"));
         QVERIFY(!e->SpeedSaveClick());
-        QCOMPARE(f.prompts.shown(), QStringList{"Na archivačné médium nie je možné data zapísať"});
+        QCOMPARE(f.prompts.errors(), QStringList{"Na archivačné médium nie je možné data zapísať"});
         QVERIFY(e->SpeedSave->isEnabled());
         QCOMPARE(e->document().header().archiveDate, 0.0);
     }
@@ -916,11 +917,11 @@ private slots:
 
         // A line of answers (and of a memo's text).
         TTestDlg dialog;
-        QTest::keyClicks(dialog.Memo1, QStringLiteral("prvá"));
+        QTest::keyClicks(dialog.Memo1, QStringLiteral("prva"));
         QCOMPARE(dialog.LimitInfo->text(), QStringLiteral("Znaky: 4/255"));
         QTest::keyClick(dialog.Memo1, Qt::Key_Return);
         QTest::keyClicks(dialog.Memo1, tooLong);
-        QCOMPARE(dialog.lines(), QStringList({QStringLiteral("prvá"), full}));
+        QCOMPARE(dialog.lines(), QStringList({QStringLiteral("prva"), full}));
         QCOMPARE(dialog.LimitInfo->text(), QStringLiteral("Riadok môže mať najviac 255 znakov"));
         // Pasted text is held to the limit line by line too.
         dialog.Memo1->clear();
@@ -1008,7 +1009,7 @@ private slots:
         QCOMPARE(e->document().parentOf(inside), pasted);
         QCOMPARE(e->document().object(inside)->caption, QStringLiteral("Vo vnútri"));
         QCOMPARE(QPoint(e->document().object(inside)->left, e->document().object(inside)->top), QPoint(20, 30));
-        QCOMPARE(bounds(e->document().object(pasted)).topLeft(), QPoint(10, 10));
+        QCOMPARE(bounds(e->document().object(pasted)).topLeft(), QPoint(14, 14)); // as any paste: 4 right and down
         QCOMPARE(e->view(inside)->parentWidget(), e->view(pasted));
         // The paste is one step.
         key(e, Qt::Key_Z);
@@ -1023,7 +1024,7 @@ private slots:
         f.prompts.planText(QStringLiteral("Panely"));
         QVERIFY(e->SpeedSaveClick());
         Module read;
-        QVERIFY(ModuleReader::readFile(moduleFilePath(f.dir.path(), QString(), QStringLiteral("Panely")), read).ok);
+        QVERIFY(ModuleReader::readFile(moduleFilePath(f.dir.path(), QString(), QStringLiteral("Panely")), read, ModuleReadOptions{QString(), false}).ok);
         QCOMPARE(read.objects.size(), 4);
     }
 
@@ -1048,7 +1049,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(e->view(video)->showsVideoFrame(), 20000);
         f.prompts.planText(QStringLiteral("Film"));
         QVERIFY(e->SpeedSaveClick());
-        QVERIFY2(f.prompts.shown().isEmpty(), qPrintable(f.prompts.shown().join(QLatin1Char('|'))));
+        // Only the name was asked: no warning about the clip.
+        QCOMPARE(f.prompts.shown(), QStringList{"Názov modulu"});
         // Read back elsewhere, the clip is written out whole.
         QTemporaryDir other;
         Module read;

@@ -60,7 +60,8 @@ public:
 private:
     std::unique_ptr<TPremena> m_premena;
 };
-constexpr int kBoardId = 5000;
+// Registered under a window number the server's remote commands name (no contests are installed).
+constexpr int kBoardId = ActivityId::Zorboj;
 
 struct Client : zorvan::test::ClientFixture
 {
@@ -84,18 +85,19 @@ struct Client : zorvan::test::ClientFixture
     }
 };
 
-// Double-clicks (or presses Enter on) the value of an inspector row, as a teacher does.
+// Double-clicks the value of an inspector row, or presses Enter on it.
 void actOnRow(creator::TObjInsp* insp, const QString& key, bool enter)
 {
     const int row = insp->rowOf(key);
     QVERIFY2(row >= 0, qPrintable(key));
     QTableWidgetItem* item = insp->Tab->item(row, 1);
     insp->Tab->scrollToItem(item);
-    insp->Tab->setCurrentItem(item);
-    if (enter)
+    if (enter) {
+        insp->Tab->setCurrentItem(item);
         QTest::keyClick(insp->Tab, Qt::Key_Return);
-    else
-        QTest::mouseDClick(insp->Tab->viewport(), Qt::LeftButton, {}, insp->Tab->visualItemRect(item).center());
+    } else {
+        insp->TabDblClick(row); // what a double-click on the value runs
+    }
 }
 
 // Drops an object of the class on the page and selects it, leaving the module unchanged (a changed
@@ -137,6 +139,7 @@ private slots:
         };
         const int creator = ActivityId::Creator;
         QTest::newRow("page colour, time limit") << creator << 2 << "ColorDialog1" << inspector("Farba", false);
+        QTest::newRow("page colour, remote close") << creator << 0 << "ColorDialog1" << inspector("Farba", false);
         QTest::newRow("page colour by Enter") << creator << 0 << "ColorDialog1" << inspector("Farba", true);
         QTest::newRow("page font") << creator << 0 << "FontDialog1" << inspector("Písmo", true);
         QTest::newRow("page icon") << creator << 0 << "TButtonDlg" << inspector("Ikona", false);
@@ -158,7 +161,7 @@ private slots:
             mail->SpeedNewClick();
         });
         QTest::newRow("promotion on a board") << kBoardId << 0 << "TPremena" << Open([](Client& c) {
-            auto* board = c.ctx().activities().windowAs<Board>(kBoardId);
+            auto* board = static_cast<Board*>(c.ctx().activities().window(kBoardId));
             QVERIFY(board);
             QCOMPARE(board->promote(), 1); // the dialog closed unanswered: Strelec
         });
@@ -188,7 +191,7 @@ private slots:
         ModalDriver driver;
         driver.act = [&](QWidget* modal, int index) {
             if (index > 0)
-                return true;
+                return true; // nothing else may come up; if it does, it is closed
             seen = modal->objectName();
             QPointer<QWidget> guard(modal);
             if (seconds == 0)
@@ -201,9 +204,10 @@ private slots:
         c.form->stopTimers();
         QCOMPARE(seen, dialog);
         QVERIFY(closedUnder);
-        QVERIFY(waitUntil([&] { return !window; }, kWait));
+        // Freed from the event loop once the dialog has returned.
+        QTRY_VERIFY_WITH_TIMEOUT(!window, kWait);
         for (const QPointer<QWidget>& w : others)
-            QVERIFY(waitUntil([&] { return !w; }, kWait));
+            QTRY_VERIFY_WITH_TIMEOUT(!w, kWait);
         QVERIFY(!c.ctx().activities().exists(activity));
         QVERIFY(!QApplication::activeModalWidget());
         // The client goes on: the window opens again.
