@@ -103,7 +103,8 @@ TObjInsp::TObjInsp(ClientContext& context, ModuleDocument& document, QWidget* pa
     Tab->setColumnWidth(1, 144);
     // The keys are never cut: the key column takes what its longest key needs, the values the rest.
     Tab->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    Tab->horizontalHeader()->setStretchLastSection(true);
+    Tab->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    Tab->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Tab->verticalHeader()->setDefaultSectionSize(Tab->fontMetrics().height() + 6);
     Tab->setSelectionMode(QAbstractItemView::SingleSelection);
     Tab->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |

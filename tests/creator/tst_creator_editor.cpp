@@ -21,6 +21,7 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QFontDialog>
 #include <QTextEdit>
@@ -1091,6 +1092,11 @@ private slots:
             widest = qMax(widest, fm.horizontalAdvance(insp->Tab->item(r, 0)->text()));
         QVERIFY2(insp->Tab->columnWidth(0) > widest, qPrintable(QString::number(widest)));
         QVERIFY(insp->Tab->columnWidth(1) >= 60);
+        // Nothing scrolls the keys out of sight, whatever cell is current.
+        insp->Tab->setCurrentCell(insp->Tab->rowCount() - 1, 1);
+        QApplication::processEvents();
+        QCOMPARE(insp->Tab->horizontalHeader()->offset(), 0);
+        QVERIFY(insp->Tab->columnWidth(0) + insp->Tab->columnWidth(1) <= insp->Tab->viewport()->width());
 
         QVERIFY(!e->windowIcon().isNull());
         QCOMPARE(e->windowIcon().pixmap(32).toImage(), ClientIcon().pixmap(32).toImage());
