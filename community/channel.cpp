@@ -6,6 +6,7 @@
 #include "protocol/messages.h"
 #include "protocol/payload.h"
 #include "shell/client_context.h"
+#include "shell/local_dialog.h"
 #include "shell/prompts.h"
 
 #include <QHBoxLayout>
@@ -45,22 +46,22 @@ TChannel::TChannel(QWidget* parent) : QDialog(parent)
 bool TChannel::VyberKanal(ClientContext& context, QWidget* parent, int mode, const QStringList& names,
                           QString* chosen)
 {
-    TChannel dialog(parent);
+    LocalDialog<TChannel> dialog(*parent); // the chat may be closed meanwhile (local_dialog.h)
     QStringList list = names;
     if (mode == 3) {
-        dialog.setWindowTitle(QStringLiteral("Súkromný pokec s ..."));
-        dialog.Label1->setText(QStringLiteral("Vyber Nick partnera na pokec"));
+        dialog->setWindowTitle(QStringLiteral("Súkromný pokec s ..."));
+        dialog->Label1->setText(QStringLiteral("Vyber Nick partnera na pokec"));
         ChatInput::sortNicks(list);
     } else {
-        dialog.setWindowTitle(QStringLiteral("Vypni linku ..."));
-        dialog.Label1->setText(QStringLiteral("Vyber názov vypínaného kanálu"));
+        dialog->setWindowTitle(QStringLiteral("Vypni linku ..."));
+        dialog->Label1->setText(QStringLiteral("Vyber názov vypínaného kanálu"));
     }
-    dialog.ListBox1->addItems(list);
+    dialog->ListBox1->addItems(list);
     if (!list.isEmpty())
-        dialog.ListBox1->setCurrentRow(0);
-    if (context.prompts().exec(dialog) != QDialog::Accepted)
+        dialog->ListBox1->setCurrentRow(0);
+    if (dialog.exec(context.prompts()) != QDialog::Accepted || dialog.ownerClosed())
         return false;
-    const QListWidgetItem* item = dialog.ListBox1->currentItem();
+    const QListWidgetItem* item = dialog->ListBox1->currentItem();
     if (!item)
         return false;
     PayloadWriter w;

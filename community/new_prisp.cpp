@@ -3,6 +3,7 @@
 #include "prispevok.h"
 #include "protocol/cp1250.h"
 #include "shell/client_context.h"
+#include "shell/local_dialog.h"
 #include "shell/prompts.h"
 
 #include <QDateTime>
@@ -63,25 +64,26 @@ void TNewPrisp::showEvent(QShowEvent* event)
 bool TNewPrisp::NapisPrispevok(ClientContext& context, QWidget* parent, const QByteArray& recipient,
                                const QByteArray& subject, QList<QByteArray>& buffer, char letter)
 {
-    TNewPrisp dialog(parent);
+    // The letter window may be closed by the server while the member writes (local_dialog.h).
+    LocalDialog<TNewPrisp> dialog(*parent);
     QStringList start;
     for (const QByteArray& line : buffer)
         start.append(fromCp1250(line));
-    dialog.Memo1->setPlainText(start.join(QLatin1Char('\n')));
-    dialog.Edit1->setText(fromCp1250(subject));
+    dialog->Memo1->setPlainText(start.join(QLatin1Char('\n')));
+    dialog->Edit1->setText(fromCp1250(subject));
     if (letter == 'I') {
-        dialog.Edit2->setText(fromCp1250(recipient));
-        dialog.Edit2->setReadOnly(false);
+        dialog->Edit2->setText(fromCp1250(recipient));
+        dialog->Edit2->setReadOnly(false);
     } else {
-        dialog.Edit2->setText(Prispevok::folderName(letter));
-        dialog.Edit2->setReadOnly(true);
+        dialog->Edit2->setText(Prispevok::folderName(letter));
+        dialog->Edit2->setReadOnly(true);
     }
-    if (context.prompts().exec(dialog) != QDialog::Accepted)
+    if (dialog.exec(context.prompts()) != QDialog::Accepted || dialog.ownerClosed())
         return false;
     const QByteArray header =
-        Prispevok::header(letter, toCp1250(dialog.Edit2->text()), context.nick(), context.PictureText,
-                          Prispevok::timeText(QDateTime::currentDateTime()), toCp1250(dialog.Edit1->text()));
-    buffer = Prispevok::message(header, Prispevok::memoLines(dialog.Memo1->toPlainText()));
+        Prispevok::header(letter, toCp1250(dialog->Edit2->text()), context.nick(), context.PictureText,
+                          Prispevok::timeText(QDateTime::currentDateTime()), toCp1250(dialog->Edit1->text()));
+    buffer = Prispevok::message(header, Prispevok::memoLines(dialog->Memo1->toPlainText()));
     return true;
 }
 

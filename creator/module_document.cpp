@@ -247,6 +247,11 @@ ObjectId ModuleDocument::dropObject(ObjectClass cls, ObjectId parent, QPoint at,
     case ObjectClass::Video:
         it.object.active = true;
         break;
+    case ObjectClass::Button:
+    case ObjectClass::TestQuestion:
+        // Seen at once on the page: a fresh button or question shows its name until it gets a text.
+        it.object.caption = it.object.name;
+        break;
     default:
         break;
     }
@@ -282,6 +287,59 @@ ObjectId ModuleDocument::pasteObject(const ModuleObject& source, ObjectId parent
     const ObjectId id = it.id;
     m_undo.push(new AddObjectCommand(*this, std::move(it), QStringLiteral("Vloženie")));
     return id;
+}
+
+HeldObjects ModuleDocument::hold(ObjectId id) const
+{
+    HeldObjects held;
+    if (id == kPageId || !item(id))
+        return held;
+    const QList<ObjectId> ids = withDescendants(id);
+    for (const ObjectId one : ids) {
+        const DocumentItem* it = item(one);
+        held.objects.append(it->object);
+        held.parents.append(one == id ? -1 : int(ids.indexOf(it->parent)));
+    }
+    return held;
+}
+
+ObjectId ModuleDocument::pasteHeld(const HeldObjects& held, ObjectId parent)
+{
+    if (held.objects.isEmpty() || held.objects.size() != held.parents.size() ||
+        held.objects.first().objectClass == ObjectClass::Page || (parent != kPageId && !item(parent)))
+        return 0;
+    // Names are given one after the other, each seeing the ones given before.
+    ModuleDocument names;
+    names.m_page = m_page;
+    names.m_items = m_items;
+    QList<ObjectId> ids;
+    QList<DocumentItem> added;
+    for (qsizetype i = 0; i < held.objects.size(); ++i) {
+        const ModuleObject& source = held.objects[i];
+        const int up = held.parents[i];
+        if (source.objectClass == ObjectClass::Page || (i > 0 && (up < 0 || up >= i)))
+            return 0;
+        DocumentItem it;
+        it.id = allocateId();
+        const QString name = names.newObjectName(source.objectClass);
+        if (i == 0) {
+            const ModuleObject* p = object(parent);
+            it.parent = parent;
+            it.object = copyProperties(source, name, QSize(p->width, p->height));
+        } else {
+            it.parent = ids[up];
+            it.object = source;
+            it.object.name = name;
+        }
+        ids.append(it.id);
+        names.m_items.append(it);
+        added.append(std::move(it));
+    }
+    m_undo.beginMacro(QStringLiteral("Vloženie"));
+    for (DocumentItem& it : added)
+        m_undo.push(new AddObjectCommand(*this, std::move(it), QStringLiteral("Vloženie")));
+    m_undo.endMacro();
+    return ids.first();
 }
 
 bool ModuleDocument::deleteObject(ObjectId id, const QString& text)
@@ -375,6 +433,7 @@ ModuleDocument::OpenResult ModuleDocument::openFile(const QString& path, const Q
     OpenResult result{r.ok, r.error, r.warnings};
     if (!r.ok && r.objectsRead == 0 && read.objects.isEmpty() && read.page == m_page)
         return result; // nothing of the file was taken
+    m_fileAuthor = read.header.author;
     merge(read);
     return result;
 }

@@ -29,6 +29,15 @@ struct DocumentItem
     friend bool operator==(const DocumentItem&, const DocumentItem&) = default;
 };
 
+// What the editor's clipboard keeps: an object and everything nested in it.
+struct HeldObjects
+{
+    QList<ModuleObject> objects; // the held object first; left and top within each one's panel
+    QList<int> parents;          // for each object the index of its panel in objects; -1 for the first
+
+    friend bool operator==(const HeldObjects&, const HeldObjects&) = default;
+};
+
 // The whole editable state, kept by commands that replace much at once (opening a module).
 struct DocumentState
 {
@@ -75,6 +84,11 @@ public:
                         const std::function<void(ModuleObject&)>& prepare = {});
     // Pastes a copy of source (the clipboard's object) into parent, named like a new object.
     ObjectId pasteObject(const ModuleObject& source, ObjectId parent);
+    // The object with what is nested in it, as Ctrl+C and Ctrl+X keep it.
+    HeldObjects hold(ObjectId id) const;
+    // Pastes held objects into parent as one step: the first is placed as pasteObject places it,
+    // the nested ones keep their places inside it; every one is named like a new object.
+    ObjectId pasteHeld(const HeldObjects& held, ObjectId parent);
     // Removes the object and what is nested in it.
     bool deleteObject(ObjectId id, const QString& text = {});
     // Replaces the object's (or the page's) values. mergeKey > 0 merges consecutive changes with
@@ -95,6 +109,10 @@ public:
     Module toModule() const;
     // Saving stamps the header and marks the module unchanged.
     void markSaved(const ModuleHeader& stamped);
+    // The author part of the module's file name: the author read from the last opened file, empty
+    // for a module never opened. Saving (which stamps the saving member as author) keeps it, so
+    // one module stays one file until it is renamed.
+    const QString& fileAuthor() const { return m_fileAuthor; }
     // Adds the file's objects (opening). Into an empty page it is the start of the work and the
     // module counts as unchanged; into a page with objects it is one undoable step.
     // The reader's result is returned; objects read before a damage stay.
@@ -133,6 +151,7 @@ private:
     ModuleHeader m_header;
     ModuleObject m_page;
     QList<DocumentItem> m_items;
+    QString m_fileAuthor;
     ObjectId m_lastId = 0;
     int m_mergeSerial = 0;
     bool m_forcedModified = false;

@@ -12,6 +12,9 @@ inline constexpr qint64 kVideoBlockSize = 65000;
 // Starts the cell supplement after the last object: table cells that the cell block cannot hold
 // (columns at or beyond the row count, rows at or beyond the column count). Never a class byte.
 inline constexpr quint8 kCellSupplementMarker = 0xFE;
+// A string of the file (a caption, a memo line, an answer, a cell) holds at most this many
+// characters; input stops there.
+inline constexpr int kMaxTextLength = 255;
 
 // baseDir/"Moduly".
 QString modulesDir(const QString& baseDir);

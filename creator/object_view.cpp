@@ -1,7 +1,14 @@
 #include "object_view.h"
 
+#include "text_limit.h"
+
 #include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -16,6 +23,18 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
+
+#include <memory>
+
+#ifdef ZORVAN_HAVE_MULTIMEDIA
+#include "shell/sound_player.h"
+
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
+#endif
 
 namespace zorvan::creator {
 
@@ -152,7 +171,9 @@ private:
     bool m_transparent = false;
 };
 
-// A video clip: a strip of film with the clip's name, as no frame of it is decoded on the page.
+// A video clip. Where the media framework can play, the clip's frames are shown (silently, as the
+// clip has no sound to give); without it, and until the first frame comes, a strip of film with
+// the clip's name stands for it.
 class VideoContent : public QWidget
 {
 public:
@@ -160,12 +181,19 @@ public:
     void set(const ModuleObject& obj)
     {
         m_name = obj.video.fileName.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
-        m_active = obj.active;
         m_background = obj.color.toQColor();
         m_transparent = obj.transparent;
         m_border = obj.borderWidth;
+        m_center = obj.center;
+        const bool restart = obj.video.fileName != m_file || obj.active != m_active || obj.repetitions != m_loops;
+        m_file = obj.video.fileName;
+        m_active = obj.active;
+        m_loops = obj.repetitions;
+        if (restart)
+            start();
         update();
     }
+    bool showsFrame() const { return !m_frame.isNull(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -174,6 +202,52 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         if (!m_transparent)
             p.fillRect(rect(), m_background);
+        const QRect inside = rect().adjusted(m_border, m_border, -m_border, -m_border);
+        if (!m_frame.isNull() && inside.width() > 0 && inside.height() > 0) {
+            // The clip at its own size, smaller where the object is smaller; at the corner or centred.
+            QSize size = m_frame.size();
+            if (size.width() > inside.width() || size.height() > inside.height())
+                size = size.scaled(inside.size(), Qt::KeepAspectRatio);
+            QRect target(inside.topLeft(), size);
+            if (m_center)
+                target.moveCenter(inside.center());
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(target, m_frame);
+            return;
+        }
+        paintStrip(p);
+    }
+
+private:
+    void start()
+    {
+        m_frame = QImage();
+#ifdef ZORVAN_HAVE_MULTIMEDIA
+        m_player.reset();
+        if (m_file.isEmpty() || !QFileInfo::exists(m_file) || !SoundPlayer::playbackAvailable())
+            return;
+        m_player = std::make_unique<QMediaPlayer>();
+        auto* sink = new QVideoSink(m_player.get());
+        m_player->setVideoSink(sink);
+        QObject::connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+            const QImage image = frame.toImage();
+            if (image.isNull())
+                return;
+            m_frame = image;
+            update();
+        });
+        m_player->setLoops(m_loops <= 0 ? int(QMediaPlayer::Infinite) : m_loops);
+        m_player->setSource(QUrl::fromLocalFile(m_file));
+        // A clip that is not running shows its first frame.
+        if (m_active)
+            m_player->play();
+        else
+            m_player->pause();
+#endif
+    }
+
+    void paintStrip(QPainter& p)
+    {
         const QRect film = rect().adjusted(m_border + 2, m_border + 2, -m_border - 2, -m_border - 2);
         if (film.width() < 8 || film.height() < 8)
             return;
@@ -190,7 +264,6 @@ protected:
         sky.setColorAt(0, QColor(120, 170, 230));
         sky.setColorAt(1, QColor(200, 225, 250));
         p.fillRect(frame, sky);
-        // A small landscape in the frame: hills and the sun.
         QPainterPath hills;
         hills.moveTo(frame.bottomLeft());
         hills.cubicTo(frame.left() + frame.width() * 0.3, frame.top() + frame.height() * 0.45,
@@ -215,12 +288,37 @@ protected:
         p.drawText(film.adjusted(2 * hole, 0, -2 * hole, -2), Qt::AlignBottom | Qt::AlignHCenter, m_name);
     }
 
-private:
     QString m_name;
+    QString m_file;
     bool m_active = false;
+    int m_loops = 0;
     QColor m_background;
     bool m_transparent = false;
+    bool m_center = false;
     int m_border = 0;
+    QImage m_frame;
+#ifdef ZORVAN_HAVE_MULTIMEDIA
+    std::unique_ptr<QMediaPlayer> m_player;
+#endif
+};
+
+// A table cell is typed in a line that stops at the file's limit and says so when it is full.
+class CellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            limitLineEdit(line);
+            QObject::connect(line, &QLineEdit::textEdited, line, [line](const QString& text) {
+                if (text.size() >= line->maxLength())
+                    QToolTip::showText(line->mapToGlobal(QPoint(0, line->height())), limitReachedText(), line);
+            });
+        }
+        return editor;
+    }
 };
 
 QPen modulePen(const ModulePen& pen)
@@ -420,8 +518,15 @@ void applyTest(QGroupBox* box, const ModuleObject& obj)
         grid->setColumnStretch(c, 1);
 }
 
+// Table option bits of the file.
+constexpr quint16 kCellsEditable = 1024;
+constexpr quint16 kRowSelect = 4096;
+constexpr quint16 kAlwaysShowEditor = 8192;
+
 void applyTable(QTableWidget* t, const ModuleObject& obj)
 {
+    // Filling the cells is no typing.
+    const QSignalBlocker quiet(t);
     applyColors(t, obj, true, QPalette::Base);
     const int cols = qBound(0, obj.colCount, kShownTableLimit);
     const int rows = qBound(0, obj.rowCount, kShownTableLimit);
@@ -446,12 +551,19 @@ void applyTable(QTableWidget* t, const ModuleObject& obj)
             item->setText(obj.cell(c, r));
             const bool heading = c < obj.fixedCols || r < obj.fixedRows;
             item->setBackground(heading ? QBrush(fixed) : QBrush());
+            // Heading cells are never typed in; the others as the options say.
+            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (!heading && (obj.options & kCellsEditable))
+                flags |= Qt::ItemIsEditable;
+            item->setFlags(flags);
         }
     t->setShowGrid(obj.gridLineWidth > 0 && (obj.options & 0x0C));
     t->setFrameStyle(obj.border ? (obj.ctl3D ? QFrame::StyledPanel | QFrame::Sunken : QFrame::Box | QFrame::Plain)
                                 : QFrame::NoFrame);
     t->setHorizontalScrollBarPolicy(policy(obj.scrollBars, 1));
     t->setVerticalScrollBarPolicy(policy(obj.scrollBars, 2));
+    t->setSelectionBehavior(obj.options & kRowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    t->setProperty("zorvanTableOptions", int(obj.options));
 }
 
 void applyMemo(QTextEdit* m, const ModuleObject& obj)
@@ -497,6 +609,8 @@ QWidget* createObjectContent(ObjectClass cls, QWidget* parent)
         table->verticalHeader()->hide();
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
         table->setFocusPolicy(Qt::NoFocus);
+        table->setSelectionMode(QAbstractItemView::SingleSelection);
+        table->setItemDelegate(new CellDelegate(table));
         return table;
     }
     case ObjectClass::Button: {
@@ -577,8 +691,93 @@ ObjectView::ObjectView(ObjectId id, ObjectClass cls, QWidget* parent) : QWidget(
     setObjectName(QStringLiteral("object%1").arg(id));
     m_content = createObjectContent(cls, this);
     setMouseTransparent(m_content, true);
-    if (cls == ObjectClass::Memo)
+    if (cls == ObjectClass::Memo) {
         m_content->installEventFilter(this);
+        auto* memo = static_cast<QTextEdit*>(m_content);
+        limitDocumentLines(memo->document(), memo, [memo] {
+            QToolTip::showText(memo->mapToGlobal(memo->cursorRect().bottomLeft()), limitReachedText(), memo);
+        });
+    }
+    if (cls == ObjectClass::Table) {
+        auto* table = static_cast<QTableWidget*>(m_content);
+        connect(table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+            if (m_editingCells)
+                Q_EMIT cellEdited(this, item->column(), item->row(), item->text());
+        });
+    }
+}
+
+bool ObjectView::showsVideoFrame() const
+{
+    return m_class == ObjectClass::Video && static_cast<const VideoContent*>(m_content)->showsFrame();
+}
+
+bool ObjectView::startsCellEditing(const QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_F2)
+        return true;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    return !key->text().isEmpty() && key->text().at(0).isPrint();
+}
+
+bool ObjectView::beginCellEditing(QPoint pos, QKeyEvent* key)
+{
+    auto* table = qobject_cast<QTableWidget*>(m_content);
+    if (!table || !m_applied || !(m_applied->options & kCellsEditable))
+        return false;
+    if (m_forwardingKey) // the table lets a key it took travel on to the page, which hands it back
+        return true;
+    if (!m_editingCells) {
+        m_editingCells = true;
+        QAbstractItemView::EditTriggers triggers =
+            QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
+        // "Stála editácia": the cell that becomes current is in editing at once.
+        if (m_applied->options & kAlwaysShowEditor)
+            triggers |= QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked;
+        table->setEditTriggers(triggers);
+        table->setFocusPolicy(Qt::StrongFocus);
+        setMouseTransparent(table, false);
+        // The focus leaving the table and its cell editor ends the typing.
+        connect(qApp, &QApplication::focusChanged, this, [this, table](QWidget*, QWidget* now) {
+            if (m_editingCells && now != table && !table->isAncestorOf(now))
+                endCellEditing();
+        });
+    }
+    QTableWidgetItem* target = nullptr;
+    if (pos.x() >= 0)
+        target = table->itemAt(table->viewport()->mapFrom(this, pos));
+    if (!target)
+        target = table->currentItem();
+    if (!target || !(target->flags() & Qt::ItemIsEditable))
+        target = table->item(qBound(0, m_applied->fixedRows, table->rowCount() - 1),
+                             qBound(0, m_applied->fixedCols, table->columnCount() - 1));
+    table->setFocus(Qt::MouseFocusReason);
+    // With "Stála editácia" the cell becoming current opens its editor by itself.
+    const bool opensItself = (m_applied->options & kAlwaysShowEditor) && table->currentItem() != target;
+    if (target)
+        table->setCurrentItem(target);
+    if (key) {
+        m_forwardingKey = true;
+        QApplication::sendEvent(table, key);
+        m_forwardingKey = false;
+        key->accept();
+    } else if (target && (target->flags() & Qt::ItemIsEditable) && !opensItself) {
+        table->editItem(target);
+    }
+    return true;
+}
+
+void ObjectView::endCellEditing()
+{
+    auto* table = qobject_cast<QTableWidget*>(m_content);
+    if (!table || !m_editingCells)
+        return;
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    m_editingCells = false;
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setFocusPolicy(Qt::NoFocus);
+    setMouseTransparent(table, true);
 }
 
 void ObjectView::setMouseTransparent(QWidget* widget, bool transparent)
@@ -606,7 +805,9 @@ void ObjectView::apply(const ModuleObject& obj)
         update();
     }
     applyObjectContent(m_content, obj);
-    setMouseTransparent(m_content, !m_editingText);
+    setMouseTransparent(m_content, !m_editingText && !m_editingCells);
+    if (m_editingCells && !(obj.options & kCellsEditable))
+        endCellEditing();
     setToolTip(obj.showHint ? obj.hint : QString());
     if (m_class == ObjectClass::Panel)
         setVisible(obj.visible);
@@ -722,6 +923,7 @@ void ObjectView::mouseReleaseEvent(QMouseEvent* event)
 
 void ObjectView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    m_doubleClickAt = event->position().toPoint();
     if (event->button() == Qt::LeftButton)
         Q_EMIT doubleClicked(this);
 }

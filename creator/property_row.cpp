@@ -1,5 +1,7 @@
 #include "property_row.h"
 
+#include "module_format.h"
+
 #include <QHash>
 
 #include <functional>
@@ -38,7 +40,7 @@ public:
     Applied apply(ModuleDocument& doc, ObjectId id, const QString& typed) const override
     {
         const O* obj = doc.object(id);
-        if (!obj)
+        if (!obj || typed.size() > kMaxTextLength)
             return A::Refused;
         O changed = *obj;
         changed.*m_field = typed;
@@ -65,7 +67,7 @@ public:
             return A::Refused;
         const QString name = typed.trimmed();
         // A name identifies the object in the list and in the file; an empty one cannot.
-        if (name.isEmpty())
+        if (name.isEmpty() || name.size() > kMaxTextLength)
             return A::Refused;
         if (const auto other = doc.findByName(name); other && *other != id)
             return A::Duplicate;
@@ -183,6 +185,8 @@ public:
     QString text(const ModuleDocument& doc, ObjectId) const override { return doc.header().*m_field; }
     Applied apply(ModuleDocument& doc, ObjectId, const QString& typed) const override
     {
+        if (typed.size() > kMaxTextLength)
+            return A::Refused;
         ModuleHeader changed = doc.header();
         changed.*m_field = typed;
         return doc.changeHeader(changed, key()) ? A::Changed : A::Unchanged;

@@ -6,6 +6,7 @@
 #include "t_obj_insp.h"
 #include "protocol/cp1250.h"
 #include "shell/client_context.h"
+#include "shell/local_dialog.h"
 #include "shell/prompts.h"
 #include "shell/shell_pictures.h"
 
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -23,6 +25,12 @@
 #include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+// The default clip lives in the creator's static library; its resources are pulled in by name.
+static void initCreatorMedia()
+{
+    Q_INIT_RESOURCE(creator_media);
+}
 
 namespace zorvan::creator {
 
@@ -181,6 +189,18 @@ const ModuleImage& landPicture()
     return image;
 }
 
+// The clip a new video object plays: "Papkacik.AVI" in the program's directory, put there from the
+// program's own copy when it is missing.
+QString defaultClip(const QString& programDir)
+{
+    const QString path = QDir(programDir).filePath(QStringLiteral("Papkacik.AVI"));
+    initCreatorMedia();
+    if (!QFile::exists(path) && QDir().mkpath(programDir))
+        QFile::copy(QStringLiteral(":/creator/Papkacik.avi"), path) &&
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return path;
+}
+
 } // namespace
 
 void PageArea::mousePressEvent(QMouseEvent* event)
@@ -243,9 +263,9 @@ void ResizeHandle::mouseReleaseEvent(QMouseEvent* event)
         Q_EMIT released();
 }
 
-std::optional<ModuleObject>& TEduCreator::clipboard()
+std::optional<HeldObjects>& TEduCreator::clipboard()
 {
-    static std::optional<ModuleObject> held;
+    static std::optional<HeldObjects> held;
     return held;
 }
 
@@ -290,6 +310,10 @@ TEduCreator::TEduCreator(ClientContext& context, QWidget* parent) : TBasicChild(
     connect(m_page, &PageArea::moved, this, &TEduCreator::ObjMouseMove);
     connect(m_page, &PageArea::released, this, &TEduCreator::ObjMouseUp);
     connect(m_page, &PageArea::keyPressed, this, [this](QKeyEvent* e) {
+        // F2 or a typed character on a selected table whose cells may be edited types into it.
+        if (m_selected != kPageId && m_tool == kPointer && ObjectView::startsCellEditing(e))
+            if (ObjectView* v = view(m_selected); v && v->objectClass() == ObjectClass::Table && v->beginCellEditing({-1, -1}, e))
+                return;
         if (!FormKeyDown(e->key(), e->modifiers()))
             e->ignore();
     });
@@ -450,6 +474,14 @@ void TEduCreator::addView(ObjectId id)
         changed.lines = view->typedLines();
         m_doc.changeObject(view->id(), changed, QStringLiteral("Text"));
     });
+    connect(v, &ObjectView::cellEdited, this, [this](ObjectView* view, int column, int row, const QString& text) {
+        const ModuleObject* obj = m_doc.object(view->id());
+        if (!obj || column >= obj->colCount || row >= obj->rowCount)
+            return;
+        ModuleObject changed = *obj;
+        changed.setCell(column, row, text.left(kMaxTextLength));
+        m_doc.changeObject(view->id(), changed, QStringLiteral("Bunka"));
+    });
     v->apply(it->object);
     v->show();
     m_views.insert(id, v);
@@ -517,7 +549,7 @@ void TEduCreator::applyPage()
     m_page->setPalette(pal);
     m_page->setFont(page.font.toQFont());
     const QImage icon = page.icon.toImage();
-    setWindowIcon(icon.isNull() ? QIcon() : QIcon(QPixmap::fromImage(icon)));
+    setWindowIcon(icon.isNull() ? ClientIcon() : QIcon(QPixmap::fromImage(icon)));
     setToolTip(page.showHint ? page.hint : QString());
     m_syncing = true;
     if (QLayout* l = widget()->layout())
@@ -598,7 +630,7 @@ void TEduCreator::selectPage()
 void TEduCreator::dropAt(ObjectId parent, QPoint pos)
 {
     const ObjectClass cls = ObjectClass(quint8(m_tool));
-    const QString videoPath = QDir(context().ProgramDir()).filePath(QStringLiteral("Papkacik.AVI"));
+    const QString videoPath = cls == ObjectClass::Video ? defaultClip(context().ProgramDir()) : QString();
     const ObjectId id = m_doc.dropObject(cls, parent, pos, [&](ModuleObject& obj) {
         if (cls == ObjectClass::Picture)
             obj.picture = landPicture();
@@ -706,8 +738,15 @@ void TEduCreator::ObjMouseUp()
 
 void TEduCreator::ObjDblClick(ObjectView* v)
 {
-    if (v->objectClass() == ObjectClass::Memo && m_tool == kPointer)
+    if (m_tool != kPointer)
+        return;
+    if (v->objectClass() == ObjectClass::Memo)
         v->beginTextEditing();
+    else if (v->objectClass() == ObjectClass::Table) {
+        m_dragging = false;
+        m_handle = -1;
+        v->beginCellEditing(v->lastDoubleClick());
+    }
 }
 
 bool TEduCreator::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
@@ -756,9 +795,11 @@ void TEduCreator::copySelected()
         context().prompts().message(QStringLiteral("Schránka pre tento objekt nie je definovaná"));
         return;
     }
-    // A memo or a video is held with the page as its parent, so it stays within the page.
+    // A memo or a video is held with the page as its parent, so it stays within the page. A panel
+    // is held with everything inside it.
     const bool onPage = obj->objectClass == ObjectClass::Memo || obj->objectClass == ObjectClass::Video;
-    ModuleObject held = ModuleDocument::copyProperties(
+    HeldObjects held = m_doc.hold(m_selected);
+    held.objects.first() = ModuleDocument::copyProperties(
         *obj, m_doc.newObjectName(obj->objectClass),
         onPage ? QSize(m_doc.page().width, m_doc.page().height) : QSize());
     clipboard() = held;
@@ -771,9 +812,10 @@ void TEduCreator::cutSelected()
     copySelected();
     if (!clipboard())
         return;
-    // The object leaves the page and the object list: a cut object is not saved with the module.
-    clipboard()->left -= 4;
-    clipboard()->top -= 4;
+    // The object leaves the page and the object list with what it holds: a cut object is not
+    // saved with the module, and a paste brings all of it back.
+    clipboard()->objects.first().left -= 4;
+    clipboard()->objects.first().top -= 4;
     m_doc.deleteObject(m_selected, QStringLiteral("Vystrihnutie"));
     selectPage();
 }
@@ -784,7 +826,7 @@ void TEduCreator::paste()
         return;
     const ModuleObject* sel = m_doc.object(m_selected);
     const ObjectId parent = sel && m_selected != kPageId && sel->objectClass == ObjectClass::Panel ? m_selected : kPageId;
-    const ObjectId id = m_doc.pasteObject(*clipboard(), parent);
+    const ObjectId id = m_doc.pasteHeld(*clipboard(), parent);
     if (id)
         selectObject(id);
 }
@@ -792,11 +834,35 @@ void TEduCreator::paste()
 bool TEduCreator::SpeedSaveClick()
 {
     ClientContext& ctx = context();
+    // A message or a question below may run while the server closes the editor: it is freed
+    // only after this returns.
+    const WindowHold hold(*this);
+    if (m_doc.header().name.trimmed().isEmpty()) {
+        // Without a name the file would be a hidden "Moduly/.zmx" that the next nameless module
+        // overwrites: the module gets its name first.
+        QString name;
+        if (!ctx.prompts().textInput(QStringLiteral("Uložiť modul"), QStringLiteral("Názov modulu"), name) ||
+            hold.closed())
+            return false;
+        name = name.trimmed().left(kMaxTextLength);
+        if (name.isEmpty()) {
+            ctx.prompts().error(QStringLiteral("Modul bez názvu nie je možné uložiť"));
+            return false;
+        }
+        ModuleHeader named = m_doc.header();
+        named.name = name;
+        m_doc.changeHeader(named, QStringLiteral("Názov modulu"));
+    }
     const ModuleHeader& header = m_doc.header();
-    const QString path = moduleFilePath(ctx.ProgramDir(), header.author, header.name);
-    if (QFile::exists(path) &&
-        !ctx.prompts().question(QStringLiteral("Súbor ") + QDir::toNativeSeparators(path) +
-                                QStringLiteral(" už existuje. Prepísať ho ?")))
+    // One module, one file: the file it was saved to or opened from, until it is renamed.
+    const QString path = !m_filePath.isEmpty() && header.name == m_fileModuleName
+                             ? m_filePath
+                             : moduleFilePath(ctx.ProgramDir(), m_doc.fileAuthor(), header.name);
+    // The module's own file is replaced without asking; any other file only on Yes.
+    if (path != m_filePath && QFile::exists(path) &&
+        (!ctx.prompts().question(QStringLiteral("Súbor ") + QDir::toNativeSeparators(path) +
+                                 QStringLiteral(" už existuje. Prepísať ho ?")) ||
+         hold.closed()))
         return false;
     ModuleHeader stamped = header;
     stamped.format = 0;
@@ -805,37 +871,54 @@ bool TEduCreator::SpeedSaveClick()
     module.header = stamped;
     const ModuleWriteResult result = ModuleWriter::writeFile(path, module);
     if (!result.ok) {
-        ctx.prompts().message(result.error);
+        ctx.prompts().error(result.error);
         return false;
     }
-    for (const QString& warning : result.warnings)
-        ctx.prompts().message(warning);
+    m_filePath = path;
+    m_fileModuleName = header.name;
     m_doc.markSaved(stamped);
+    for (const QString& warning : result.warnings) {
+        ctx.prompts().error(warning);
+        if (hold.closed())
+            break;
+    }
     return true;
 }
 
 void TEduCreator::SpeedOpenClick()
 {
     const QString folder = modulesDir(context().ProgramDir());
-    QFileDialog dialog(this, QString(), QDir(folder).exists() ? folder : context().ProgramDir(),
-                       QStringLiteral("Zorvanské moduly (*.zmx)"));
-    dialog.setObjectName(QStringLiteral("OpenDlg"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (context().prompts().exec(dialog) != QDialog::Accepted)
+    LocalDialog<QFileDialog> dialog(*this, nullptr, QString(), QDir(folder).exists() ? folder : context().ProgramDir(),
+                                    QStringLiteral("Zorvanské moduly (*.zmx)"));
+    dialog->setObjectName(QStringLiteral("OpenDlg"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec(context().prompts()) != QDialog::Accepted || dialog.ownerClosed())
         return;
-    const QString path = dialog.selectedFiles().value(0);
+    const QString path = dialog->selectedFiles().value(0);
     if (!path.isEmpty())
         openModule(path);
 }
 
 void TEduCreator::openModule(const QString& path)
 {
+    const WindowHold hold(*this);
+    const bool empty = m_doc.items().isEmpty();
     const ModuleDocument::OpenResult result = m_doc.openFile(path, context().ProgramDir());
-    for (const QString& warning : result.warnings)
-        context().prompts().message(warning);
+    // A module opened into an empty page is saved back to its own file.
+    if (empty && (result.ok || !m_doc.items().isEmpty())) {
+        m_filePath = QFileInfo(path).absoluteFilePath();
+        m_fileModuleName = m_doc.header().name;
+    }
+    for (const QString& warning : result.warnings) {
+        context().prompts().error(warning);
+        if (hold.closed())
+            return;
+    }
     if (!result.ok)
-        context().prompts().message(result.error);
+        context().prompts().error(result.error);
+    if (hold.closed())
+        return;
     selectPage();
 }
 
@@ -843,11 +926,12 @@ void TEduCreator::closeEvent(QCloseEvent* event)
 {
     ClientContext& ctx = context();
     if (m_doc.isModified()) {
-        QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
-                        QStringLiteral("Modul \"") + m_doc.header().name + QStringLiteral("\" bol zmenený. Uložiť ?"),
-                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-        box.setObjectName(QStringLiteral("SaveQuestion"));
-        const int answer = ctx.prompts().exec(box);
+        LocalDialog<QMessageBox> box(
+            *this, QMessageBox::Warning, QApplication::applicationName(),
+            QStringLiteral("Modul \"") + m_doc.header().name + QStringLiteral("\" bol zmenený. Uložiť ?"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box->setObjectName(QStringLiteral("SaveQuestion"));
+        const int answer = box.exec(ctx.prompts());
         if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !SpeedSaveClick()) ||
             (answer != QMessageBox::Yes && answer != QMessageBox::No)) {
             ctx.ClosingAll = false;

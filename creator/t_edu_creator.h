@@ -125,7 +125,7 @@ public:
     void openModule(const QString& path);
 
     // The object kept by Ctrl+C and Ctrl+X, shared by every editor of the program.
-    static std::optional<ModuleObject>& clipboard();
+    static std::optional<HeldObjects>& clipboard();
     static QString captionFor(const QString& moduleName);
 
 protected:
@@ -146,6 +146,9 @@ private:
     void paste();
 
     ModuleDocument m_doc;
+    // The file this module was last saved to or opened from; saving there asks nothing.
+    QString m_filePath;
+    QString m_fileModuleName; // the module's name when m_filePath was set
     QPointer<TObjInsp> m_inspector;
     PageArea* m_page = nullptr;
     QButtonGroup* m_tools = nullptr;

@@ -2,7 +2,9 @@
 
 #include "t_button_dlg.h"
 #include "t_test_dlg.h"
+#include "text_limit.h"
 #include "shell/client_context.h"
+#include "shell/local_dialog.h"
 #include "shell/prompts.h"
 #include "shell/shell_pictures.h"
 
@@ -16,6 +18,7 @@
 #include <QFontDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -48,7 +51,13 @@ public:
             combo->addItems(p->choices());
             return combo;
         }
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            limitLineEdit(line);
+            if (p->kind() == Kind::Text || p->kind() == Kind::Name)
+                m_inspector.countCharacters(line);
+        }
+        return editor;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
@@ -92,7 +101,10 @@ TObjInsp::TObjInsp(ClientContext& context, ModuleDocument& document, QWidget* pa
     Tab->verticalHeader()->hide();
     Tab->setColumnWidth(0, 144);
     Tab->setColumnWidth(1, 144);
-    Tab->horizontalHeader()->setStretchLastSection(true);
+    // The keys are never cut: the key column takes what its longest key needs, the values the rest.
+    Tab->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    Tab->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    Tab->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Tab->verticalHeader()->setDefaultSectionSize(Tab->fontMetrics().height() + 6);
     Tab->setSelectionMode(QAbstractItemView::SingleSelection);
     Tab->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
@@ -103,7 +115,13 @@ TObjInsp::TObjInsp(ClientContext& context, ModuleDocument& document, QWidget* pa
     Tab->setItemDelegateForColumn(1, new ValueDelegate(*this, [this](int row) { return propertyAt(row); }));
     Tab->installEventFilter(this);
     layout->addWidget(Tab);
+    LimitInfo = new QLabel(body);
+    LimitInfo->setObjectName(QStringLiteral("LimitInfo"));
+    LimitInfo->setContentsMargins(4, 2, 4, 2);
+    LimitInfo->hide();
+    layout->addWidget(LimitInfo);
     setWidget(body);
+    setWindowIcon(ClientIcon());
 
     // Ctrl+Z and Ctrl+Y work on the module from the inspector too (a cell being typed keeps its own).
     QAction* undo = m_doc.undoStack().createUndoAction(body);
@@ -148,6 +166,15 @@ TObjInsp::TObjInsp(ClientContext& context, ModuleDocument& document, QWidget* pa
     });
     fillObjectList();
     showObject(kPageId);
+}
+
+void TObjInsp::countCharacters(QLineEdit* line)
+{
+    const auto count = [this, line] { LimitInfo->setText(limitCounterText(int(line->text().size()))); };
+    connect(line, &QLineEdit::textChanged, LimitInfo, count);
+    connect(line, &QObject::destroyed, LimitInfo, [this] { LimitInfo->hide(); });
+    count();
+    LimitInfo->show();
 }
 
 const PropertyRow* TObjInsp::propertyAt(int row) const
@@ -230,7 +257,7 @@ PropertyRow::Applied TObjInsp::TabValidate(int row, const QString& text)
         return PropertyRow::Applied::Refused;
     const PropertyRow::Applied result = p->apply(m_doc, m_shown, text);
     if (result == PropertyRow::Applied::Duplicate)
-        context().prompts().message(QString::fromUtf8(kDuplicateNameText));
+        context().prompts().error(QString::fromUtf8(kDuplicateNameText));
     // Whatever happened, the cell shows the value in force (the old one after a refusal).
     refreshValues();
     return result;
@@ -275,13 +302,13 @@ void TObjInsp::changeShown(const std::function<void(ModuleObject&)>& edit, const
 
 bool TObjInsp::openFile(const char* dialogName, const QString& title, const QString& filter, QString& path)
 {
-    QFileDialog dialog(this, title, context().ProgramDir(), filter);
-    dialog.setObjectName(QString::fromLatin1(dialogName));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (context().prompts().exec(dialog) != QDialog::Accepted)
+    LocalDialog<QFileDialog> dialog(*this, nullptr, title, context().ProgramDir(), filter);
+    dialog->setObjectName(QString::fromLatin1(dialogName));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec(context().prompts()) != QDialog::Accepted || dialog.ownerClosed())
         return false;
-    path = dialog.selectedFiles().value(0);
+    path = dialog->selectedFiles().value(0);
     return !path.isEmpty();
 }
 
@@ -299,24 +326,24 @@ void TObjInsp::runDialog(int code)
     case 71:
     case 93:
     case 95: {
-        QColorDialog dialog(this);
-        dialog.setObjectName(QStringLiteral("ColorDialog1"));
-        dialog.setOption(QColorDialog::DontUseNativeDialog);
+        LocalDialog<QColorDialog> dialog(*this);
+        dialog->setObjectName(QStringLiteral("ColorDialog1"));
+        dialog->setOption(QColorDialog::DontUseNativeDialog);
         const QString current = p->text(m_doc, m_shown);
         const std::optional<qint64> raw = parseInspectorNumber(current);
-        dialog.setCurrentColor(ModuleColor(qint32(raw.value_or(0))).toQColor());
-        if (prompts.exec(dialog) != QDialog::Accepted)
+        dialog->setCurrentColor(ModuleColor(qint32(raw.value_or(0))).toQColor());
+        if (dialog.exec(prompts) != QDialog::Accepted || dialog.ownerClosed())
             return;
-        p->apply(m_doc, m_shown, colorText(ModuleColor::fromQColor(dialog.currentColor())));
+        p->apply(m_doc, m_shown, colorText(ModuleColor::fromQColor(dialog->currentColor())));
         break;
     }
     case 16: {
-        QFontDialog dialog(obj->font.toQFont(), this);
-        dialog.setObjectName(QStringLiteral("FontDialog1"));
-        dialog.setOption(QFontDialog::DontUseNativeDialog);
-        if (prompts.exec(dialog) != QDialog::Accepted)
+        LocalDialog<QFontDialog> dialog(*this, obj->font.toQFont());
+        dialog->setObjectName(QStringLiteral("FontDialog1"));
+        dialog->setOption(QFontDialog::DontUseNativeDialog);
+        if (dialog.exec(prompts) != QDialog::Accepted || dialog.ownerClosed())
             return;
-        const QFont font = dialog.currentFont();
+        const QFont font = dialog->currentFont();
         changeShown([&](ModuleObject& o) { o.font = ModuleFont::fromQFont(font, o.font); }, key);
         break;
     }
@@ -327,7 +354,7 @@ void TObjInsp::runDialog(int code)
             return;
         const ModuleImage image = ModuleImage::fromFile(path);
         if (image.isNull()) {
-            prompts.message(QStringLiteral("Obrázok ") + QDir::toNativeSeparators(path) +
+            prompts.error(QStringLiteral("Obrázok ") + QDir::toNativeSeparators(path) +
                             QStringLiteral(" nie je možné načítať"));
             return;
         }
@@ -336,8 +363,10 @@ void TObjInsp::runDialog(int code)
     }
     case 42:
     case 92: {
-        TButtonDlg choose(this);
-        const int answer = prompts.exec(choose);
+        LocalDialog<TButtonDlg> choose(*this);
+        const int answer = choose.exec(prompts);
+        if (choose.ownerClosed())
+            return;
         if (answer == TButtonDlg::Remove) {
             if (code == 42)
                 changeShown([](ModuleObject& o) { o.glyph = {}; }, key);
@@ -356,7 +385,7 @@ void TObjInsp::runDialog(int code)
         const ModuleImage image =
             ModuleImage::fromFile(path).convertedTo(code == 42 ? ModuleImage::Bitmap : ModuleImage::Icon);
         if (image.isNull()) {
-            prompts.message(QStringLiteral("Obrázok ") + QDir::toNativeSeparators(path) +
+            prompts.error(QStringLiteral("Obrázok ") + QDir::toNativeSeparators(path) +
                             QStringLiteral(" nie je možné načítať"));
             return;
         }
@@ -365,15 +394,15 @@ void TObjInsp::runDialog(int code)
     }
     case 3:
     case 51: {
-        TTestDlg dialog(this);
+        LocalDialog<TTestDlg> dialog(*this);
         if (code == 3) {
-            dialog.setObjectName(QStringLiteral("TextDlg"));
-            dialog.setWindowTitle(key);
+            dialog->setObjectName(QStringLiteral("TextDlg"));
+            dialog->setWindowTitle(key);
         }
-        dialog.setLines(code == 3 ? obj->lines : obj->answers);
-        if (prompts.exec(dialog) != QDialog::Accepted)
+        dialog->setLines(code == 3 ? obj->lines : obj->answers);
+        if (dialog.exec(prompts) != QDialog::Accepted || dialog.ownerClosed())
             return;
-        const QStringList lines = dialog.lines();
+        const QStringList lines = dialog->lines();
         changeShown([&](ModuleObject& o) { (code == 3 ? o.lines : o.answers) = lines; }, key);
         break;
     }
@@ -400,6 +429,11 @@ bool TObjInsp::eventFilter(QObject* watched, QEvent* event)
     if (watched == Tab && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && Tab->currentColumn() == 1) {
+            // Enter that confirms a typed value comes here from the cell's editor: the value is
+            // taken (the delegate commits it) and no dialog opens over it.
+            const QWidget* focus = QApplication::focusWidget();
+            if (focus && focus != Tab && Tab->isAncestorOf(focus))
+                return true;
             // Enter opens the dialog of these rows; on the others it takes the typed value.
             static const QList<int> dialogRows = {0, 16, 17, 28, 35, 42, 51, 83, 92, 93, 95};
             const PropertyRow* p = propertyAt(Tab->currentRow());

@@ -9,6 +9,8 @@
 #include <QPointer>
 
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QTableWidget;
 
 namespace zorvan::creator {
@@ -21,6 +23,8 @@ public:
 
     QComboBox* ComboName = nullptr;
     QTableWidget* Tab = nullptr;
+    // Under the rows while a text is typed: how many of its 255 characters are used.
+    QLabel* LimitInfo = nullptr;
 
     // Shows the object (the page for kPageId): selects its list entry and fills its rows, keeping the
     // current row's key when the object has it.
@@ -40,6 +44,8 @@ public:
     std::function<void(ObjectId)> selectObject;
     // The editor lets the inspector close only when it closes itself.
     void allowClose() { m_mayClose = true; }
+    // The cell editor of a text row shows its count of characters under the rows.
+    void countCharacters(QLineEdit* line);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

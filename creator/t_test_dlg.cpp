@@ -1,6 +1,10 @@
 #include "t_test_dlg.h"
 
+#include "text_limit.h"
+
 #include <QDialogButtonBox>
+#include <QLabel>
+#include <QTextBlock>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,6 +20,15 @@ TTestDlg::TTestDlg(QWidget* parent) : QDialog(parent)
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(Memo1);
+    LimitInfo = new QLabel(this);
+    LimitInfo->setObjectName(QStringLiteral("LimitInfo"));
+    layout->addWidget(LimitInfo);
+    const auto count = [this] {
+        LimitInfo->setText(limitCounterText(Memo1->textCursor().block().length() - 1));
+    };
+    connect(Memo1, &QPlainTextEdit::cursorPositionChanged, this, count);
+    connect(Memo1, &QPlainTextEdit::textChanged, this, count);
+    limitDocumentLines(Memo1->document(), this, [this] { LimitInfo->setText(limitReachedText()); });
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);

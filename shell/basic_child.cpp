@@ -17,9 +17,23 @@ bool TBasicChild::event(QEvent* event)
     const bool result = QMdiSubWindow::event(event);
     if (event->type() == QEvent::Close && event->isAccepted() && !m_closing) {
         m_closing = true;
+        // Qt frees a window that deletes on close right after this event; with a dialog of the
+        // window still running, that waits until the dialog has returned.
+        if (m_holds > 0 && testAttribute(Qt::WA_DeleteOnClose)) {
+            setAttribute(Qt::WA_DeleteOnClose, false);
+            m_deleteWhenReleased = true;
+        }
         Q_EMIT closed();
     }
     return result;
+}
+
+void TBasicChild::releaseDeletion()
+{
+    if (--m_holds > 0 || !m_deleteWhenReleased)
+        return;
+    m_deleteWhenReleased = false;
+    deleteLater();
 }
 
 void TBasicChild::keepInside()

@@ -32,6 +32,11 @@ public:
     // connection; a window that shows server state asks for it again here.
     virtual void connectionResumed() {}
 
+    // A dialog or message of this window runs (local_dialog.h): a close accepted meanwhile frees
+    // the window only when the last hold is released, so nothing is freed under a running loop.
+    void holdDeletion() { ++m_holds; }
+    void releaseDeletion();
+
 Q_SIGNALS:
     void closed();
 
@@ -45,6 +50,8 @@ private:
     int m_activityId = -1;
     bool m_closing = false;
     bool m_keeping = false;
+    int m_holds = 0;
+    bool m_deleteWhenReleased = false;
 };
 
 } // namespace zorvan

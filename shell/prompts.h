@@ -16,6 +16,8 @@ public:
 
     // An information box with an OK button ("ShowMessage").
     virtual void message(const QString& text) = 0;
+    // The same box with the error icon, for failures (a damaged file, a refused name).
+    virtual void error(const QString& text) { message(text); }
     // A Yes/No question; true for Yes.
     virtual bool question(const QString& text) = 0;
     // Runs a modal dialog and returns its result (QDialog::done codes, e.g. 1, 2, 6).

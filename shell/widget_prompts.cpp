@@ -12,6 +12,11 @@ void WidgetPrompts::message(const QString& text)
     QMessageBox::information(m_parent, QApplication::applicationName(), text);
 }
 
+void WidgetPrompts::error(const QString& text)
+{
+    QMessageBox::critical(m_parent, QApplication::applicationName(), text);
+}
+
 bool WidgetPrompts::question(const QString& text)
 {
     return QMessageBox::question(m_parent, QApplication::applicationName(), text,

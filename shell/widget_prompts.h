@@ -14,6 +14,7 @@ public:
     void setParentWidget(QWidget* parent) { m_parent = parent; }
 
     void message(const QString& text) override;
+    void error(const QString& text) override;
     bool question(const QString& text) override;
     int exec(QDialog& dialog) override;
     bool textInput(const QString& title, const QString& label, QString& value) override;

@@ -1,7 +1,9 @@
-// Paints every picture of the client once and writes the PNG files that assets.qrc embeds.
+// Paints every picture of the client once and writes the PNG files that assets.qrc embeds, and the
+// module editor's default video clip (papkacik.avi, embedded by the creator).
 // Run after changing a painter:  zorvan_assets_generator <repo>/assets/images
 
 #include "activity_painter.h"
+#include "clip_painter.h"
 #include "assets/activity_catalog.h"
 #include "face_painter.h"
 #include "icon_painter.h"
@@ -11,6 +13,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -82,5 +85,17 @@ int main(int argc, char** argv)
                   256, [](QPainter& p) { art::drawStarterIcon(p); }, 2),
               dir, QStringLiteral("starter_icon.png")) &&
          ok;
+    // The module editor's default video clip.
+    QList<QImage> frames;
+    for (int i = 0; i < art::kClipFrames; ++i)
+        frames.append(art::paintClipFrame(i));
+    QFile clip(dir.filePath(QStringLiteral("papkacik.avi")));
+    const QByteArray avi = art::writeMjpegAvi(frames, art::kClipFps);
+    if (clip.open(QIODevice::WriteOnly) && clip.write(avi) == avi.size()) {
+        std::printf("%s %lld bytes\n", qPrintable(clip.fileName()), static_cast<long long>(avi.size()));
+    } else {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(clip.fileName()));
+        ok = false;
+    }
     return ok ? 0 : 1;
 }

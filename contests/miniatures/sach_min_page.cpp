@@ -6,6 +6,7 @@
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "shell/client_context.h"
+#include "shell/local_dialog.h"
 #include "shell/prompts.h"
 
 #include <QBoxLayout>
@@ -214,7 +215,9 @@ int SachMinPage::ChoosePromotion(int side)
 {
     if (!m_premena)
         m_premena = std::make_unique<TPremena>(this);
-    return m_premena->ChoosePromotion(m_context.prompts(), side);
+    // The window may be closed meanwhile; it stays until the dialog has returned.
+    return m_premena->ChoosePromotion(m_context.prompts(), side,
+                                      [this](QDialog& d) { return runLocalDialog(*this, d, m_context.prompts()); });
 }
 
 void SachMinPage::HraciPlanMouseDown(int column, int row, Qt::MouseButton button)

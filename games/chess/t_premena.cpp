@@ -55,11 +55,11 @@ void TPremena::setSide(int side)
     }
 }
 
-int TPremena::ChoosePromotion(Prompts& prompts, int side)
+int TPremena::ChoosePromotion(Prompts& prompts, int side, const std::function<int(QDialog&)>& run)
 {
     setSide(side);
     m_buttons[3]->setFocus();
-    const int result = prompts.exec(*this);
+    const int result = run ? run(*this) : prompts.exec(*this);
     if (result >= kChosen && result < kChosen + 4)
         return result - kChosen;
     return 1; // the close box: Strelec

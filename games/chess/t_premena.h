@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
@@ -21,7 +23,9 @@ public:
     explicit TPremena(QWidget* parent = nullptr);
 
     // Shows the dialog through prompts with the pictures of the side's pieces; the choice 0..3.
-    int ChoosePromotion(Prompts& prompts, int side);
+    // run, when given, runs the dialog instead (the board's window runs it as its own dialog,
+    // shell/local_dialog.h).
+    int ChoosePromotion(Prompts& prompts, int side, const std::function<int(QDialog&)>& run = {});
     // The pictures shown for the side: Jazdec, Strelec, Veža, Dáma.
     static QList<int> PictureNumbers(int side);
 

@@ -7,6 +7,7 @@
 #include "protocol/messages.h"
 #include "protocol/payload.h"
 #include "shell/client_context.h"
+#include "shell/local_dialog.h"
 #include "shell/prompts.h"
 #include "t_premena.h"
 
@@ -81,7 +82,9 @@ int TSach::ChoosePromotion(int side)
 {
     if (!m_premena)
         m_premena = std::make_unique<TPremena>(this);
-    return m_premena->ChoosePromotion(context().prompts(), side);
+    // The window may be closed meanwhile; it stays until the dialog has returned.
+    return m_premena->ChoosePromotion(context().prompts(), side,
+                                      [this](QDialog& d) { return runLocalDialog(*this, d, context().prompts()); });
 }
 
 bool TSach::CanMove(quint8 columnByte, quint8 row, quint8& piece)

@@ -16,9 +16,13 @@
 #include "tests/support/scripted_prompts.h"
 #include "shell/activity_registry.h"
 #include "shell/client_context.h"
+#include "shell/shell_pictures.h"
+#include "shell/sound_player.h"
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QFontDialog>
 #include <QTextEdit>
 #include <QFileDialog>
@@ -368,13 +372,24 @@ private slots:
         QVERIFY(!e->inspector()->valueText(QStringLiteral("Dátum archivácie")).isEmpty());
         QCOMPARE(e->inspector()->valueText(QStringLiteral("Autor")), QStringLiteral("Zuzka"));
 
-        // The next save goes to the author's name; a file already there is only replaced on Yes.
-        const QString second = moduleFilePath(f.dir.path(), QStringLiteral("Zuzka"), QStringLiteral("Tvary"));
+        // The next save goes to the same file, without asking: one module, one file.
+        drop(e, ObjectClass::Shape, QPoint(200, 10));
+        QVERIFY(e->SpeedSaveClick());
+        QVERIFY(f.prompts.shown().isEmpty());
+        QVERIFY(!QFile::exists(moduleFilePath(f.dir.path(), QStringLiteral("Zuzka"), QStringLiteral("Tvary"))));
+        QCOMPARE(QDir(modulesDir(f.dir.path())).entryList(QDir::Files), QStringList{"Tvary.zmx"});
+        Module reread;
+        QVERIFY(ModuleReader::readFile(path, reread, ModuleReadOptions{QString(), false}).ok);
+        QCOMPARE(reread.objects.size(), 2);
+
+        // Renamed, it is another file; one already there is only replaced on Yes.
+        e->inspector()->showObject(kPageId);
+        e->inspector()->TabValidate(e->inspector()->rowOf(QStringLiteral("Názov modulu")), QStringLiteral("Kruhy"));
+        const QString second = moduleFilePath(f.dir.path(), QString(), QStringLiteral("Kruhy"));
         QFile other(second);
         QVERIFY(other.open(QIODevice::WriteOnly));
         other.write("old");
         other.close();
-        drop(e, ObjectClass::Shape, QPoint(200, 10));
         f.prompts.planAnswer(false);
         QVERIFY(!e->SpeedSaveClick());
         QCOMPARE(f.prompts.shown().last(),
@@ -384,6 +399,47 @@ private slots:
         f.prompts.planAnswer(true);
         QVERIFY(e->SpeedSaveClick());
         QVERIFY(QFileInfo(second).size() > 3);
+        QVERIFY(!e->SpeedSave->isEnabled());
+        // From then on that file is the module's own.
+        const int asked = int(f.prompts.shown().size());
+        drop(e, ObjectClass::Shape, QPoint(300, 10));
+        QVERIFY(e->SpeedSaveClick());
+        QCOMPARE(f.prompts.shown().size(), asked);
+
+        // A module opened from a file is saved back into it, whoever saves it.
+        Fixture g;
+        g.ctx->MemberRecord.setText(MemberRecord::Nick, "Jano");
+        TEduCreator* opened = g.open();
+        const QString zuzkas = moduleFilePath(g.dir.path(), QStringLiteral("Zuzka"), QStringLiteral("Tvary"));
+        QDir().mkpath(modulesDir(g.dir.path()));
+        QVERIFY(QFile::copy(path, zuzkas));
+        opened->openModule(zuzkas);
+        drop(opened, ObjectClass::Label, QPoint(10, 300));
+        QVERIFY(opened->SpeedSaveClick());
+        QVERIFY(g.prompts.shown().isEmpty());
+        QCOMPARE(QDir(modulesDir(g.dir.path())).entryList(QDir::Files), QStringList{"ZuzkaTvary.zmx"});
+    }
+
+    void unnamedSaveAsksForAName()
+    {
+        Fixture f;
+        TEduCreator* e = f.open();
+        drop(e, ObjectClass::Label, QPoint(10, 10));
+        // Cancelled: nothing is written, the module stays changed.
+        QVERIFY(!e->SpeedSaveClick());
+        QVERIFY(!QDir(modulesDir(f.dir.path())).exists() || QDir(modulesDir(f.dir.path())).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        QVERIFY(e->SpeedSave->isEnabled());
+        // Blanks are no name.
+        f.prompts.planText(QStringLiteral("   "));
+        QVERIFY(!e->SpeedSaveClick());
+        QCOMPARE(f.prompts.errors(), QStringList{"Modul bez názvu nie je možné uložiť"});
+        QVERIFY(!QFile::exists(moduleFilePath(f.dir.path(), QString(), QString())));
+        // A name given: the module takes it and is saved under it.
+        f.prompts.planText(QStringLiteral("Zlomky"));
+        QVERIFY(e->SpeedSaveClick());
+        QVERIFY(QFile::exists(moduleFilePath(f.dir.path(), QString(), QStringLiteral("Zlomky"))));
+        QCOMPARE(e->document().header().name, QStringLiteral("Zlomky"));
+        QCOMPARE(e->windowTitle(), QStringLiteral("Zorvan Creator - Zlomky"));
         QVERIFY(!e->SpeedSave->isEnabled());
     }
 
@@ -662,8 +718,9 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder must go
         blocker.close();
         drop(e, ObjectClass::Label, QPoint(10, 10));
+        f.prompts.planText(QStringLiteral("Zlomky"));
         QVERIFY(!e->SpeedSaveClick());
-        QCOMPARE(f.prompts.shown(), QStringList{"Na archivačné médium nie je možné data zapísať"});
+        QCOMPARE(f.prompts.errors(), QStringList{"Na archivačné médium nie je možné data zapísať"});
         QVERIFY(e->SpeedSave->isEnabled());
         QCOMPARE(e->document().header().archiveDate, 0.0);
     }
@@ -747,6 +804,303 @@ private slots:
             while (e->document().undoStack().canUndo())
                 e->document().undoStack().undo();
         }
+    }
+
+    // Cells of a table whose options allow it are typed on the page: a double-click into the
+    // cell, F2, or simply typing on the selected table; with "Stála editácia" the cell that
+    // becomes current is in editing at once. Each typed cell is one undo step.
+    void tableCellsTyped_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("double-click") << "dblclick";
+        QTest::newRow("F2") << "F2";
+        QTest::newRow("typing") << "type";
+        QTest::newRow("Stála editácia") << "always";
+    }
+
+    void tableCellsTyped()
+    {
+        QFETCH(QString, how);
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.area));
+        TEduCreator* e = f.open();
+        const ObjectId table = drop(e, ObjectClass::Table, QPoint(20, 20));
+        ObjectView* v = e->view(table);
+        auto* grid = qobject_cast<QTableWidget*>(v->content());
+        QVERIFY(grid);
+        const auto cellAt = [&](int column, int row) {
+            return grid->viewport()->mapTo(v, grid->visualItemRect(grid->item(row, column)).center());
+        };
+        // Without the option a double-click types nothing.
+        QTest::mouseDClick(v, Qt::LeftButton, {}, cellAt(1, 1));
+        QVERIFY(!v->isEditingCells());
+        QVERIFY(!grid->findChild<QLineEdit*>());
+        TObjInsp* insp = e->inspector();
+        QCOMPARE(insp->TabValidate(insp->rowOf(QStringLiteral("Úprava textu buniek")), QStringLiteral("Áno")),
+                 PropertyRow::Applied::Changed);
+        if (how == QLatin1String("always"))
+            QCOMPARE(insp->TabValidate(insp->rowOf(QStringLiteral("Stála editácia")), QStringLiteral("Áno")),
+                     PropertyRow::Applied::Changed);
+        e->page()->setFocus();
+        const int steps = e->document().undoStack().count();
+        if (how == QLatin1String("F2")) {
+            QTest::keyClick(e->page(), Qt::Key_F2);
+        } else if (how == QLatin1String("type")) {
+            QTest::keyClick(e->page(), Qt::Key_4);
+        } else {
+            QTest::mouseDClick(v, Qt::LeftButton, {}, cellAt(1, 1));
+        }
+        QVERIFY(v->isEditingCells());
+        auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(line && grid->isAncestorOf(line));
+        QTest::keyClicks(line, QStringLiteral("2"));
+        QTest::keyClick(line, Qt::Key_Return);
+        const QString typed = how == QLatin1String("type") ? QStringLiteral("42") : QStringLiteral("2");
+        QTRY_COMPARE(e->document().object(table)->cell(1, 1), typed);
+        QCOMPARE(e->document().undoStack().count(), steps + 1);
+        QCOMPARE(grid->item(1, 1)->text(), typed);
+        if (how == QLatin1String("always")) {
+            // The next cell clicked is in editing at once.
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 3)).center());
+            auto* next = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(next && grid->isAncestorOf(next));
+            QTest::keyClicks(next, QStringLiteral("x"));
+            QTest::keyClick(next, Qt::Key_Return);
+            QTRY_COMPARE(e->document().object(table)->cell(3, 2), QStringLiteral("x"));
+            QCOMPARE(e->document().undoStack().count(), steps + 2);
+            key(e, Qt::Key_Z);
+        }
+        // Heading cells stay as they are.
+        QVERIFY(!(grid->item(0, 0)->flags() & Qt::ItemIsEditable));
+        // The focus leaving the table ends the typing; Ctrl+Z takes the cell back.
+        e->page()->setFocus();
+        QTRY_VERIFY(!v->isEditingCells());
+        key(e, Qt::Key_Z);
+        QCOMPARE(e->document().object(table)->cell(1, 1), QString());
+        QCOMPARE(grid->item(1, 1)->text(), QString());
+        key(e, Qt::Key_Y);
+        QCOMPARE(e->document().object(table)->cell(1, 1), typed);
+        // The table is picked and dragged again as any object.
+        drag(v, QPoint(3, 3), QPoint(10, 0));
+        QCOMPARE(e->document().object(table)->left, 30);
+    }
+
+    // Text the file holds in a string stops at 255 characters wherever it is typed, and the
+    // place says so.
+    void textStopsAt255WhereItIsTyped()
+    {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.area));
+        TEduCreator* e = f.open();
+        const QString tooLong(300, QLatin1Char('a'));
+        const QString full(255, QLatin1Char('a'));
+        // An inspector cell: the line stops, the counter under the rows says it is full.
+        const ObjectId label = drop(e, ObjectClass::Label, QPoint(10, 10));
+        TObjInsp* insp = e->inspector();
+        const int row = insp->rowOf(QStringLiteral("Popis"));
+        insp->Tab->setCurrentCell(row, 1);
+        insp->Tab->editItem(insp->Tab->item(row, 1));
+        auto* line = insp->Tab->findChild<QLineEdit*>();
+        QVERIFY(line);
+        line->clear();
+        QTest::keyClicks(line, QStringLiteral("abc"));
+        QVERIFY(insp->LimitInfo->isVisible());
+        QCOMPARE(insp->LimitInfo->text(), QStringLiteral("Znaky: 3/255"));
+        line->clear();
+        QTest::keyClicks(line, tooLong);
+        QCOMPARE(line->text(), full);
+        QCOMPARE(insp->LimitInfo->text(), QStringLiteral("Riadok môže mať najviac 255 znakov"));
+        QTest::keyClick(line, Qt::Key_Return);
+        QTRY_COMPARE(e->document().object(label)->caption, full);
+        QTRY_VERIFY(!insp->LimitInfo->isVisible());
+        // Longer text that reaches the row another way is refused, not cut.
+        QCOMPARE(insp->TabValidate(row, tooLong), PropertyRow::Applied::Refused);
+
+        // A line of answers (and of a memo's text).
+        TTestDlg dialog;
+        QTest::keyClicks(dialog.Memo1, QStringLiteral("prva"));
+        QCOMPARE(dialog.LimitInfo->text(), QStringLiteral("Znaky: 4/255"));
+        QTest::keyClick(dialog.Memo1, Qt::Key_Return);
+        QTest::keyClicks(dialog.Memo1, tooLong);
+        QCOMPARE(dialog.lines(), QStringList({QStringLiteral("prva"), full}));
+        QCOMPARE(dialog.LimitInfo->text(), QStringLiteral("Riadok môže mať najviac 255 znakov"));
+        // Pasted text is held to the limit line by line too.
+        dialog.Memo1->clear();
+        dialog.Memo1->insertPlainText(tooLong + QStringLiteral("\nkrátka"));
+        QCOMPARE(dialog.lines(), QStringList({full, QStringLiteral("krátka")}));
+
+        // A memo typed on the page.
+        const ObjectId memo = drop(e, ObjectClass::Memo, QPoint(200, 10));
+        QTest::mouseDClick(e->view(memo), Qt::LeftButton, {}, QPoint(20, 20));
+        auto* text = qobject_cast<QTextEdit*>(e->view(memo)->content());
+        QVERIFY(text && !text->isReadOnly());
+        QTest::keyClicks(text, tooLong);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(text, &out);
+        QCOMPARE(e->document().object(memo)->lines, QStringList{full});
+
+        // A table cell.
+        const ObjectId table = drop(e, ObjectClass::Table, QPoint(400, 10));
+        insp->TabValidate(insp->rowOf(QStringLiteral("Úprava textu buniek")), QStringLiteral("Áno"));
+        e->page()->setFocus();
+        QTest::keyClick(e->page(), Qt::Key_F2);
+        auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(cell);
+        QTest::keyClicks(cell, tooLong);
+        QCOMPARE(cell->text(), full);
+        QTest::keyClick(cell, Qt::Key_Return);
+        QTRY_COMPARE(e->document().object(table)->cell(1, 1), full);
+    }
+
+    // "$FF" typed into "Farba" and confirmed with Enter makes the label red; the colour dialog
+    // does not open over the typed value. Enter on the row without typing opens the dialog.
+    void colourTypedAndEntered()
+    {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.area));
+        TEduCreator* e = f.open();
+        const ObjectId label = drop(e, ObjectClass::Label, QPoint(10, 10));
+        TObjInsp* insp = e->inspector();
+        const int row = insp->rowOf(QStringLiteral("Farba"));
+        insp->Tab->setFocus();
+        insp->Tab->setCurrentCell(row, 1);
+        QTest::keyClick(insp->Tab, Qt::Key_Dollar);
+        auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(line && insp->Tab->isAncestorOf(line));
+        QTest::keyClicks(line, QStringLiteral("FF"));
+        QCOMPARE(line->text(), QStringLiteral("$FF"));
+        QTest::keyClick(line, Qt::Key_Return);
+        QTRY_COMPARE(e->document().object(label)->color, ModuleColor(255));
+        QCOMPARE(insp->valueText(QStringLiteral("Farba")), QStringLiteral("$0000FF"));
+        QVERIFY(f.prompts.dialogs().isEmpty());
+        QCOMPARE(e->view(label)->content()->palette().color(QPalette::Window), QColor(Qt::red));
+
+        f.prompts.planDialog(QStringLiteral("ColorDialog1"), QDialog::Rejected, [](QDialog& d) {
+            // Preset with the colour in force.
+            QCOMPARE(static_cast<QColorDialog&>(d).currentColor(), QColor(Qt::red));
+        });
+        insp->Tab->setFocus();
+        QTest::keyClick(insp->Tab, Qt::Key_Return);
+        QCOMPARE(f.prompts.dialogs(), QStringList{"ColorDialog1"});
+        QCOMPARE(e->document().object(label)->color, ModuleColor(255));
+    }
+
+    // Ctrl+X on a panel takes it with what it holds; Ctrl+V brings all of it back, nested as it
+    // was, and a second paste gives a second panel with its own copies.
+    void cutAndPasteAPanelWithItsContents()
+    {
+        Fixture f;
+        TEduCreator* e = f.open();
+        const ObjectId panel = drop(e, ObjectClass::Panel, QPoint(10, 10));
+        tool(e, ObjectClass::Label);
+        QTest::mouseClick(e->view(panel), Qt::LeftButton, {}, QPoint(20, 30));
+        const ObjectId label = e->selected();
+        QCOMPARE(e->document().parentOf(label), panel);
+        ModuleObject caption = *e->document().object(label);
+        caption.caption = QStringLiteral("Vo vnútri");
+        e->document().changeObject(label, caption, {});
+        QTest::mouseClick(e->view(panel), Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(e->selected(), panel);
+        key(e, Qt::Key_X);
+        QVERIFY(names(e).isEmpty());
+        key(e, Qt::Key_V);
+        QCOMPARE(names(e), QStringList({"Panel1", "RiadkovyPopis1"}));
+        const ObjectId pasted = e->selected();
+        const ObjectId inside = e->document().items()[1].id;
+        QCOMPARE(e->document().parentOf(inside), pasted);
+        QCOMPARE(e->document().object(inside)->caption, QStringLiteral("Vo vnútri"));
+        QCOMPARE(QPoint(e->document().object(inside)->left, e->document().object(inside)->top), QPoint(20, 30));
+        QCOMPARE(bounds(e->document().object(pasted)).topLeft(), QPoint(14, 14)); // as any paste: 4 right and down
+        QCOMPARE(e->view(inside)->parentWidget(), e->view(pasted));
+        // The paste is one step.
+        key(e, Qt::Key_Z);
+        QVERIFY(names(e).isEmpty());
+        key(e, Qt::Key_Y);
+        QCOMPARE(names(e), QStringList({"Panel1", "RiadkovyPopis1"}));
+        e->selectPage();
+        key(e, Qt::Key_V);
+        QCOMPARE(names(e), QStringList({"Panel1", "RiadkovyPopis1", "Panel2", "RiadkovyPopis2"}));
+        QCOMPARE(e->document().parentOf(e->document().items()[3].id), e->document().items()[2].id);
+        // Saved, the nested objects are in the file with the panel.
+        f.prompts.planText(QStringLiteral("Panely"));
+        QVERIFY(e->SpeedSaveClick());
+        Module read;
+        QVERIFY(ModuleReader::readFile(moduleFilePath(f.dir.path(), QString(), QStringLiteral("Panely")), read, ModuleReadOptions{QString(), false}).ok);
+        QCOMPARE(read.objects.size(), 4);
+    }
+
+    // A new video object plays the default clip, which the program puts beside itself, and
+    // saving embeds it.
+    void videoObjectSavedWithItsClip()
+    {
+        Fixture f;
+        TEduCreator* e = f.open();
+        const ObjectId video = drop(e, ObjectClass::Video, QPoint(10, 10));
+        const QString clip = QDir(f.dir.path()).filePath(QStringLiteral("Papkacik.AVI"));
+        QVERIFY(QFile::exists(clip));
+        const qint64 size = QFileInfo(clip).size();
+        QVERIFY(size > 1000);
+        QFile check(clip);
+        QVERIFY(check.open(QIODevice::ReadOnly));
+        QCOMPARE(check.read(12).mid(8), QByteArray("AVI "));
+        check.close();
+        QCOMPARE(e->document().object(video)->video.fileName, clip);
+        QVERIFY(e->document().object(video)->active);
+        if (SoundPlayer::playbackAvailable())
+            QTRY_VERIFY_WITH_TIMEOUT(e->view(video)->showsVideoFrame(), 20000);
+        f.prompts.planText(QStringLiteral("Film"));
+        QVERIFY(e->SpeedSaveClick());
+        // Only the name was asked: no warning about the clip.
+        QCOMPARE(f.prompts.shown(), QStringList{"Názov modulu"});
+        // Read back elsewhere, the clip is written out whole.
+        QTemporaryDir other;
+        Module read;
+        ModuleReadOptions options;
+        options.baseDir = other.path();
+        QVERIFY(ModuleReader::readFile(moduleFilePath(f.dir.path(), QString(), QStringLiteral("Film")), read, options).ok);
+        QCOMPARE(read.objects.size(), 1);
+        QCOMPARE(read.objects[0].video.storedSize, size);
+        QCOMPARE(QFileInfo(read.objects[0].video.fileName).size(), size);
+    }
+
+    // Failures are shown with the error icon; the keys of the inspector are never cut; a fresh
+    // button or test question is seen at once; the editor has the program's icon.
+    void looksAndMessages()
+    {
+        Fixture f;
+        TEduCreator* e = f.open();
+        const ObjectId button = drop(e, ObjectClass::Button, QPoint(10, 10));
+        QCOMPARE(e->document().object(button)->caption, QStringLiteral("Tlacidlo1"));
+        auto* tb = qobject_cast<QToolButton*>(e->view(button)->content());
+        QVERIFY(tb);
+        QCOMPARE(tb->text(), QStringLiteral("Tlacidlo1"));
+        const ObjectId test = drop(e, ObjectClass::TestQuestion, QPoint(200, 10));
+        QCOMPARE(e->document().object(test)->caption, QStringLiteral("Test1"));
+        drop(e, ObjectClass::Label, QPoint(400, 10));
+        TObjInsp* insp = e->inspector();
+        QCOMPARE(insp->TabValidate(insp->rowOf(QStringLiteral("Meno")), QStringLiteral("Test1")),
+                 PropertyRow::Applied::Duplicate);
+        QCOMPARE(f.prompts.errors(), QStringList{"Takto nazvaný objekt už existuje"});
+
+        // Every key of every class fits its column in the 300-pixel inspector.
+        const ObjectId table = drop(e, ObjectClass::Table, QPoint(10, 300));
+        e->selectObject(table);
+        QApplication::processEvents();
+        const QFontMetrics fm(insp->Tab->font());
+        int widest = 0;
+        for (int r = 0; r < insp->Tab->rowCount(); ++r)
+            widest = qMax(widest, fm.horizontalAdvance(insp->Tab->item(r, 0)->text()));
+        QVERIFY2(insp->Tab->columnWidth(0) > widest, qPrintable(QString::number(widest)));
+        QVERIFY(insp->Tab->columnWidth(1) >= 60);
+        // Nothing scrolls the keys out of sight, whatever cell is current.
+        insp->Tab->setCurrentCell(insp->Tab->rowCount() - 1, 1);
+        QApplication::processEvents();
+        QCOMPARE(insp->Tab->horizontalHeader()->offset(), 0);
+        QVERIFY(insp->Tab->columnWidth(0) + insp->Tab->columnWidth(1) <= insp->Tab->viewport()->width());
+
+        QVERIFY(!e->windowIcon().isNull());
+        QCOMPARE(e->windowIcon().pixmap(32).toImage(), ClientIcon().pixmap(32).toImage());
+        QCOMPARE(insp->windowIcon().pixmap(32).toImage(), ClientIcon().pixmap(32).toImage());
     }
 
     void screenshot()
@@ -834,9 +1188,12 @@ private slots:
         circle.shape = 5;
         circle.brush.color = ModuleColor(0x40A040);
         e->document().changeObject(e->selected(), circle, {});
+        // The video plays where the media framework can: the picture shows one of its frames.
+        if (SoundPlayer::playbackAvailable())
+            QTRY_VERIFY_WITH_TIMEOUT(e->view(e->document().items()[9].id)->showsVideoFrame(), 20000);
         e->selectObject(e->document().items()[4].id);
-        e->inspector()->Tab->setCurrentCell(e->inspector()->rowOf(QStringLiteral("Počet stĺpcov")), 1);
-        QTest::qWait(50);
+        e->inspector()->Tab->setCurrentCell(e->inspector()->rowOf(QStringLiteral("Úprava textu buniek")), 1);
+        QTest::qWait(300);
         QVERIFY(zorvan::test::saveScreenshot(&f.area, QStringLiteral("creator_editor.png")));
         QVERIFY(zorvan::test::saveScreenshot(e->inspector(), QStringLiteral("creator_inspector.png")));
     }

@@ -31,6 +31,12 @@ public:
         if (real)
             m_widgets.message(text);
     }
+    void error(const QString& text) override
+    {
+        ScriptedPrompts::error(text);
+        if (real)
+            m_widgets.error(text);
+    }
     bool question(const QString& text) override
     {
         if (!real)

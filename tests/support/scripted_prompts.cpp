@@ -9,6 +9,12 @@ void ScriptedPrompts::message(const QString& text)
     m_shown.append(text);
 }
 
+void ScriptedPrompts::error(const QString& text)
+{
+    m_errors.append(text);
+    m_shown.append(text);
+}
+
 bool ScriptedPrompts::question(const QString& text)
 {
     m_shown.append(text);
@@ -54,6 +60,7 @@ void ScriptedPrompts::clear()
 {
     m_shown.clear();
     m_dialogs.clear();
+    m_errors.clear();
     m_beeps = 0;
 }
 

@@ -24,6 +24,8 @@ public:
     };
 
     void message(const QString& text) override;
+    // Recorded in shown() like a message, and in errors().
+    void error(const QString& text) override;
     bool question(const QString& text) override;
     int exec(QDialog& dialog) override;
     bool textInput(const QString& title, const QString& label, QString& value) override;
@@ -43,6 +45,8 @@ public:
     // Every message and question text, in order.
     const QStringList& shown() const { return m_shown; }
     bool wasShown(const QString& text) const { return m_shown.contains(text); }
+    // The texts shown with the error icon.
+    const QStringList& errors() const { return m_errors; }
     // objectNames of the dialogs run, in order.
     const QStringList& dialogs() const { return m_dialogs; }
     int beeps() const { return m_beeps; }
@@ -51,6 +55,7 @@ public:
 private:
     QStringList m_shown;
     QStringList m_dialogs;
+    QStringList m_errors;
     QQueue<bool> m_answers;
     QQueue<QString> m_texts;
     QHash<QString, QQueue<DialogPlan>> m_plans;
