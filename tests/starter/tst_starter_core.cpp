@@ -501,14 +501,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("packageIsDirectory");
         QTest::addColumn<qint32>("firstOffset");
-        QTest::newRow("package path is a folder") << true << 0;
-        QTest::newRow("continuing a file that is not there") << false << 32000;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("package path is a folder") << true << 0 << StarterCore::diskErrorText();
+        // Never asked for, so never written: the unasked offset stops it before the disk is touched.
+        QTest::newRow("continuing a file that is not there") << false << 32000 << StarterCore::unaskedChunkText();
     }
 
     void unwritableChunkStopsDownload()
     {
         QFETCH(bool, packageIsDirectory);
         QFETCH(qint32, firstOffset);
+        QFETCH(QString, reason);
         Harness h(m_key);
         if (packageIsDirectory)
             QVERIFY(QDir(h.dir.path()).mkdir(QStringLiteral("Zorvan.sfx.exe")));
@@ -526,7 +529,7 @@ private Q_SLOTS:
         QCOMPARE(h.sent(Msg::DownLoad).size(), 1);
         QVERIFY(h.launches.isEmpty());
         QVERIFY(h.prompts.messages.isEmpty()); // no message box: the reason goes to the log
-        QVERIFY(h.core->log().last().endsWith(StarterCore::diskErrorText()));
+        QVERIFY(h.core->log().last().endsWith(reason));
         QVERIFY(h.core->buttonsVisible());
         QVERIFY(!h.core->closeRequested());
     }
