@@ -18,8 +18,8 @@ const QStringList& extensions();
 // or an extension outside extensions(). A backslash counts as a folder separator.
 QString accept(const QString& name);
 
-// The client's own files by their relative path: settings, "version.dat", the publisher's key,
-// the downloaded update package. They keep their extension rules out of it.
+// The client's own files by their relative path (settings, "version.dat", the publisher's key,
+// the downloaded update package): never synchronised, whatever their extension.
 bool isOwnFile(const QString& relativePath);
 
 } // namespace zorvan::ContentNames

@@ -15,7 +15,7 @@ namespace zorvan {
 
 namespace {
 
-// Files of the programs' own that an earlier layout kept beside them and that are no content.
+// The programs' own data files that are no content; any of them beside the programs marks data kept there.
 const QStringList& ownDataFiles()
 {
     static const QStringList names = {

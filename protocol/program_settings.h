@@ -29,7 +29,7 @@ struct ProgramSettings
     // --port. Unknown arguments are ignored so each program may add its own.
     static ProgramSettings load(const QStringList& arguments);
     // The per-user data folder, never the programs' own folder: what the server synchronises must
-    // not land where programs and Qt load code from. Data an earlier layout kept beside the
+    // not land where programs and Qt load code from. Data an installation kept beside the
     // programs is copied there the first time (copyDataBesidePrograms).
     static QString defaultDataDir();
     // Only while location does not exist yet and programDir holds the client's data (its
