@@ -1,5 +1,7 @@
 #include "program_settings.h"
 
+#include "content_names.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -7,15 +9,90 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace zorvan {
+
+namespace {
+
+// The programs' own data files that are no content; any of them beside the programs marks data kept there.
+const QStringList& ownDataFiles()
+{
+    static const QStringList names = {
+        QStringLiteral("zorvan.ini"),
+        QStringLiteral("version.dat"),
+        QStringLiteral("zorvan-localserver.db"),
+        QStringLiteral("zorvan-localserver.db-wal"),
+        QStringLiteral("zorvan-localserver.db-shm"),
+    };
+    return names;
+}
+
+// Deep enough for the nick and module folders, shallow enough to stay out of a whole tree.
+constexpr int kCopyDepth = 8;
+
+bool copyOne(const QString& from, const QString& to)
+{
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    return QFile::copy(from, to);
+}
+
+int copyContent(const QString& fromDir, const QString& toDir, const QString& relative, int depth,
+                const QString& skip)
+{
+    int copied = 0;
+    const QFileInfoList entries =
+        QDir(fromDir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        const QString rel = relative.isEmpty() ? entry.fileName() : relative + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir()) {
+            if (depth < kCopyDepth && entry.absoluteFilePath() != skip)
+                copied += copyContent(entry.absoluteFilePath(), toDir, rel, depth + 1, skip);
+        } else if (!ContentNames::accept(rel).isEmpty() &&
+                   copyOne(entry.absoluteFilePath(), QDir(toDir).filePath(rel))) {
+            ++copied;
+        }
+    }
+    return copied;
+}
+
+} // namespace
+
+int ProgramSettings::copyDataBesidePrograms(const QString& programDir, const QString& location)
+{
+    if (programDir.isEmpty() || location.isEmpty() || QFileInfo::exists(location))
+        return 0;
+    const QDir from(programDir);
+    const QString target = QDir::cleanPath(QDir(location).absolutePath());
+    if (QDir::cleanPath(from.absolutePath()) == target)
+        return 0;
+    const bool hasData = std::any_of(ownDataFiles().cbegin(), ownDataFiles().cend(), [&](const QString& name) {
+        const QFileInfo info(from.filePath(name));
+        return info.isFile() && !info.isSymLink();
+    });
+    if (!hasData)
+        return 0;
+    QDir().mkpath(target);
+    int copied = 0;
+    for (const QString& name : ownDataFiles()) {
+        const QFileInfo info(from.filePath(name));
+        if (info.isFile() && !info.isSymLink() && copyOne(info.absoluteFilePath(), QDir(target).filePath(name)))
+            ++copied;
+    }
+    return copied + copyContent(from.absolutePath(), target, QString(), 0, target);
+}
 
 QString ProgramSettings::defaultDataDir()
 {
     const QString programDir = QCoreApplication::applicationDirPath();
-    if (!programDir.isEmpty() && QFileInfo(programDir).isWritable())
-        return programDir;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (location.isEmpty())
+        location = QDir::home().filePath(QStringLiteral(".local/share/Zorvan"));
+    // Even a per-user folder that happens to be the programs' own gets a folder of its own inside.
+    if (!programDir.isEmpty() && QDir::cleanPath(location) == QDir::cleanPath(programDir))
+        location = QDir(location).filePath(QStringLiteral("data"));
+    copyDataBesidePrograms(programDir, location);
+    return location;
 }
 
 QString ProgramSettings::settingsFile() const
@@ -47,7 +124,10 @@ ProgramSettings ProgramSettings::load(const QStringList& arguments)
     parser.parse(arguments);
 
     ProgramSettings s;
-    s.dataDir = parser.isSet(dataDir) ? parser.value(dataDir) : defaultDataDir();
+    const QString fromEnvironment = qEnvironmentVariable("ZORVAN_DATA_DIR");
+    s.dataDir = parser.isSet(dataDir)           ? parser.value(dataDir)
+                : !fromEnvironment.isEmpty() ? fromEnvironment
+                                             : defaultDataDir();
     QDir().mkpath(s.dataDir);
     s.dataDir = QDir(s.dataDir).absolutePath();
 

@@ -1,5 +1,6 @@
 #include "file_sync.h"
 
+#include "protocol/content_names.h"
 #include "protocol/cp1250.h"
 #include "protocol/payload.h"
 #include "protocol/text_helpers.h"
@@ -7,34 +8,31 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <limits>
 
 namespace zorvan {
 
-bool FileSync::isProtected(const QString& relativePath)
-{
-    // The client's own files: what says where the server is and whom to trust, what tells the
-    // starter the installed version, and the programs themselves. A server may never replace them.
-    static const QStringList kOwn = {
-        QStringLiteral("zorvan.ini"),         QStringLiteral("version.dat"),
-        QStringLiteral("publisher.key"),      QStringLiteral("Zorvan.sfx.exe"),
-        QStringLiteral("ZorvanKlient"),       QStringLiteral("ZorvanKlient.exe"),
-        QStringLiteral("ZorvanStarter"),      QStringLiteral("ZorvanStarter.exe"),
-        QStringLiteral("zorvan-localserver"), QStringLiteral("zorvan-localserver.exe"),
-        QStringLiteral("zmxtool"),            QStringLiteral("zmxtool.exe"),
-        QStringLiteral("zorvan-sign"),        QStringLiteral("zorvan-sign.exe"),
-    };
-    // Names are compared without case: the server's lists come from a system that ignores it.
-    return kOwn.contains(relativePath, Qt::CaseInsensitive);
-}
+namespace {
+Q_LOGGING_CATEGORY(lcFileSync, "zorvan.filesync")
 
-QString FileSync::pathOf(const QByteArray& name) const
+// A server may list thousands of names; the log keeps each refused one once, up to this many.
+constexpr int kLoggedNames = 500;
+} // namespace
+
+QString FileSync::pathOf(const QByteArray& name)
 {
-    const QString path = SafePathInside(m_dir, fromCp1250(name));
-    if (path.isEmpty())
-        return {};
-    const QString relative = QDir(m_dir).relativeFilePath(path);
-    return isProtected(relative) ? QString() : path;
+    const QString relative = ContentNames::accept(fromCp1250(name));
+    if (!relative.isEmpty())
+        return QDir::cleanPath(QDir(m_dir).absoluteFilePath(relative));
+    if (m_logged.size() < kLoggedNames && !m_logged.contains(name)) {
+        m_logged.insert(name);
+        qCWarning(lcFileSync, "refused the file name %s: not content the land synchronises",
+                  QByteArray(name).toPercentEncoding("/ ").constData());
+        if (m_logged.size() == kLoggedNames)
+            qCWarning(lcFileSync, "further refused file names are not logged");
+    }
+    return {};
 }
 
 QByteArray FileSync::request(qint32 offset, const QByteArray& name, const QByteArray& next)
@@ -77,6 +75,9 @@ std::optional<QByteArray> FileSync::handleChunk(QByteArrayView payload)
     qint32 offset = 0;
     QByteArray name;
     if (!r.ReadInt32(offset) || !r.ReadStr(name) || offset < 0)
+        return std::nullopt;
+    // Only what was asked for: a refused name never reached the list.
+    if (!m_list.contains(name))
         return std::nullopt;
     const QString path = pathOf(name);
     if (path.isEmpty())

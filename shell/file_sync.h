@@ -1,10 +1,13 @@
 #pragma once
 // Fetching the files the server lists: which are missing or changed, and writing the chunks as
-// they come. Every name stays inside the data directory; a name that would leave it, or that
-// names one of the client's own files, is neither listed nor written.
+// they come. Only content is taken (protocol/content_names.h): a name that would leave the data
+// directory, names a program, library, script, plugin folder, hidden file or one of the client's
+// own files is neither asked for nor written, and the rest of the list goes on without it.
+// A chunk is written only for a name the client asked for.
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -20,21 +23,21 @@ public:
 
     // Files: rebuilds the list; the DownLoadF request to send, or nothing when all files are current.
     std::optional<QByteArray> handleFiles(QByteArrayView payload);
-    // DownLoadF: writes the chunk; the next request, or nothing after a bad chunk or a file error.
+    // DownLoadF: writes the chunk; the next request, or nothing after a bad chunk, a name that was
+    // not asked for or a file error.
     std::optional<QByteArray> handleChunk(QByteArrayView payload);
 
     const QList<QByteArray>& DownloadList() const { return m_list; }
-    // The client's own files (settings, "version.dat", the publisher key, the programs and the
-    // update package), by their path relative to the data directory: never listed nor written.
-    static bool isProtected(const QString& relativePath);
     // Request payload: int32 offset, name, and the next name when there is one.
     static QByteArray request(qint32 offset, const QByteArray& name, const QByteArray& next);
 
 private:
-    QString pathOf(const QByteArray& name) const;
+    // The absolute path for a name the server sent, or empty when it is refused (logged once).
+    QString pathOf(const QByteArray& name);
 
     QString m_dir;
     QList<QByteArray> m_list;
+    QSet<QByteArray> m_logged;
 };
 
 } // namespace zorvan

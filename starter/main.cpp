@@ -18,6 +18,8 @@ int main(int argc, char* argv[])
 
     const zorvan::ProgramSettings settings = zorvan::ProgramSettings::load(QApplication::arguments());
     QDir::setCurrent(settings.dataDir);
+    // Run folders of packages whose starter was stopped before they ended.
+    zorvan::StarterCore::removeStaleRunFolders(QDir::tempPath());
 
     zorvan::QtStarterPrompts prompts;
     zorvan::StarterCore core(settings, prompts);
@@ -26,5 +28,8 @@ int main(int argc, char* argv[])
 
     window.show();
     window.startTimer1();
-    return app.exec();
+    const int result = app.exec();
+    // The package runs on after the window has closed; its private copy goes once it has ended.
+    core.waitForPackage();
+    return result;
 }

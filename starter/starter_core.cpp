@@ -9,9 +9,16 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace zorvan {
 
@@ -19,6 +26,9 @@ namespace {
 
 const char kPackageName[] = "Zorvan.sfx.exe";
 const char kFirstVersion[] = "1.1.0.0";
+const char kRunFolderPrefix[] = "zorvan-update-";
+// Held while the package runs, so a later starter can tell a live run folder from a forsaken one.
+const char kRunLock[] = "run.lock";
 
 QString clientBesideStarter()
 {
@@ -35,6 +45,16 @@ bool startDetached(const QString& program, const QStringList& arguments, const Q
     return QProcess::startDetached(program, arguments, workingDir);
 }
 
+bool ownedByMe(const QFileInfo& info)
+{
+#ifdef Q_OS_UNIX
+    return info.ownerId() == ::getuid();
+#else
+    Q_UNUSED(info);
+    return true;
+#endif
+}
+
 } // namespace
 
 StarterCore::StarterCore(const ProgramSettings& settings, StarterPrompts& prompts, QObject* parent)
@@ -46,6 +66,36 @@ StarterCore::StarterCore(const ProgramSettings& settings, StarterPrompts& prompt
     connect(&m_session, &TSession::bytesReceivedChanged, this, &StarterCore::ClientRead);
     connect(&m_session, &TSession::packetReceived, this, &StarterCore::Dispatch);
     connect(&m_session, &TSession::problem, this, &StarterCore::ClientProblem);
+    connect(&m_session, &TSession::connectionLost, this, &StarterCore::ClientLost);
+
+    m_stall = new QTimer(this);
+    m_stall->setSingleShot(true);
+    connect(m_stall, &QTimer::timeout, this, [this] { abortDownload(stalledText()); });
+
+    m_packageRunner = [this](const QString& program, const QString& workingDir, std::function<void()> ended) {
+        auto* process = new QProcess(this);
+        process->setProgram(program);
+        process->setWorkingDirectory(workingDir);
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->setInputChannelMode(QProcess::ForwardedInputChannel);
+        process->start();
+        if (!process->waitForStarted()) {
+            delete process;
+            return false;
+        }
+        connect(process, &QProcess::finished, this, [process, ended] {
+            process->deleteLater();
+            ended();
+        });
+        return true;
+    };
+}
+
+StarterCore::~StarterCore() = default;
+
+QByteArray StarterCore::installedClientVersion()
+{
+    return ProgramVersion();
 }
 
 QString StarterCore::packagePath() const
@@ -81,6 +131,30 @@ QString StarterCore::tooLargeText()
 QString StarterCore::notNewerText()
 {
     return QStringLiteral(" Ponúknutá verzia klienta nie je novšia ako nainštalovaná, preto nebude spustená. "
+                          "Pre bližšie info zvoľte POMOC");
+}
+
+QString StarterCore::unaskedChunkText()
+{
+    return QStringLiteral(" Server poslal časť novej verzie klienta, o ktorú sme nežiadali, preto sa sťahovanie "
+                          "zastavilo. Pre bližšie info zvoľte POMOC");
+}
+
+QString StarterCore::stalledText()
+{
+    return QStringLiteral(" Server prestal posielať novú verziu klienta, preto sa sťahovanie zastavilo. "
+                          "Pre bližšie info zvoľte POMOC");
+}
+
+QString StarterCore::diskErrorText()
+{
+    return QStringLiteral(" Novú verziu klienta sa nepodarilo uložiť na disk, preto sa sťahovanie zastavilo. "
+                          "Pre bližšie info zvoľte POMOC");
+}
+
+QString StarterCore::connectionLostText()
+{
+    return QStringLiteral(" Spojenie so serverom sa prerušilo, preto sa sťahovanie zastavilo. "
                           "Pre bližšie info zvoľte POMOC");
 }
 
@@ -198,6 +272,28 @@ void StarterCore::ClientProblem(const QString& text)
     m_prompts.showMessage(text);
 }
 
+void StarterCore::ClientLost()
+{
+    if (m_downloading) {
+        abortDownload(connectionLostText());
+        return;
+    }
+    // Lost before the version check was answered: as unreachable as a refused connection.
+    if (!m_answered && !m_closeRequested) {
+        appendLog(QStringLiteral(" Server nedostupný! Pre bližšie info zvoľte POMOC"));
+        showButtons();
+    }
+}
+
+void StarterCore::abortDownload(const QString& text)
+{
+    if (!m_downloading)
+        return;
+    m_downloading = false;
+    m_stall->stop();
+    refusePackage(text);
+}
+
 // No acknowledgements: the starter answers nothing but its own two messages.
 void StarterCore::Dispatch(const Packet& packet)
 {
@@ -251,6 +347,7 @@ void StarterCore::requestChunk(qint32 offset)
 {
     m_session.QueuePacket(Msg::DownLoad, -1, 0, m_sequence.NextSequence(),
                           PayloadWriter().WriteInt32(offset).take());
+    m_stall->start(m_stallTimeout);
 }
 
 void StarterCore::handleDownLoad(const Packet& packet)
@@ -264,6 +361,7 @@ void StarterCore::handleDownLoad(const Packet& packet)
         return;
     if (offset == -1) {
         m_downloading = false;
+        m_stall->stop();
         startPackage();
         return;
     }
@@ -271,12 +369,11 @@ void StarterCore::handleDownLoad(const Packet& packet)
     const QByteArrayView chunk = reader.data().sliced(reader.cursor());
     // Only the chunk asked for is written, and only where it was asked for.
     if (offset != m_expectedOffset) {
-        m_downloading = false;
+        abortDownload(unaskedChunkText());
         return;
     }
     if (qint64(offset) + chunk.size() > m_settings.maxPackageBytes + PackageSignature::kTrailerSize) {
-        m_downloading = false;
-        refusePackage(tooLargeText());
+        abortDownload(tooLargeText());
         return;
     }
     QFile file(packagePath());
@@ -286,7 +383,7 @@ void StarterCore::handleDownLoad(const Packet& packet)
     const bool flushed = written >= 0 && file.flush();
     file.close();
     if (written != chunk.size() || !flushed) {
-        m_downloading = false; // disk trouble stops the download without a word
+        abortDownload(diskErrorText());
         return;
     }
 
@@ -297,6 +394,7 @@ void StarterCore::handleDownLoad(const Packet& packet)
     }
     // A short chunk is the last one; asking for more would only loop if the package is refused.
     m_downloading = false;
+    m_stall->stop();
     startPackage();
 }
 
@@ -328,6 +426,8 @@ void StarterCore::startClient()
 
 void StarterCore::refusePackage(const QString& text)
 {
+    // Whatever else the server sends belongs to an update that is over; the reason stays the last line.
+    m_session.deactivate();
     appendLog(text);
     showButtons();
 }
@@ -348,15 +448,22 @@ void StarterCore::startPackage()
         refusePackage(tooLargeText());
         return;
     }
-    QString dir = m_privateDir;
-    if (dir.isEmpty()) {
-        QTemporaryDir made(QDir(QDir::tempPath()).filePath(QStringLiteral("zorvan-update-XXXXXX")));
-        made.setAutoRemove(false); // the package runs after the starter has closed
-        dir = made.isValid() ? made.path() : QString();
+    m_runFolder = m_privateDir;
+    if (m_runFolder.isEmpty()) {
+        QTemporaryDir made(QDir(QDir::tempPath()).filePath(QLatin1String(kRunFolderPrefix) + QStringLiteral("XXXXXX")));
+        made.setAutoRemove(false); // removed once the package has ended
+        m_runFolder = made.isValid() ? made.path() : QString();
     }
-    const QString runPath = QDir(dir).filePath(QLatin1String(kPackageName));
+    if (!m_runFolder.isEmpty()) {
+        m_runLock = std::make_unique<QLockFile>(QDir(m_runFolder).filePath(QLatin1String(kRunLock)));
+        m_runLock->setStaleLockTime(0);
+        if (!m_runLock->tryLock(0))
+            m_runLock.reset();
+    }
+    const QString runPath = QDir(m_runFolder).filePath(QLatin1String(kPackageName));
     QFile copy(runPath);
-    if (dir.isEmpty() || !copy.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (m_runFolder.isEmpty() || !m_runLock || !copy.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        removeRunFolder();
         refusePackage(startFailedText() + QDir::toNativeSeparators(runPath));
         return;
     }
@@ -367,24 +474,76 @@ void StarterCore::startPackage()
     const bool written = copy.flush();
     copy.close();
     if (check != PackageSignature::Result::Valid || !written) {
-        copy.remove();
+        removeRunFolder();
         refusePackage(verificationFailedText());
         return;
     }
-    // A package signed for this version or an older one is a replay, not an update.
-    if (PackageSignature::compareVersions(version, installedVersion()) <= 0) {
-        copy.remove();
+    // A package signed for the installed version or an older one is a replay, not an update.
+    if (PackageSignature::compareVersions(version, installedClientVersion()) <= 0) {
+        removeRunFolder();
         refusePackage(notNewerText());
         return;
     }
     if (!copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        removeRunFolder();
         refusePackage(startFailedText() + QDir::toNativeSeparators(runPath));
         return;
     }
-    if (launch(runPath, {})) {
-        m_launched = true;
-        requestClose();
+    m_packageRunning = true;
+    const bool started = m_packageRunner && m_packageRunner(runPath, m_settings.dataDir, [this] {
+                             m_packageRunning = false;
+                             removeRunFolder();
+                             Q_EMIT packageEnded();
+                         });
+    if (!started) {
+        m_packageRunning = false;
+        removeRunFolder();
+        refusePackage(startFailedText() + QDir::toNativeSeparators(runPath));
+        return;
     }
+    m_launched = true;
+    requestClose();
+}
+
+void StarterCore::removeRunFolder()
+{
+    if (m_runLock) {
+        m_runLock->unlock();
+        m_runLock.reset();
+    }
+    if (!m_runFolder.isEmpty())
+        QDir(m_runFolder).removeRecursively();
+    m_runFolder.clear();
+}
+
+void StarterCore::waitForPackage()
+{
+    if (!m_packageRunning)
+        return;
+    QEventLoop loop;
+    connect(this, &StarterCore::packageEnded, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int StarterCore::removeStaleRunFolders(const QString& tempDir, qint64 minAgeMs)
+{
+    int removed = 0;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QFileInfoList folders =
+        QDir(tempDir).entryInfoList({QLatin1String(kRunFolderPrefix) + QLatin1Char('*')},
+                                    QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo& folder : folders) {
+        if (!ownedByMe(folder) || folder.lastModified().msecsTo(now) < minAgeMs)
+            continue;
+        QLockFile lock(QDir(folder.absoluteFilePath()).filePath(QLatin1String(kRunLock)));
+        lock.setStaleLockTime(0); // only a starter that is gone gives its folder up
+        if (!lock.tryLock(0))
+            continue;
+        lock.unlock();
+        if (QDir(folder.absoluteFilePath()).removeRecursively())
+            ++removed;
+    }
+    return removed;
 }
 
 void StarterCore::BtnHelpClick()

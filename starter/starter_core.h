@@ -10,6 +10,10 @@
 #include <QObject>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+class QLockFile;
+class QTimer;
 
 namespace zorvan {
 
@@ -20,21 +24,41 @@ public:
     // Starts program detached in workingDir; false when it could not be started.
     using Launcher =
         std::function<bool(const QString& program, const QStringList& arguments, const QString& workingDir)>;
+    // Starts the checked package in workingDir and calls ended() once it has exited; false when it
+    // could not be started. By default a child process of the starter's, which outlives its window.
+    using PackageRunner =
+        std::function<bool(const QString& program, const QString& workingDir, std::function<void()> ended)>;
 
     static constexpr int kChunkSize = 32000;
     static constexpr int kFirstInterval = 500;
     static constexpr int kTickInterval = 100;
+    // A download that brings no chunk for this long has stalled.
+    static constexpr int kStallTimeout = 60 * 1000;
 
     StarterCore(const ProgramSettings& settings, StarterPrompts& prompts, QObject* parent = nullptr);
+    ~StarterCore() override;
 
     void setLauncher(Launcher launcher) { m_launcher = std::move(launcher); }
+    void setPackageRunner(PackageRunner runner) { m_packageRunner = std::move(runner); }
+    void setStallTimeout(int ms) { m_stallTimeout = ms; }
     // The client beside the starter by default.
     void setClientProgram(const QString& path) { m_clientProgram = path; }
     QString clientProgram() const { return m_clientProgram; }
     QString packagePath() const;
     // Where the checked package is copied and started from: a folder of the starter's own that
-    // nothing writing the data directory can reach. A fresh one under the temporary folder by default.
+    // nothing writing the data directory can reach. A fresh one under the temporary folder by
+    // default. Either way it is removed once the package has ended or could not be started.
     void setPrivateDir(const QString& path) { m_privateDir = path; }
+    // The version a package must be newer than: the one compiled into these programs, never the
+    // writable "version.dat".
+    static QByteArray installedClientVersion();
+    // True from the start of the package until it has ended and its folder is gone.
+    bool packageRunning() const { return m_packageRunning; }
+    // Runs the event loop until the package has ended; the program calls it after its window closed.
+    void waitForPackage();
+    // Removes the run folders ("zorvan-update-*") in tempDir that belong to this user, are at least
+    // minAgeMs old and whose starter is gone (it was killed before its package ended).
+    static int removeStaleRunFolders(const QString& tempDir, qint64 minAgeMs = 60 * 1000);
     QString versionPath() const;
     QString helpPath() const;
 
@@ -64,6 +88,10 @@ public:
     static QString startFailedText();
     static QString tooLargeText();
     static QString notNewerText();
+    static QString unaskedChunkText();
+    static QString stalledText();
+    static QString diskErrorText();
+    static QString connectionLostText();
 
 Q_SIGNALS:
     void memoShown();
@@ -72,16 +100,22 @@ Q_SIGNALS:
     void buttonsShown();
     void intervalChanged(int ms);
     void closing();
+    void packageEnded();
 
 private:
     void ClientConnect();
     void ClientRead(qint32 totalBytes);
     void ClientProblem(const QString& text);
+    void ClientLost();
     void handleDownLoadIni(const Packet& packet);
     void handleDownLoad(const Packet& packet);
     QByteArray installedVersion();
     void requestChunk(qint32 offset);
     void refusePackage(const QString& text);
+    // Ends a running download: nothing more is written or asked for, and refusePackage closes the
+    // connection and logs the reason beside "POMOC" and "Koniec".
+    void abortDownload(const QString& text);
+    void removeRunFolder();
     void startClient();
     void startPackage();
     bool launch(const QString& program, const QStringList& arguments);
@@ -107,6 +141,12 @@ private:
     bool m_launched = false;
     qint64 m_expectedOffset = 0;
     QString m_privateDir;
+    PackageRunner m_packageRunner;
+    QTimer* m_stall = nullptr;
+    int m_stallTimeout = kStallTimeout;
+    bool m_packageRunning = false;
+    QString m_runFolder;
+    std::unique_ptr<QLockFile> m_runLock;
 };
 
 } // namespace zorvan

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void filesRefusesNamesLeavingTheDirectory();
     void chunksWriteAndAdvance();
     void chunkWithBadNameOrOffsetWritesNothing();
+    void chunkOnlyForNamesAskedFor();
     void dispatcherRunsOwnerThenSideEffects();
     void registryHandlersAndSelectorEntries();
     void sideListModel();
@@ -370,6 +371,36 @@ void TestShellCores::chunkWithBadNameOrOffsetWritesNothing()
     QByteArray cutName("\x00\x00\x00\x00\x09" "ab", 7);
     QVERIFY(!sync.handleChunk(cutName).has_value());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{});
+}
+
+// A chunk counts only for a name of the current list: content the server never listed, or
+// listed before a newer list replaced it, is not written.
+void TestShellCores::chunkOnlyForNamesAskedFor()
+{
+    QTemporaryDir dir;
+    FileSync sync(dir.path());
+    PayloadWriter unlisted;
+    unlisted.WriteInt32(0).WriteStr("mapa.gif").WriteBytes("GIF89a");
+    QVERIFY(!sync.handleChunk(unlisted.bytes()).has_value());
+
+    PayloadWriter first;
+    first.WriteStr("stara.gif").WriteInt32(1);
+    QVERIFY(sync.handleFiles(first.bytes()).has_value());
+    PayloadWriter second;
+    second.WriteStr("nova.gif").WriteInt32(1).WriteStr("run.sh").WriteInt32(1).WriteStr("dalsia.gif").WriteInt32(1);
+    QVERIFY(sync.handleFiles(second.bytes()).has_value());
+    QCOMPARE(sync.DownloadList(), (QList<QByteArray>{"nova.gif", "dalsia.gif"}));
+    PayloadWriter old;
+    old.WriteInt32(0).WriteStr("stara.gif").WriteBytes("GIF89a");
+    QVERIFY(!sync.handleChunk(old.bytes()).has_value());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{});
+
+    // The server may skip a name and go on with the next one it was told about.
+    PayloadWriter skipped;
+    skipped.WriteInt32(0).WriteStr("dalsia.gif").WriteBytes("GIF89a");
+    QVERIFY(sync.handleChunk(skipped.bytes()).has_value());
+    QVERIFY(QFile::exists(dir.filePath("dalsia.gif")));
 }
 
 QTEST_GUILESS_MAIN(TestShellCores)

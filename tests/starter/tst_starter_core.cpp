@@ -13,6 +13,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSysInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
@@ -62,6 +66,7 @@ struct Harness
     std::unique_ptr<StarterCore> core;
     QList<Launch> launches;
     bool launchSucceeds = true;
+    std::function<void()> packageEnded; // ends the package the fake runner "started"
 
     explicit Harness(const QString& publisherKey = {})
     {
@@ -79,6 +84,11 @@ struct Harness
         core->setPrivateDir(privateDir.path());
         core->setLauncher([this](const QString& program, const QStringList& args, const QString& wd) {
             launches.append({program, args, wd});
+            return launchSucceeds;
+        });
+        core->setPackageRunner([this](const QString& program, const QString& wd, std::function<void()> ended) {
+            launches.append({program, {}, wd});
+            packageEnded = std::move(ended);
             return launchSucceeds;
         });
         return *core;
@@ -372,7 +382,7 @@ private Q_SLOTS:
     }
 
     // A server that answers with a chunk for another offset than asked gets nothing written there
-    // (a far offset would grow the file to gigabytes) and no further request.
+    // (a far offset would grow the file to gigabytes) and no further request; the member is told.
     void chunkOnlyAtTheOffsetAsked_data()
     {
         QTest::addColumn<qint32>("secondOffset");
@@ -402,6 +412,11 @@ private Q_SLOTS:
         QCOMPARE(requestedOffsets(h), (QList<qint32>{0, 32000}));
         QCOMPARE(QFileInfo(h.package()).size(), 32000);
         QVERIFY(h.launches.isEmpty());
+        QVERIFY(h.core->log().last().endsWith(StarterCore::unaskedChunkText()));
+        QVERIFY(h.core->buttonsVisible());
+        QVERIFY(!h.core->closeRequested());
+        // The stream that brought it is closed: nothing later overwrites the reason.
+        QCOMPARE(h.core->session().socket()->state(), QAbstractSocket::UnconnectedState);
     }
 
     void packageOverTheCapIsRefused()
@@ -419,27 +434,36 @@ private Q_SLOTS:
         QVERIFY(h.core->log().last().endsWith(StarterCore::tooLargeText()));
     }
 
-    // The signed version must be newer than the installed one: an old signed package offered
-    // again is not an update.
+    // The signed version must be newer than the version these programs were built as, whatever
+    // "version.dat" says: anyone who can write the data directory can empty or lower it.
     void onlyANewerSignedVersionRuns_data()
     {
+        const QByteArray installed = StarterCore::installedClientVersion();
+        QTest::addColumn<QByteArray>("versionFile"); // "-": no file
         QTest::addColumn<QByteArray>("signedFor");
         QTest::addColumn<bool>("runs");
-        QTest::newRow("the installed version again") << QByteArray("2.4.0.0") << false;
-        QTest::newRow("an older one") << QByteArray("2.3.9.9") << false;
-        QTest::newRow("newer") << QByteArray("2.4.0.1") << true;
-        QTest::newRow("newer by number, not by text") << QByteArray("2.10") << true;
+        const QList<QByteArray> files = {"-", "", "0.1\r\n", installed + "\r\n"};
+        for (const QByteArray& file : files) {
+            const QByteArray label = file == "-" ? "no version.dat" : file.isEmpty() ? "empty version.dat"
+                                                                                    : "version.dat " + file.trimmed();
+            QTest::newRow((label + ", the installed version again").constData()) << file << installed << false;
+            QTest::newRow((label + ", an older one").constData()) << file << QByteArray("1.0.9") << false;
+            QTest::newRow((label + ", newer").constData()) << file << QByteArray(installed + ".1") << true;
+        }
+        QTest::newRow("newer by number, not by text") << QByteArray("-") << QByteArray("1.10") << true;
     }
 
     void onlyANewerSignedVersionRuns()
     {
+        QFETCH(QByteArray, versionFile);
         QFETCH(QByteArray, signedFor);
         QFETCH(bool, runs);
         Harness h(m_key);
-        QFile version(QDir(h.dir.path()).filePath(QStringLiteral("version.dat")));
-        QVERIFY(version.open(QIODevice::WriteOnly));
-        version.write("2.4.0.0\r\n");
-        version.close();
+        if (versionFile != "-") {
+            QFile version(QDir(h.dir.path()).filePath(QStringLiteral("version.dat")));
+            QVERIFY(version.open(QIODevice::WriteOnly));
+            version.write(versionFile);
+        }
         serve(h, signedPackage(40000, m_pem, signedFor), false);
         newsAndInstall(h);
         QVERIFY(h.run([&] { return h.core->closeRequested() || h.core->buttonsVisible(); }));
@@ -477,14 +501,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("packageIsDirectory");
         QTest::addColumn<qint32>("firstOffset");
-        QTest::newRow("package path is a folder") << true << 0;
-        QTest::newRow("continuing a file that is not there") << false << 32000;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("package path is a folder") << true << 0 << StarterCore::diskErrorText();
+        // Never asked for, so never written: the unasked offset stops it before the disk is touched.
+        QTest::newRow("continuing a file that is not there") << false << 32000 << StarterCore::unaskedChunkText();
     }
 
     void unwritableChunkStopsDownload()
     {
         QFETCH(bool, packageIsDirectory);
         QFETCH(qint32, firstOffset);
+        QFETCH(QString, reason);
         Harness h(m_key);
         if (packageIsDirectory)
             QVERIFY(QDir(h.dir.path()).mkdir(QStringLiteral("Zorvan.sfx.exe")));
@@ -501,7 +528,133 @@ private Q_SLOTS:
         QVERIFY(h.core->session().sendQueue().isEmpty());
         QCOMPARE(h.sent(Msg::DownLoad).size(), 1);
         QVERIFY(h.launches.isEmpty());
-        QVERIFY(h.prompts.messages.isEmpty()); // silently
+        QVERIFY(h.prompts.messages.isEmpty()); // no message box: the reason goes to the log
+        QVERIFY(h.core->log().last().endsWith(reason));
+        QVERIFY(h.core->buttonsVisible());
+        QVERIFY(!h.core->closeRequested());
+    }
+
+    // A server that stops sending, or goes away, in the middle of a download: the starter says
+    // why and offers help and the way out instead of waiting on "Sťahujem" for ever.
+    void stalledOrLostDownloadStops_data()
+    {
+        QTest::addColumn<bool>("disconnect");
+        QTest::newRow("no chunk comes") << false;
+        QTest::newRow("the server closes the connection") << true;
+    }
+
+    void stalledOrLostDownloadStops()
+    {
+        QFETCH(bool, disconnect);
+        Harness h(m_key);
+        h.make().setStallTimeout(300);
+        const QByteArray package = signedPackage(96000, m_pem);
+        h.peer.onPacket = [&](const TestPeer::Received& r) {
+            if (r.packet.type() != Msg::DownLoad)
+                return;
+            const qint32 offset = offsetOf(r.packet);
+            if (offset == 0)
+                h.peer.send(Msg::DownLoad, 0, 1,
+                            PayloadWriter().WriteInt32(0).WriteBytes(package.first(32000)).take());
+            else if (disconnect)
+                h.peer.disconnectClient();
+        };
+        newsAndInstall(h);
+        QVERIFY(h.run([&] { return h.core->buttonsVisible(); }));
+        h.settle();
+        QCOMPARE(requestedOffsets(h), (QList<qint32>{0, 32000}));
+        QVERIFY(!h.core->downloading());
+        QVERIFY(h.launches.isEmpty());
+        QVERIFY(!h.core->closeRequested());
+        QVERIFY2(h.core->log().last().endsWith(disconnect ? StarterCore::connectionLostText()
+                                                          : StarterCore::stalledText()),
+                 qPrintable(h.core->log().last()));
+        // One reason, once: the other guard stays quiet afterwards.
+        QTest::qWait(400);
+        h.settle();
+        QCOMPARE(h.core->log().filter(QStringLiteral("POMOC")).size(), 1);
+        h.core->BtnHelpClick();
+        QCOMPARE(h.prompts.helpShown.size(), 1);
+        h.core->BtnEndClick();
+        QVERIFY(h.core->closeRequested());
+    }
+
+    // The private copy lives as long as the package started from it, then goes; a run that ends
+    // without its starter noticing (killed) is cleared by the next start.
+    void runCopyIsRemovedWhenThePackageEnds()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("runs a shell script as the package");
+#endif
+        Harness h(m_key);
+        QTemporaryDir temp;
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
+        const auto restore = qScopeGuard([&] {
+            if (oldTmp.isEmpty())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", oldTmp);
+        });
+        h.core = std::make_unique<StarterCore>(h.settings, h.prompts); // its own folder and its real runner
+        h.core->setLauncher([](const QString&, const QStringList&, const QString&) { return false; });
+        const QByteArray script = "#!/bin/sh\necho ran > ran.txt\n"
+                                  "i=0; while [ ! -e go ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n";
+        const QByteArray package = script + PackageSignature::trailer(script, m_pem, StarterCore::installedClientVersion() + ".1");
+        serve(h, package, false);
+        newsAndInstall(h);
+        QVERIFY(h.run([&] { return h.core->closeRequested() || h.core->buttonsVisible(); }));
+        QVERIFY2(h.core->closeRequested(), qPrintable(h.core->log().last()));
+        QVERIFY(h.core->packageRunning());
+        const QString ran = QDir(h.dir.path()).filePath(QStringLiteral("ran.txt"));
+        QVERIFY(waitUntil([&] { return QFile::exists(ran); }));
+        const QStringList folders =
+            QDir(temp.path()).entryList({QStringLiteral("zorvan-update-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(folders.size(), 1);
+        // While it runs, no later starter takes its folder away.
+        QCOMPARE(StarterCore::removeStaleRunFolders(temp.path(), 0), 0);
+        QVERIFY(QFile::exists(QDir(temp.filePath(folders.first())).filePath(QStringLiteral("Zorvan.sfx.exe"))));
+
+        QFile go(QDir(h.dir.path()).filePath(QStringLiteral("go")));
+        QVERIFY(go.open(QIODevice::WriteOnly));
+        go.close();
+        h.core->waitForPackage();
+        QVERIFY(!h.core->packageRunning());
+        QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    void staleRunFoldersAreRemoved()
+    {
+        QTemporaryDir temp;
+        const auto make = [&](const QString& name) {
+            const QString path = temp.filePath(name);
+            QDir().mkpath(path);
+            QFile f(QDir(path).filePath(QStringLiteral("Zorvan.sfx.exe")));
+            f.open(QIODevice::WriteOnly);
+            return path;
+        };
+        make(QStringLiteral("zorvan-update-nolock"));
+        const QString held = make(QStringLiteral("zorvan-update-held"));
+        QLockFile live(QDir(held).filePath(QStringLiteral("run.lock")));
+        QVERIFY(live.tryLock(0));
+        // The lock of a starter that was killed: its process is gone.
+        const QString dead = make(QStringLiteral("zorvan-update-dead"));
+        QProcess gone;
+        gone.start(QStringLiteral("true"));
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        {
+            QFile lock(QDir(dead).filePath(QStringLiteral("run.lock")));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write(QByteArray::number(pid) + "\nZorvanStarter\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        }
+        make(QStringLiteral("other-folder"));
+
+        QCOMPARE(StarterCore::removeStaleRunFolders(temp.path(), 60 * 60 * 1000), 0); // all too young
+        QCOMPARE(StarterCore::removeStaleRunFolders(temp.path(), 0), 2);
+        QCOMPARE(QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("other-folder"), QStringLiteral("zorvan-update-held")}));
     }
 
     void sendsNoAcknowledgementsAndIgnoresStrayPackets()

@@ -72,6 +72,53 @@ private Q_SLOTS:
         QVERIFY(!window.isVisible());
     }
 
+    // A download that breaks off leaves the reason in the log and the window usable.
+    void brokenDownloadOffersHelpAndEnd_data()
+    {
+        QTest::addColumn<bool>("unasked");
+        QTest::newRow("a chunk at an offset not asked for") << true;
+        QTest::newRow("no chunk any more") << false;
+    }
+
+    void brokenDownloadOffersHelpAndEnd()
+    {
+        QFETCH(bool, unasked);
+        QTemporaryDir dir;
+        TestPeer peer;
+        ScriptedStarterPrompts prompts;
+        prompts.answers = {NewsChoice::Install};
+        ProgramSettings settings;
+        settings.dataDir = dir.path();
+        settings.server.address = settings.server.hostName = QStringLiteral("127.0.0.1");
+        settings.server.port = peer.port();
+        StarterCore core(settings, prompts);
+        core.setStallTimeout(300);
+        peer.onPacket = [&](const TestPeer::Received& r) {
+            if (r.packet.type() == Msg::DownLoadIni) {
+                peer.send(Msg::DownLoadIni, 0, 1,
+                          PayloadWriter().WriteStr(toCp1250(QStringLiteral("Nová verzia"))).take());
+            } else if (r.packet.type() == Msg::DownLoad) {
+                PayloadReader rd(r.packet.payload);
+                qint32 offset = 0;
+                rd.ReadInt32(offset);
+                if (offset == 0 || unasked)
+                    peer.send(Msg::DownLoad, 0, 1,
+                              PayloadWriter().WriteInt32(offset == 0 ? 0 : 5).WriteBytes(QByteArray(32000, 'p')).take());
+            }
+        };
+        TZorvan window(core);
+        window.show();
+        window.startTimer1();
+        QVERIFY(waitUntil([&] { return window.BtnHelp->isVisible(); }, 10000));
+        QVERIFY(window.BtnEnd->isVisible());
+        QVERIFY(window.Memo1->toPlainText().endsWith(unasked ? StarterCore::unaskedChunkText()
+                                                             : StarterCore::stalledText()));
+        QTest::mouseClick(window.BtnHelp, Qt::LeftButton);
+        QCOMPARE(prompts.helpShown.size(), 1);
+        QTest::mouseClick(window.BtnEnd, Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+    }
+
     void newsButtonsGiveTheirResults_data()
     {
         QTest::addColumn<int>("button");
