@@ -71,22 +71,24 @@ bool PollBox::open(const QString& connection, QString* error)
 
 qint64 PollBox::addPoll(const QString& title, const QString& about, const QList<std::pair<QString, QString>>& options)
 {
+    // A null string binds as SQL NULL, which the NOT NULL columns refuse; no text is an empty one.
+    const auto text = [](const QString& s) { return s.isNull() ? QStringLiteral("") : s; };
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO polls (title, about) VALUES (?, ?)"));
-    q.addBindValue(title);
-    q.addBindValue(about);
+    q.addBindValue(text(title));
+    q.addBindValue(text(about));
     if (!q.exec())
         return 0;
     const qint64 id = q.lastInsertId().toLongLong();
     int number = 0;
-    for (const auto& [name, text] : options) {
+    for (const auto& [name, optionAbout] : options) {
         QSqlQuery o(db);
         o.prepare(QStringLiteral("INSERT INTO poll_options (poll, number, name, about) VALUES (?, ?, ?, ?)"));
         o.addBindValue(id);
         o.addBindValue(++number);
-        o.addBindValue(name);
-        o.addBindValue(text);
+        o.addBindValue(text(name));
+        o.addBindValue(text(optionAbout));
         if (!o.exec())
             return 0;
     }

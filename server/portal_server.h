@@ -26,7 +26,6 @@ public:
     explicit PortalServer(LocalServer& server, QObject* parent = nullptr);
     ~PortalServer() override;
 
-    static bool isAvailable() { return true; }
     // The bound port (port 0 picks a free one), or 0 when it cannot listen.
     quint16 listen(const QHostAddress& address, quint16 port);
     quint16 port() const;

@@ -64,12 +64,10 @@ private Q_SLOTS:
     {
         QVERIFY(m_land.start());
         QVERIFY(m_land.server().polls().seedSamples());
-        if (server::PortalServer::isAvailable()) {
-            m_web = std::make_unique<server::PortalServer>(m_land.server());
-            const quint16 port = m_web->listen(QHostAddress::LocalHost, 0);
-            QVERIFY(port != 0);
-            m_land.portalBase = QStringLiteral("http://127.0.0.1:%1/").arg(port);
-        }
+        m_web = std::make_unique<server::PortalServer>(m_land.server());
+        const quint16 port = m_web->listen(QHostAddress::LocalHost, 0);
+        QVERIFY(port != 0);
+        m_land.portalBase = QStringLiteral("http://127.0.0.1:%1/").arg(port);
         const auto install = [](TMainForm& f) {
             Navigation::install(f);
             voting::install(f);
@@ -170,12 +168,14 @@ private Q_SLOTS:
             QVERIFY2(page.contains(QStringLiteral("<p>") + words.at(n - 1)), qPrintable(page));
         }
         // Names on the site are the members' texts, escaped.
+        // A poll and an option without a description are stored all the same.
         const qint64 odd = m_land.server().polls().addPoll(QStringLiteral("<b>Tučné</b>"), QString(), {{QStringLiteral("a&b"), QString()}});
-        QVERIFY(!QString::fromUtf8(pages.page(QStringLiteral("/ankety/%1/").arg(odd)).body).contains(QStringLiteral("<b>Tučné")));
+        QVERIFY(odd > 0);
+        const QString oddPage = QString::fromUtf8(pages.page(QStringLiteral("/ankety/%1/").arg(odd)).body);
+        QVERIFY2(oddPage.contains(QStringLiteral("&lt;b&gt;Tučné")), qPrintable(oddPage));
+        QVERIFY(!oddPage.contains(QStringLiteral("<b>Tučné")));
 
         // With the web site running, the panel shows the poll's page beside the list.
-        if (!m_web)
-            QSKIP("built without Qt HttpServer: the land has no web site");
         THlasovak* w = m_anka->panel();
         auto* view = dynamic_cast<SitePageView*>(w->web);
         QVERIFY(view);

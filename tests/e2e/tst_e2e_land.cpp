@@ -238,8 +238,6 @@ private slots:
         options.seedSamples = true;
         m_land = std::make_unique<LandFixture>(options);
         QVERIFY(m_land->start());
-        if (!server::PortalServer::isAvailable())
-            QSKIP("built without Qt HttpServer: the land has no web site");
         m_web = std::make_unique<server::PortalServer>(m_land->server());
         const quint16 webPort = m_web->listen(QHostAddress::LocalHost, 0);
         QVERIFY(webPort != 0);

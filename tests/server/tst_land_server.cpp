@@ -756,8 +756,6 @@ private Q_SLOTS:
         for (const char* path : {"/nic", "/obrazky/../site.qrc", "/obrazky/zem.PNG"})
             QCOMPARE(pages.page(QString::fromLatin1(path)).status, 404);
 
-        if (!PortalServer::isAvailable())
-            QSKIP("built without Qt HttpServer");
         PortalServer web(*m_server);
         const quint16 port = web.listen(QHostAddress::LocalHost, 0);
         QVERIFY(port != 0);
