@@ -105,6 +105,7 @@ public:
     void placeGuard(int i, const QPoint& at) { m_guards[size_t(i)] = at; }
     void setFood(const QList<Food>& food) { m_food = food; }
     void setGuardCounter(int i, int counter) { m_guardCounter[size_t(i)] = counter; }
+    void setScore(qint32 score) { m_score = score; }
 
     // Called once when a game ends, with the score to send (0 when caught).
     std::function<void(qint32)> finished;

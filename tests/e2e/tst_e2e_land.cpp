@@ -297,8 +297,8 @@ private slots:
         m_anka->write(3, QStringLiteral("Boris"), QStringLiteral("Tajný list"), QStringLiteral("Ahoj Boris!"));
         QVERIFY(pump([&] { return m_boris->subjects(3).contains(QStringLiteral("Tajný list")); }));
         QCOMPARE(column(m_boris->mail()->list(3), 0), QStringList{QStringLiteral("Anka")});
-        // Anka keeps her own copy, addressed.
-        QCOMPARE(m_anka->subjects(3), QStringList{QStringLiteral("->Boris: Tajný list")});
+        // Anka keeps her own copy, addressed, once the server's side has taken the letter.
+        QVERIFY(pump([&] { return m_anka->subjects(3) == QStringList{QStringLiteral("->Boris: Tajný list")}; }));
 
         // Off line: Boris leaves, Anka writes, Boris comes back on another computer.
         m_boris->form->close();

@@ -112,7 +112,8 @@ void TstE2eSoloContests::typingAndMindReachTheTables()
             typing->Timer1Timer();
         const QString word = typing->run().item();
         QTest::keyClicks(typing->Edit1(), word.left(word.size() - 1).toLower());
-        QTest::qWait(120);
+        // As fast as a quick pupil, not faster: the server refuses turns no hand can type.
+        QTest::qWait(40 * int(word.size()));
         QTest::keyClicks(typing->Edit1(), word.right(1).toLower());
     }
     QVERIFY(typing->Button1()->isVisible());
@@ -160,6 +161,9 @@ void TstE2eSoloContests::typingAndMindReachTheTables()
     QVERIFY(z);
     QTest::mouseClick(z->Button1(), Qt::LeftButton);
     z->game().setFood({zezurudo::Food{z->game().creature() + QPoint(20, 0), zezurudo::kGoodPicture}});
+    // The time a whole board takes: the server refuses a win faster than any game can be won.
+    const zezurudo::VariantInfo info = zezurudo::variantInfo(3);
+    z->game().setScore(100 * info.playerPeriod * info.stepMs);
     z->game().keyDown(zezurudo::Game::Arrow::Right);
     QVERIFY(land.pump([&] { return !z->game().running(); }));
     QCOMPARE(z->game().state(), zezurudo::Game::State::Won);

@@ -10,6 +10,7 @@
 #include "community/prispevok.h"
 #include "contests/grand_prix_board.h"
 #include "contests/results_table.h"
+#include "contests/typing/typing_texts.h"
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
@@ -33,6 +34,24 @@ namespace {
 QByteArray cp(const QString& text)
 {
     return toCp1250(text);
+}
+
+// A typing result as the client sends it: the variant's own items, turns that add up to the total
+// (0: a game given up, without turns).
+QByteArray typingResult(int variant, int totalMs)
+{
+    PayloadWriter w;
+    w.WriteInt32(totalMs).WriteByte(quint8(variant));
+    if (totalMs == 0)
+        return w.take();
+    for (int t = 0; t < zorvan::typing::kTurns; ++t) {
+        const QString item = zorvan::typing::usesWords(variant)
+                                 ? zorvan::typing::word(variant, t + 1, 0)
+                                 : zorvan::typing::sentence(variant, zorvan::typing::kFirstSentence + t).title;
+        const int ms = totalMs / zorvan::typing::kTurns + (t == 0 ? totalMs % zorvan::typing::kTurns : 0);
+        w.WriteStr(toCp1250(item)).WriteStr(QString::number(ms / 1000.0, 'f', 3).replace('.', ',').toLatin1());
+    }
+    return w.take();
 }
 
 // A letter as the contribution dialog builds it.
@@ -590,7 +609,7 @@ private Q_SLOTS:
         MemberClient anka;
         join(anka, "anka", "Anka");
         for (int ms : times)
-            anka.send(Msg::Datel, PayloadWriter().WriteInt32(ms).WriteByte(quint8(variant)).take());
+            anka.send(Msg::Datel, typingResult(variant, ms));
         ResultsTable t = table(anka, 20, 6);
         ResultsRow row = rowOf(t.rows, QStringLiteral("Anka"));
         QCOMPARE(row.value(column(t, QStringLiteral("Hier"))), QString::number(times.size()));
