@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(read(d.filePath(QStringLiteral("obrazky/mapa.gif"))), QByteArray("GIF89a"));
         for (const char* left : {"ZorvanKlient", "publisher.key", "Zorvan.sfx.exe", "imageformats", ".cache", "link"})
             QVERIFY2(!QFileInfo::exists(d.filePath(QString::fromLatin1(left))), left);
-        // The originals stay.
+        // The files beside the programs are kept as they were.
         QCOMPARE(read(p.filePath(QStringLiteral("postc.dat"))), QByteArray("mail"));
         QCOMPARE(read(p.filePath(QStringLiteral("zorvan.ini"))), QByteArray("[server]\nport=2001\n"));
 

@@ -240,7 +240,7 @@ void TstFileSync::clientWithoutDataDirKeepsNothingBesideItself()
     QCOMPARE(tree(programs), programsBefore);
     QVERIFY(!QFile::exists(QDir(data).filePath(QStringLiteral("imageformats"))));
     if (dataBesidePrograms) {
-        // Copied once; the originals stay where they were, code stays behind.
+        // Copied once into the data folder; the files beside the program are kept, code is not copied.
         QSettings copied(QDir(data).filePath(QStringLiteral("zorvan.ini")), QSettings::IniFormat);
         QCOMPARE(copied.value(QStringLiteral("server/port")).toInt(), int(peer.port()));
         QFile ignored(QDir(data).filePath(QStringLiteral("Jano/ignorovani.txt")));
