@@ -2,6 +2,7 @@
 // and what is stored.
 
 #include "member_client.h"
+#include "payloads.h"
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
@@ -14,13 +15,9 @@
 using namespace zorvan;
 using namespace zorvan::server;
 using zorvan::test::MemberClient;
+using zorvan::test::str;
 
 namespace {
-
-QByteArray str(const QByteArray& s)
-{
-    return PayloadWriter().WriteStr(s).take();
-}
 
 QByteArray puzzle(const QByteArray& text, const QByteArray& answer, quint8 allowed)
 {

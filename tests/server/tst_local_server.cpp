@@ -1,6 +1,7 @@
 // The local server on real bytes over loopback: members are plain sockets speaking the client's protocol.
 
 #include "member_client.h"
+#include "payloads.h"
 #include "server/local_server.h"
 
 #include "protocol/cp1250.h"
@@ -21,18 +22,10 @@
 using namespace zorvan;
 using namespace zorvan::server;
 using zorvan::test::MemberClient;
+using zorvan::test::sk;
+using zorvan::test::str;
 
 namespace {
-
-QByteArray sk(const char* utf8)
-{
-    return toCp1250(QString::fromUtf8(utf8));
-}
-
-QByteArray str(const QByteArray& s)
-{
-    return PayloadWriter().WriteStr(s).take();
-}
 
 struct Ini
 {

@@ -3,6 +3,7 @@
 // the identity rules.
 
 #include "member_client.h"
+#include "payloads.h"
 #include "server/local_server.h"
 
 #include "protocol/cp1250.h"
@@ -19,18 +20,10 @@ using namespace zorvan;
 using namespace zorvan::server;
 using zorvan::test::MemberClient;
 using zorvan::test::waitUntil;
+using zorvan::test::sk;
+using zorvan::test::str;
 
 namespace {
-
-QByteArray sk(const char* utf8)
-{
-    return toCp1250(QString::fromUtf8(utf8));
-}
-
-QByteArray str(const QByteArray& s)
-{
-    return PayloadWriter().WriteStr(s).take();
-}
 
 const QHostAddress kOther(QStringLiteral("127.0.0.2"));
 

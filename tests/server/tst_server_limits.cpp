@@ -4,6 +4,7 @@
 
 #include "http_get.h"
 #include "member_client.h"
+#include "payloads.h"
 #include "server/database_schema.h"
 #include "server/local_server.h"
 #include "server/portal_server.h"
@@ -25,27 +26,11 @@ using namespace zorvan;
 using namespace zorvan::server;
 using zorvan::test::MemberClient;
 using zorvan::test::waitUntil;
+using zorvan::test::sk;
+using zorvan::test::str;
+using zorvan::test::datel;
 
 namespace {
-
-QByteArray sk(const char* utf8)
-{
-    return toCp1250(QString::fromUtf8(utf8));
-}
-
-QByteArray str(const QByteArray& s)
-{
-    return PayloadWriter().WriteStr(s).take();
-}
-
-QByteArray datel(qint32 total, quint8 variant, const QList<std::pair<QByteArray, QByteArray>>& turns)
-{
-    PayloadWriter w;
-    w.WriteInt32(total).WriteByte(variant);
-    for (const auto& [item, time] : turns)
-        w.WriteStr(item).WriteStr(time);
-    return w.take();
-}
 
 QByteArray zezurudo(qint32 ms, quint8 variant)
 {

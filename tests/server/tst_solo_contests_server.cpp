@@ -5,6 +5,7 @@
 
 #include "contests/results_table.h"
 #include "member_client.h"
+#include "payloads.h"
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
@@ -17,17 +18,9 @@
 using namespace zorvan;
 using namespace zorvan::server;
 using zorvan::test::MemberClient;
+using zorvan::test::datel;
 
 namespace {
-
-QByteArray datel(qint32 total, quint8 variant, const QList<std::pair<QByteArray, QByteArray>>& turns)
-{
-    PayloadWriter w;
-    w.WriteInt32(total).WriteByte(variant);
-    for (const auto& [item, time] : turns)
-        w.WriteStr(item).WriteStr(time);
-    return w.take();
-}
 
 const QList<std::pair<QByteArray, QByteArray>> kTurns = {
     {"PES", "1,250"}, {"VODA", "1,500"}, {"BLESK", "2,000"}, {"OPILEC", "2,250"}, {"KRKAVEC", "3,000"}};
