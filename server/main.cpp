@@ -1,5 +1,6 @@
 // zorvan-localserver: a development and demonstration peer for the client, on loopback by default.
 
+#include "database_backup.h"
 #include "local_server.h"
 #include "portal_server.h"
 #include "protocol/cp1250.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTextStream>
 
 #ifdef Q_OS_UNIX
@@ -71,13 +73,59 @@ int main(int argc, char* argv[])
                        "zorvan-localserver-security.log beside the database; standard error for :memory:)."),
         QStringLiteral("file"));
     parser.addOption(securityLog);
+    const QCommandLineOption config(
+        QStringLiteral("config"),
+        QStringLiteral("Read settings from this file: each long option without its dashes as key=value, "
+                       "lists separated by commas (the command line wins)."),
+        QStringLiteral("file"));
+    const QCommandLineOption backupTo(
+        QStringLiteral("backup"),
+        QStringLiteral("Copy the database into this file and exit; safe while a server runs on it."),
+        QStringLiteral("file"));
+    const QCommandLineOption restoreFrom(
+        QStringLiteral("restore"),
+        QStringLiteral("Put this copy back as the database and exit; only while no server runs on it. "
+                       "The replaced database is kept beside it with .before-restore appended."),
+        QStringLiteral("file"));
+    parser.addOptions({config, backupTo, restoreFrom});
     parser.process(app);
 
     QTextStream err(stderr);
     QTextStream out(stdout);
+
+    // Settings from the command line, else from the settings file.
+    std::unique_ptr<QSettings> file;
+    if (parser.isSet(config)) {
+        if (!QFileInfo(parser.value(config)).isReadable()) {
+            err << "cannot read the settings file " << parser.value(config) << Qt::endl;
+            return 2;
+        }
+        file = std::make_unique<QSettings>(parser.value(config), QSettings::IniFormat);
+    }
+    auto isSet = [&](const QCommandLineOption& o) {
+        return parser.isSet(o) || (file && file->contains(o.names().constFirst()));
+    };
+    auto value = [&](const QCommandLineOption& o) {
+        if (parser.isSet(o) || !file || !file->contains(o.names().constFirst()))
+            return parser.value(o);
+        return file->value(o.names().constFirst()).toStringList().join(QLatin1Char(','));
+    };
+    auto values = [&](const QCommandLineOption& o) {
+        if (parser.isSet(o) || !file)
+            return parser.values(o);
+        QStringList list;
+        for (const QString& v : file->value(o.names().constFirst()).toStringList())
+            if (!v.trimmed().isEmpty())
+                list << v.trimmed();
+        return list;
+    };
+    auto flag = [&](const QCommandLineOption& o) {
+        return parser.isSet(o) || (file && file->value(o.names().constFirst()).toBool());
+    };
+
     QHostAddress host;
-    if (!host.setAddress(parser.value(address))) {
-        err << "invalid address: " << parser.value(address) << Qt::endl;
+    if (!host.setAddress(value(address))) {
+        err << "invalid address: " << value(address) << Qt::endl;
         return 2;
     }
     if (!host.isLoopback())
@@ -86,36 +134,52 @@ int main(int argc, char* argv[])
                " text, so anyone on the network path can read them"
             << Qt::endl;
     bool portOk = false;
-    const int portValue = parser.value(port).toInt(&portOk);
+    const int portValue = value(port).toInt(&portOk);
     if (!portOk || portValue < 0 || portValue > 65535) {
-        err << "invalid port: " << parser.value(port) << Qt::endl;
+        err << "invalid port: " << value(port) << Qt::endl;
         return 2;
     }
 
-    QString dbPath = parser.value(db);
+    QString dbPath = value(db);
     if (dbPath.isEmpty()) {
         const QString dir =
-            parser.isSet(dataDir) ? parser.value(dataDir) : zorvan::ProgramSettings::defaultDataDir();
+            isSet(dataDir) ? value(dataDir) : zorvan::ProgramSettings::defaultDataDir();
         QDir().mkpath(dir);
         dbPath = QDir(dir).filePath(QStringLiteral("zorvan-localserver.db"));
     }
 
+    if (isSet(backupTo) || isSet(restoreFrom)) {
+        if (isSet(backupTo) && isSet(restoreFrom)) {
+            err << "--backup and --restore cannot be asked at once" << Qt::endl;
+            return 2;
+        }
+        QString error;
+        const bool ok = isSet(backupTo) ? DatabaseBackup::backup(dbPath, value(backupTo), &error)
+                                        : DatabaseBackup::restore(value(restoreFrom), dbPath, &error);
+        if (!ok) {
+            err << error << Qt::endl;
+            return 1;
+        }
+        out << (isSet(backupTo) ? "backed up " : "restored ") << dbPath << Qt::endl;
+        return 0;
+    }
+
     int webPort = portValue == 0 || portValue == 65535 ? 0 : portValue + 1;
-    if (parser.isSet(httpPort)) {
+    if (isSet(httpPort)) {
         bool ok = false;
-        webPort = parser.value(httpPort).toInt(&ok);
+        webPort = value(httpPort).toInt(&ok);
         if (!ok || webPort < 0 || webPort > 65535) {
-            err << "invalid http port: " << parser.value(httpPort) << Qt::endl;
+            err << "invalid http port: " << value(httpPort) << Qt::endl;
             return 2;
         }
     }
     int gpIn = -1;
     int gpLength = 30;
-    if (parser.isSet(grandPrix)) {
+    if (isSet(grandPrix)) {
         bool okIn = false;
         bool okLength = false;
-        gpIn = parser.value(grandPrix).toInt(&okIn);
-        gpLength = parser.value(grandPrixLength).toInt(&okLength);
+        gpIn = value(grandPrix).toInt(&okIn);
+        gpLength = value(grandPrixLength).toInt(&okLength);
         if (!okIn || gpIn < 0 || !okLength || gpLength < 1) {
             err << "invalid Grand Prix minutes" << Qt::endl;
             return 2;
@@ -131,22 +195,28 @@ int main(int argc, char* argv[])
     }
 #endif
     ServerOptions options;
-    options.seedSamples = !parser.isSet(noSamples);
-    options.securityLog = parser.isSet(securityLog) ? parser.value(securityLog)
+    options.seedSamples = !flag(noSamples);
+    options.securityLog = isSet(securityLog) ? value(securityLog)
                           : dbPath == QStringLiteral(":memory:")
                               ? QStringLiteral("-")
                               : QFileInfo(dbPath).absoluteDir().filePath(QStringLiteral("zorvan-localserver-security.log"));
-    LocalServer server(options);
     QString error;
+    // Held while serving: a restore must not pull the file from under a running server.
+    const std::unique_ptr<QLockFile> lock = DatabaseBackup::lockFor(dbPath, &error);
+    if (!lock) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    LocalServer server(options);
     if (!server.openDatabase(dbPath, &error)) {
         err << "cannot open the member database " << dbPath << ": " << error << Qt::endl;
         return 1;
     }
-    for (const QString& login : parser.values(moderator)) {
+    for (const QString& login : values(moderator)) {
         if (!server.members().grantRights(zorvan::toCp1250(login), 2))
             err << "no member with the login name " << login << Qt::endl;
     }
-    for (const QString& login : parser.values(quizAuthor)) {
+    for (const QString& login : values(quizAuthor)) {
         if (!server.members().grantRights(zorvan::toCp1250(login),
                                           zorvan::server::QuizShow::kAuthorRight | zorvan::server::QuizShow::kVerifierRight))
             err << "no member with the login name " << login << Qt::endl;

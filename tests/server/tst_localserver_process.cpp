@@ -3,18 +3,23 @@
 
 #include "http_get.h"
 #include "member_client.h"
+#include "payloads.h"
 
 #include "protocol/messages.h"
 #include "tests/support/test_peer.h"
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 using namespace zorvan;
 using zorvan::test::MemberClient;
+using zorvan::test::str;
 
 class TestLocalServerProcess : public QObject
 {
@@ -41,6 +46,38 @@ class TestLocalServerProcess : public QObject
         if (!process.waitForFinished(10000))
             process.kill();
         process.waitForFinished(10000);
+    }
+
+    // Runs the program to its end while this thread's event loop keeps serving the test's clients.
+    static int runToEnd(QProcess& process, const QStringList& arguments)
+    {
+        process.start(QStringLiteral(LOCALSERVER_PROGRAM), arguments);
+        if (!process.waitForStarted(10000))
+            return -1;
+        if (!test::waitUntil([&] { return process.state() == QProcess::NotRunning; }, 60000))
+            return -1;
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    // Login keys (upper-case login names) in a database file, read as any SQLite tool would.
+    static QStringList loginsIn(const QString& file, QString* check = nullptr)
+    {
+        QStringList logins;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
+            db.setDatabaseName(file);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (check && q.exec(QStringLiteral("PRAGMA quick_check")) && q.next())
+                    *check = q.value(0).toString();
+                q.exec(QStringLiteral("SELECT login_key FROM members ORDER BY login_key"));
+                while (q.next())
+                    logins << QString::fromLatin1(q.value(0).toByteArray());
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("copy"));
+        return logins;
     }
 
 private Q_SLOTS:
@@ -129,6 +166,164 @@ private Q_SLOTS:
         QVERIFY(process.readLine().startsWith("listening on " + address.toLatin1()));
         stop(process);
         QCOMPARE(process.readAllStandardError().contains("clear text"), warns);
+    }
+
+    // A nightly copy is taken while members chat and others register: it is one sound database
+    // holding everyone who was a member when it began.
+    void backupWhileMembersChat()
+    {
+        QTemporaryDir dir;
+        const QStringList arguments = {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--http-port"),
+                                       QStringLiteral("0"), QStringLiteral("--data-dir"), dir.path()};
+        QProcess server;
+        const quint16 port = start(server, arguments);
+        QVERIFY(port != 0);
+        MemberClient jano;
+        MemberClient fero;
+        QVERIFY(jano.connectTo(port) && jano.registerAs("jano", "heslo", "Jano"));
+        QVERIFY(fero.connectTo(port) && fero.registerAs("fero", "heslo", "Fero"));
+        const QString database = dir.filePath(QStringLiteral("zorvan-localserver.db"));
+        const QStringList before = loginsIn(database);
+        QVERIFY(before.contains(QStringLiteral("JANO")) && before.contains(QStringLiteral("FERO")));
+
+        // The load: a chat line every few milliseconds and a registration under way.
+        QTimer chat;
+        int sent = 0;
+        connect(&chat, &QTimer::timeout, this, [&] {
+            (sent % 2 ? jano : fero).send(Msg::Chat, str("Jano: riadok " + QByteArray::number(sent)));
+            ++sent;
+        });
+        chat.start(5);
+        MemberClient zuza;
+        QVERIFY(zuza.connectTo(port));
+        zuza.sendWithMember(Msg::Regist, zuza.member, MemberClient::registration("zuza", "heslo", "Zuza", 3).bytes());
+
+        const QString copy = dir.filePath(QStringLiteral("noc.db"));
+        QProcess backup;
+        QCOMPARE(runToEnd(backup, {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--backup"), copy}), 0);
+        QVERIFY(test::waitUntil([&] { return sent > 50; }));
+        chat.stop();
+        QVERIFY(fero.waitFor(Msg::Chat, 10));
+        stop(server);
+
+        QString check;
+        const QStringList copied = loginsIn(copy, &check);
+        QCOMPARE(check, QStringLiteral("ok"));
+        for (const QString& login : before)
+            QVERIFY2(copied.contains(login), qPrintable(login));
+        // One file that stands alone: nothing half-written beside it.
+        QVERIFY(!QFile::exists(copy + QStringLiteral(".part")));
+        QVERIFY(!QFile::exists(copy + QStringLiteral("-wal")));
+    }
+
+    // A copy goes back only while no server runs on the database; what it replaced is kept.
+    void restoreOnlyWhenStopped()
+    {
+        QTemporaryDir dir;
+        const QStringList arguments = {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--http-port"),
+                                       QStringLiteral("0"), QStringLiteral("--data-dir"), dir.path()};
+        const QString copy = dir.filePath(QStringLiteral("kopia.db"));
+        QProcess server;
+        quint16 port = start(server, arguments);
+        QVERIFY(port != 0);
+        {
+            MemberClient jano;
+            QVERIFY(jano.connectTo(port) && jano.registerAs("jano", "heslo", "Jano"));
+        }
+        QProcess backup;
+        QCOMPARE(runToEnd(backup, {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--backup"), copy}), 0);
+        {
+            MemberClient fero;
+            QVERIFY(fero.connectTo(port) && fero.registerAs("fero", "heslo", "Fero"));
+        }
+        QProcess early;
+        QCOMPARE(runToEnd(early, {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--restore"), copy}), 1);
+        QVERIFY(early.readAllStandardError().contains("running server"));
+        stop(server);
+
+        QProcess restore;
+        QCOMPARE(runToEnd(restore, {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--restore"), copy}), 0);
+        const QString database = dir.filePath(QStringLiteral("zorvan-localserver.db"));
+        QVERIFY(loginsIn(database + QStringLiteral(".before-restore")).contains(QStringLiteral("FERO")));
+
+        QProcess again;
+        port = start(again, arguments);
+        QVERIFY(port != 0);
+        MemberClient jano;
+        QVERIFY(jano.connectTo(port));
+        QVERIFY(jano.loginAs("jano", "heslo"));
+        MemberClient fero;
+        QVERIFY(fero.connectTo(port));
+        QVERIFY(!fero.loginAs("fero", "heslo"));
+        stop(again);
+    }
+
+    // What is not this server's database never replaces it.
+    void restoreRefusesWhatIsNotADatabase_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("text") << QByteArray("toto nie je databáza\n");
+        QTest::newRow("empty") << QByteArray();
+        // A sound SQLite file without members, made below.
+        QTest::newRow("another database") << QByteArray("sqlite");
+    }
+
+    void restoreRefusesWhatIsNotADatabase()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        QProcess server;
+        QVERIFY(start(server, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--http-port"),
+                               QStringLiteral("0"), QStringLiteral("--data-dir"), dir.path()}) != 0);
+        stop(server);
+        const QString database = dir.filePath(QStringLiteral("zorvan-localserver.db"));
+        const QStringList before = loginsIn(database);
+        QVERIFY(!before.isEmpty());
+
+        const QString bad = dir.filePath(QStringLiteral("zle.db"));
+        if (content == "sqlite") {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            db.setDatabaseName(bad);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE notes (text TEXT)")));
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        } else {
+            QFile file(bad);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        QProcess restore;
+        QCOMPARE(runToEnd(restore, {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--restore"), bad}), 1);
+        QCOMPARE(loginsIn(database), before);
+    }
+
+    // A service reads its settings from a file; the command line still wins.
+    void settingsFromAFile()
+    {
+        QTemporaryDir dir;
+        const QString settings = dir.filePath(QStringLiteral("localserver.conf"));
+        {
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("# the school's land\n"
+                       "address=127.0.0.1\n"
+                       "port=1\n"
+                       "http-port=0\n"
+                       "data-dir=" + QFile::encodeName(dir.filePath(QStringLiteral("land"))) + "\n"
+                       "no-samples=true\n");
+        }
+        QProcess server;
+        const quint16 port = start(server, {QStringLiteral("--config"), settings, QStringLiteral("--port"), QStringLiteral("0")});
+        QVERIFY(port != 0);
+        stop(server);
+        const QString database = dir.filePath(QStringLiteral("land/zorvan-localserver.db"));
+        QVERIFY(QFile::exists(database));
+        QVERIFY(loginsIn(database).isEmpty());
+
+        QProcess missing;
+        QCOMPARE(runToEnd(missing, {QStringLiteral("--config"), dir.filePath(QStringLiteral("nie.conf"))}), 2);
     }
 
     void badOptionsAreRefused_data()
