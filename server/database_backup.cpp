@@ -131,6 +131,14 @@ bool backup(const QString& database, const QString& target, QString* error)
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
     {
+        // Password hashes inside: the copy is its owner's alone, as the database is.
+        QFile made(part);
+        if (!made.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            setError(error, QStringLiteral("cannot write %1").arg(part));
+            return false;
+        }
+    }
+    {
         Handle copy;
         if (!openHandle(copy, part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error))
             return false;

@@ -211,6 +211,8 @@ private Q_SLOTS:
         QCOMPARE(check, QStringLiteral("ok"));
         for (const QString& login : before)
             QVERIFY2(copied.contains(login), qPrintable(login));
+        QCOMPARE(QFile::permissions(copy) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
         // One file that stands alone: nothing half-written beside it.
         QVERIFY(!QFile::exists(copy + QStringLiteral(".part")));
         QVERIFY(!QFile::exists(copy + QStringLiteral("-wal")));
