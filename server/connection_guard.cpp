@@ -103,8 +103,10 @@ void ConnectionGuard::forget(ServerConnection* c)
 void ConnectionGuard::sweep()
 {
     QList<ServerConnection*> late;
+    // A connection whose login is being hashed (or waits out its backoff) sent it in time: the
+    // wait is the server's. It is closed after its answer if that answer does not log it in.
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-        if (it.key()->idleLoginMs() >= m_limits.loginDeadlineMs)
+        if (it.key()->idleLoginMs() >= m_limits.loginDeadlineMs && !it.key()->isHeld())
             late.append(it.key());
     for (ServerConnection* c : late) {
         c->drop("login-deadline");

@@ -1,5 +1,7 @@
 #include "database_schema.h"
 
+#include "results_store.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,6 +16,8 @@ struct Step
     int version; // the version this step brings the file to
     const char* const* statements;
     int count;
+    // Work no statement can say, after the statements and in the same transaction.
+    bool (*run)(const QString& connection, QString* error) = nullptr;
 };
 
 // 2: the tables and pages read the newest rows and the season's rows through indices.
@@ -27,8 +31,17 @@ const char* const kStep2[] = {
     "CREATE INDEX IF NOT EXISTS typing_turns_best ON typing_turns (variant, ms)",
 };
 
+// 3: the standings are kept up to date as results are stored; they are counted once from every
+// result stored so far.
+bool countStandings(const QString& connection, QString* error)
+{
+    ResultsStore results;
+    return results.open(connection, error) && results.rebuildStandings(error);
+}
+
 const Step kSteps[] = {
     {2, kStep2, int(std::size(kStep2))},
+    {3, nullptr, 0, countStandings},
 };
 
 bool fail(QString* error, const QString& text)
@@ -87,6 +100,13 @@ bool upgrade(const QString& connection, QString* error)
                 const QString text = q.lastError().text();
                 db.rollback();
                 return fail(error, text);
+            }
+        }
+        if (step.run) {
+            QString text;
+            if (!step.run(connection, &text)) {
+                db.rollback();
+                return fail(error, text.isEmpty() ? db.lastError().text() : text);
             }
         }
         if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(step.version))) {

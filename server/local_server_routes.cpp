@@ -70,13 +70,13 @@ void LocalServer::buildRoutes()
     };
 
     // Members.
-    r.add(Msg::Prihlas, "members", RouteTable::BeforeLogin, none, [this](auto c, auto& p) { handleLogin(c, p); });
-    r.add(Msg::Regist, "members", RouteTable::BeforeLogin, none, [this](auto c, auto& p) { handleRegist(c, p); });
-    r.add(Msg::Odhlas, "members", kOwn, none, [this](auto c, auto&) { logOut(c); });
+    r.add(Msg::Prihlas, "members", RouteTable::BeforeLogin, none, [this](auto c, auto& p) { m_memberHandler.handleLogin(c, p); });
+    r.add(Msg::Regist, "members", RouteTable::BeforeLogin, none, [this](auto c, auto& p) { m_memberHandler.handleRegist(c, p); });
+    r.add(Msg::Odhlas, "members", kOwn, none, [this](auto c, auto&) { m_memberHandler.logOut(c); });
 
     // Chat.
-    r.add(Msg::Chat, "chat", kOwn, chat, [this](auto c, auto& p) { handleChat(c, p); });
-    r.add(Msg::ICQ, "chat", kOwn, chat, [this](auto c, auto& p) { handleIcq(c, p); });
+    r.add(Msg::Chat, "chat", kOwn, chat, [this](auto c, auto& p) { m_chat.handleChat(c, p); });
+    r.add(Msg::ICQ, "chat", kOwn, chat, [this](auto c, auto& p) { m_chat.handleIcq(c, p); });
     r.add(Msg::ICQChannel, "chat", kOwn,
           [this](ServerConnection*, const Packet& p) -> std::optional<Kind> {
               PayloadReader reader(p.payload);
@@ -87,12 +87,12 @@ void LocalServer::buildRoutes()
                   return RateLimits::Relays;
               // Only a new group counts; joining one that exists costs nobody anything.
               if ((request.at(0) == ChatChannels::Public || request.at(0) == ChatChannels::Secret) &&
-                  !m_channels.hasGroup(request.mid(1)))
+                  !m_chat.channels().hasGroup(request.mid(1)))
                   return RateLimits::Groups;
               return std::nullopt;
           },
-          [this](auto c, auto& p) { handleChannel(c, p); });
-    r.add(Msg::Message, "chat", kOwn, none, [this](auto c, auto& p) { handleMessage(c, p); });
+          [this](auto c, auto& p) { m_chat.handleChannel(c, p); });
+    r.add(Msg::Message, "chat", kOwn, none, [this](auto c, auto& p) { m_chat.handleMessage(c, p); });
 
     // Board games.
     for (int kind = 0; kind < kGameKinds; ++kind)
@@ -102,68 +102,65 @@ void LocalServer::buildRoutes()
                       return std::nullopt; // the board list, to the sender alone
                   return RateLimits::BoardTakes;
               },
-              [this, kind](auto c, auto& p) { handleIni(c, p, kind); });
-    r.add(Msg::Matboj, "boards", 0, RouteTable::always(RateLimits::Relays), [this](auto c, auto& p) { handleMove(c, p); });
+              [this, kind](auto c, auto& p) { m_matches.handleIni(c, p, kind); });
+    r.add(Msg::Matboj, "boards", 0, RouteTable::always(RateLimits::Relays), [this](auto c, auto& p) { m_matches.handleMove(c, p); });
     r.add(Msg::KoniecMatboj, "boards", kOwn, RouteTable::always(RateLimits::BoardTakes),
-          [this](auto c, auto& p) { handleEnd(c, p); });
-    r.add(Msg::Remiza, "boards", kOwn, RouteTable::always(RateLimits::Relays), [this](auto c, auto& p) { handleDraw(c, p); });
+          [this](auto c, auto& p) { m_matches.handleEnd(c, p); });
+    r.add(Msg::Remiza, "boards", kOwn, RouteTable::always(RateLimits::Relays), [this](auto c, auto& p) { m_matches.handleDraw(c, p); });
     r.add(Msg::MatbojStazuj, "boards", kOwn, RouteTable::always(RateLimits::Complaints),
-          [this](auto c, auto& p) { handleComplaint(c, p); });
+          [this](auto c, auto& p) { m_matches.handleComplaint(c, p); });
 
     // Mail.
     r.add(Msg::SetOdkaz, "mail", kOwn, RouteTable::always(RateLimits::Mail),
-          [this](auto c, auto& p) { handleContribution(c, p); });
+          [this](auto c, auto& p) { m_mail.handleContribution(c, p); });
     r.add(Msg::Posta, "mail", kOwn, RouteTable::always(RateLimits::Reads),
-          [this](auto c, auto& p) { handleMailRequest(c, p); });
+          [this](auto c, auto& p) { m_mail.handleMailRequest(c, p); });
 
     // Results and contests.
-    r.add(Msg::Tabul, "results", kOwn, RouteTable::always(RateLimits::Reads), [this](auto c, auto& p) { handleTable(c, p); });
-    r.add(Msg::ZorBoj, "results", kOwn, RouteTable::always(RateLimits::Reads), [this](auto c, auto& p) { handleSeason(c, p); });
+    r.add(Msg::Tabul, "results", kOwn, RouteTable::always(RateLimits::Reads), [this](auto c, auto& p) { m_tables.handleTable(c, p); });
+    r.add(Msg::ZorBoj, "results", kOwn, RouteTable::always(RateLimits::Reads), [this](auto c, auto& p) { m_tables.handleSeason(c, p); });
     for (const qint16 type : {qint16(Msg::Datel), qint16(Msg::Mind), qint16(Msg::Papkacik)})
-        r.add(type, "results", kOwn, RouteTable::always(RateLimits::Results), [this](auto c, auto& p) { handleContest(c, p); });
+        r.add(type, "results", kOwn, RouteTable::always(RateLimits::Results), [this](auto c, auto& p) { m_land.handleContest(c, p); });
     r.add(Msg::GrandPrixI, "grand prix", kOwn, RouteTable::always(RateLimits::BoardTakes),
-          [this](auto c, auto&) { handleGrandPrix(c); });
+          [this](auto c, auto&) { m_land.handleGrandPrix(c); });
 
     // Moderated rounds.
-    r.add(Msg::Moderator, "rounds", kOwn, none, [this](auto c, auto& p) { m_rounds.consoleMessage(c, p); });
+    r.add(Msg::Moderator, "rounds", kOwn, none, [this](auto c, auto& p) { m_land.rounds().consoleMessage(c, p); });
     r.add(Msg::ModerOdpoved, "rounds", kOwn, RouteTable::always(RateLimits::Relays),
-          [this](auto c, auto& p) { m_rounds.answer(c, p); });
+          [this](auto c, auto& p) { m_land.rounds().answer(c, p); });
 
     // Puzzles: the task lines are a read, a claim a result.
-    r.add(Msg::Naboj, "puzzles", kOwn, RouteTable::always(RateLimits::Reads), [this](auto c, auto& p) { m_puzzles.handle(c, p); });
+    r.add(Msg::Naboj, "puzzles", kOwn, RouteTable::always(RateLimits::Reads), [this](auto c, auto& p) { m_land.puzzles().handle(c, p); });
     for (const qint16 type : {qint16(Msg::MalKriz), qint16(Msg::SachMin)})
-        r.add(type, "puzzles", kOwn, RouteTable::always(RateLimits::Results), [this](auto c, auto& p) {
-            m_puzzles.handle(c, p);
-            resultsChanged();
-        });
+        r.add(type, "puzzles", kOwn, RouteTable::always(RateLimits::Results), [this](auto c, auto& p) { m_land.puzzleClaim(c, p); });
 
     // Hangman.
     r.add(Msg::SibenicaIni, "hangman", 0, RouteTable::always(RateLimits::Hangman),
-          [this](auto c, auto& p) { m_hangman.puzzle(c, p, m_online.values()); });
+          [this](auto c, auto& p) { m_land.hangmanPuzzle(c, p); });
     r.add(Msg::Sibenica, "hangman", 0, RouteTable::always(RateLimits::Relays),
-          [this](auto c, auto& p) { m_hangman.report(c, p, m_online.values()); });
+          [this](auto c, auto& p) { m_land.hangmanReport(c, p); });
 
     // Polls: byte 0 asks for the list, byte 1 votes.
     r.add(Msg::Hlasuj, "polls", 0,
           [](ServerConnection*, const Packet& p) -> std::optional<Kind> {
               return firstByte(p) == 1 ? RateLimits::Votes : RateLimits::Reads;
           },
-          [this](auto c, auto& p) { m_polls.handle(c, p); });
+          [this](auto c, auto& p) { m_land.polls().handle(c, p); });
 
     // Quiz: drawing a set is a read, handing sets out and writing questions a write.
     r.add(Msg::Milionar, "quiz", 0,
           [](ServerConnection*, const Packet& p) -> std::optional<Kind> {
               return (firstByte(p) & 3) == 1 ? RateLimits::QuizWrites : RateLimits::Reads;
           },
-          [this](auto c, auto& p) { m_quiz.handle(c, p); });
-    r.add(Msg::MilionRun, "quiz", 0, RouteTable::always(RateLimits::Relays), [this](auto c, auto& p) { m_quiz.handle(c, p); });
+          [this](auto c, auto& p) { m_land.quiz().handle(c, p); });
+    r.add(Msg::MilionRun, "quiz", 0, RouteTable::always(RateLimits::Relays), [this](auto c, auto& p) { m_land.quiz().handle(c, p); });
     r.add(Msg::MilionUlohy, "quiz", 0, RouteTable::always(RateLimits::QuizWrites),
-          [this](auto c, auto& p) { m_quiz.handle(c, p); });
+          [this](auto c, auto& p) { m_land.quiz().handle(c, p); });
     r.add(Msg::MilionIni, "quiz", 0,
           [](ServerConnection*, const Packet& p) -> std::optional<Kind> {
               return p.payload.isEmpty() ? RateLimits::Reads : RateLimits::QuizWrites;
           },
-          [this](auto c, auto& p) { m_quiz.handle(c, p); });
+          [this](auto c, auto& p) { m_land.quiz().handle(c, p); });
 }
 
 void LocalServer::dispatch(ServerConnection* c, const Packet& p)
@@ -174,10 +171,7 @@ void LocalServer::dispatch(ServerConnection* c, const Packet& p)
     if (type == Msg::Ack) {
         c->ackReceived(p.sequence());
         // A private letter counts as delivered once its client has acknowledged it.
-        if (auto it = m_mailInFlight.find(c); it != m_mailInFlight.end()) {
-            if (const auto letters = it->take(p.sequence()); !letters.isEmpty())
-                m_mail.markDelivered(letters);
-        }
+        m_mail.acknowledged(c, p.sequence());
         return;
     }
     // The acknowledgement rule holds both ways, though a conforming client never asks.
@@ -196,20 +190,20 @@ void LocalServer::dispatch(ServerConnection* c, const Packet& p)
             return;
     }
     // Results of a turn share one transaction; anything else may open its own.
-    if (m_batchOpen && type != Msg::Datel && type != Msg::Mind && type != Msg::Papkacik && type != Msg::Chat &&
+    if (m_context.batchOpen() && type != Msg::Datel && type != Msg::Mind && type != Msg::Papkacik && type != Msg::Chat &&
         type != Msg::ICQ && type != Msg::Matboj)
-        commitWrites();
+        m_context.commitWrites();
     route->handle(c, p);
 }
 
 bool LocalServer::rateAllows(ServerConnection* c, RateLimits::Kind kind)
 {
-    const RateLimits::Verdict verdict = m_rates.take(c->member(), c->addressKey(), kind);
+    const RateLimits::Verdict verdict = m_context.rates().take(c->member(), c->addressKey(), kind);
     if (verdict == RateLimits::Verdict::Allowed)
         return true;
     if (verdict == RateLimits::Verdict::Dropped)
         return false;
-    m_security.note("limit", c->peerAddress(), c->nick(), QString::fromLatin1(RateLimits::name(kind)));
+    m_context.security().note("limit", c->peerAddress(), c->nick(), QString::fromLatin1(RateLimits::name(kind)));
     if (kind == RateLimits::Chat) {
         // Told where the member is typing, as the server's private line.
         const QByteArray notice = MemberStore::serverNick() + "->" + c->nick() + ": " +
@@ -217,7 +211,7 @@ bool LocalServer::rateAllows(ServerConnection* c, RateLimits::Kind kind)
         c->send(Msg::ICQ, c->member(),
                 PayloadWriter().WriteStr(notice).WriteDateTime(QDateTime::currentDateTime()).WriteInt16(0).take());
     } else {
-        sendMessageBox(c, refusalText(kind));
+        m_context.sendMessageBox(c, refusalText(kind));
     }
     return false;
 }

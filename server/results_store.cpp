@@ -179,6 +179,23 @@ public:
             m_figures.insert(c.kind, c.value);
         }
     }
+    // The same from a member's kept figures of one contest and variant: how many finished, their
+    // sum, the best and the newest of them.
+    void addSummary(int kind, int variant, int finished, qint64 total, qint32 best, qint32 last)
+    {
+        if (finished <= 0)
+            return;
+        if (kind == kTyping) {
+            Variant& v = m_typing[variant];
+            v.last = last;
+            v.sum += total;
+            v.count += finished;
+        } else if (kind == kPuzzles) {
+            m_figures[kind] += qint32(total);
+        } else if (!m_figures.contains(kind) || contestBetter(best, m_figures.value(kind))) {
+            m_figures.insert(kind, best);
+        }
+    }
     QHash<int, qint32> perKind() const
     {
         QHash<int, qint32> out = m_figures;
@@ -204,13 +221,89 @@ private:
     QMap<int, Variant> m_typing;
 };
 
+const char kMatchColumns[] = "started, ended, kind, variant, number, first, second, first_nick, second_nick, winner, "
+                             "outcome, moves, id";
+const char kContestColumns[] = "made, kind, variant, member, nick, value, id";
+
+ResultsStore::MatchResult matchFrom(const QSqlQuery& q)
+{
+    ResultsStore::MatchResult m;
+    m.started = fromJulianDay(q.value(0).toDouble());
+    m.ended = fromJulianDay(q.value(1).toDouble());
+    m.kind = q.value(2).toInt();
+    m.variant = q.value(3).toInt();
+    m.number = q.value(4).toInt();
+    m.first = q.value(5).toInt();
+    m.second = q.value(6).toInt();
+    m.firstNick = q.value(7).toByteArray();
+    m.secondNick = q.value(8).toByteArray();
+    m.winner = q.value(9).toInt();
+    m.end = ResultsStore::End(qBound(0, q.value(10).toInt(), 2));
+    m.moves = q.value(11).toInt();
+    return m;
+}
+
+ResultsStore::ContestResult contestFrom(const QSqlQuery& q)
+{
+    ResultsStore::ContestResult c;
+    c.made = fromJulianDay(q.value(0).toDouble());
+    c.kind = q.value(1).toInt();
+    c.variant = q.value(2).toInt();
+    c.member = q.value(3).toInt();
+    c.nick = q.value(4).toByteArray();
+    c.value = q.value(5).toInt();
+    return c;
+}
+
+// The season a result counts in: the one its day falls into.
+qint64 seasonKey(const QDateTime& when)
+{
+    return ResultsStore::seasonStart(when.date()).toJulianDay();
+}
+
+const char* const kStandingsSchema[] = {
+    // Per season, game and member: what the tables count, and for the records the wins of all
+    // seasons with the newest win and the nick of the first.
+    "CREATE TABLE IF NOT EXISTS match_standings ("
+    " season INTEGER NOT NULL, kind INTEGER NOT NULL, member INTEGER NOT NULL, nick BLOB NOT NULL,"
+    " first_row INTEGER NOT NULL, played INTEGER NOT NULL, wins INTEGER NOT NULL, draws INTEGER NOT NULL,"
+    " points INTEGER NOT NULL, last_win REAL, last_win_row INTEGER, win_nick BLOB, first_win INTEGER,"
+    " PRIMARY KEY (season, kind, member)) WITHOUT ROWID",
+    // Per season, contest, variant and member: results, finished ones, their sum, the best (the
+    // first row that reached it, for the records) and the newest finished one.
+    "CREATE TABLE IF NOT EXISTS contest_standings ("
+    " season INTEGER NOT NULL, kind INTEGER NOT NULL, variant INTEGER NOT NULL, member INTEGER NOT NULL,"
+    " nick BLOB NOT NULL, first_row INTEGER NOT NULL, games INTEGER NOT NULL, finished INTEGER NOT NULL,"
+    " total INTEGER NOT NULL, best INTEGER, best_row INTEGER, best_made REAL, best_nick BLOB, last INTEGER,"
+    " PRIMARY KEY (season, kind, variant, member)) WITHOUT ROWID",
+    "CREATE INDEX IF NOT EXISTS match_standings_wins ON match_standings (kind, wins)",
+    "CREATE INDEX IF NOT EXISTS contest_standings_best ON contest_standings (kind, finished)",
+};
+
+// A season's kept figures, of one kind or (kind < 0) of all.
+QSqlQuery standingsQuery(const QString& connection, const char* select, qint64 season, int kind)
+{
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    q.setForwardOnly(true);
+    QString sql = QString::fromLatin1(select) + QStringLiteral(" WHERE season = ?");
+    if (kind >= 0)
+        sql += QStringLiteral(" AND kind = ?");
+    q.prepare(sql);
+    q.addBindValue(season);
+    if (kind >= 0)
+        q.addBindValue(kind);
+    q.exec();
+    return q;
+}
+
 // The rows of one results table from a day on, newest first, of one kind or (kind < 0) of all.
-QSqlQuery selectSince(const QString& connection, const QString& select, int kind, const QDate& since, int limit = 0)
+QSqlQuery selectSince(const QString& connection, const QString& select, int kind, const QDate& since, int limit = 0,
+                      bool walkBack = false)
 {
     QSqlQuery q(QSqlDatabase::database(connection, false));
     QString sql = select;
     if (kind >= 0)
-        sql += QStringLiteral(" AND kind = ?");
+        sql += walkBack ? QStringLiteral(" AND +kind = ?") : QStringLiteral(" AND kind = ?");
     sql += QStringLiteral(" ORDER BY id DESC");
     if (limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit);
@@ -229,7 +322,7 @@ bool ResultsStore::open(const QString& connection, QString* error)
 {
     m_connection = connection;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    const char* schema[] = {
+    const char* const schema[] = {
         "CREATE TABLE IF NOT EXISTS match_results ("
         " id INTEGER PRIMARY KEY AUTOINCREMENT, started REAL NOT NULL, ended REAL NOT NULL,"
         " kind INTEGER NOT NULL, variant INTEGER NOT NULL, number INTEGER NOT NULL,"
@@ -241,6 +334,13 @@ bool ResultsStore::open(const QString& connection, QString* error)
         " variant INTEGER NOT NULL, member INTEGER NOT NULL, nick BLOB NOT NULL, value INTEGER NOT NULL)",
     };
     for (const char* statement : schema) {
+        if (!q.exec(QString::fromLatin1(statement))) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+    }
+    for (const char* statement : kStandingsSchema) {
         if (!q.exec(QString::fromLatin1(statement))) {
             if (error)
                 *error = q.lastError().text();
@@ -269,7 +369,11 @@ bool ResultsStore::addMatch(const MatchResult& r)
     q.addBindValue(r.winner);
     q.addBindValue(int(r.end));
     q.addBindValue(r.moves);
-    return q.exec();
+    if (!q.exec())
+        return false;
+    MatchResult counted = r;
+    counted.ended = ended;
+    return countMatch(q.lastInsertId().toLongLong(), counted);
 }
 
 bool ResultsStore::addContest(const ContestResult& r)
@@ -277,41 +381,124 @@ bool ResultsStore::addContest(const ContestResult& r)
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral("INSERT INTO contest_results (made, kind, variant, member, nick, value) "
                              "VALUES (?, ?, ?, ?, ?, ?)"));
-    q.addBindValue(toJulianDay(r.made.isValid() ? r.made : QDateTime::currentDateTime()));
+    ContestResult counted = r;
+    if (!counted.made.isValid())
+        counted.made = QDateTime::currentDateTime();
+    q.addBindValue(toJulianDay(counted.made));
     q.addBindValue(r.kind);
     q.addBindValue(r.variant);
     q.addBindValue(r.member);
     q.addBindValue(r.nick);
     q.addBindValue(r.value);
+    if (!q.exec())
+        return false;
+    return countContest(q.lastInsertId().toLongLong(), counted);
+}
+
+bool ResultsStore::countMatch(qint64 row, const MatchResult& r)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral(
+        "INSERT INTO match_standings (season, kind, member, nick, first_row, played, wins, draws, points, last_win,"
+        " last_win_row, win_nick, first_win) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)"
+        " ON CONFLICT (season, kind, member) DO UPDATE SET played = played + 1, wins = wins + excluded.wins,"
+        " draws = draws + excluded.draws, points = points + excluded.points,"
+        " last_win = CASE WHEN excluded.wins > 0 THEN excluded.last_win ELSE last_win END,"
+        " last_win_row = CASE WHEN excluded.wins > 0 THEN excluded.last_win_row ELSE last_win_row END,"
+        " win_nick = COALESCE(win_nick, excluded.win_nick), first_win = COALESCE(first_win, excluded.first_win)"));
+    const qint64 season = seasonKey(r.ended);
+    for (const auto& [id, nick] : {std::pair{r.first, r.firstNick}, std::pair{r.second, r.secondNick}}) {
+        const bool won = r.end == End::Win && r.winner == id;
+        // The records name a winner by the nick of the row's winning side.
+        const QByteArray winNick = r.winner == r.first ? r.firstNick : r.secondNick;
+        q.addBindValue(season);
+        q.addBindValue(r.kind);
+        q.addBindValue(id);
+        q.addBindValue(nick);
+        q.addBindValue(row);
+        q.addBindValue(won ? 1 : 0);
+        q.addBindValue(r.end == End::Draw ? 1 : 0);
+        q.addBindValue(matchPoints(r, id));
+        q.addBindValue(won ? QVariant(toJulianDay(r.ended)) : QVariant(QMetaType(QMetaType::Double)));
+        q.addBindValue(won ? QVariant(row) : QVariant(QMetaType(QMetaType::LongLong)));
+        q.addBindValue(won ? QVariant(winNick) : QVariant(QMetaType(QMetaType::QByteArray)));
+        q.addBindValue(won ? QVariant(row) : QVariant(QMetaType(QMetaType::LongLong)));
+        if (!q.exec())
+            return false;
+    }
+    return true;
+}
+
+bool ResultsStore::countContest(qint64 row, const ContestResult& r)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral(
+        "INSERT INTO contest_standings (season, kind, variant, member, nick, first_row, games, finished, total,"
+        " best, best_row, best_made, best_nick, last) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)"
+        " ON CONFLICT (season, kind, variant, member) DO UPDATE SET games = games + 1,"
+        " finished = finished + excluded.finished, total = total + excluded.total,"
+        " best_row = CASE WHEN excluded.finished > 0 AND (best IS NULL OR excluded.best < best)"
+        "  THEN excluded.best_row ELSE best_row END,"
+        " best_made = CASE WHEN excluded.finished > 0 AND (best IS NULL OR excluded.best < best)"
+        "  THEN excluded.best_made ELSE best_made END,"
+        " best_nick = CASE WHEN excluded.finished > 0 AND (best IS NULL OR excluded.best < best)"
+        "  THEN excluded.best_nick ELSE best_nick END,"
+        " best = CASE WHEN excluded.finished > 0 AND (best IS NULL OR excluded.best < best)"
+        "  THEN excluded.best ELSE best END,"
+        " last = CASE WHEN excluded.finished > 0 THEN excluded.last ELSE last END"));
+    const bool finished = contestFinished(r.kind, r.value);
+    q.addBindValue(seasonKey(r.made));
+    q.addBindValue(r.kind);
+    q.addBindValue(r.variant);
+    q.addBindValue(r.member);
+    q.addBindValue(r.nick);
+    q.addBindValue(row);
+    q.addBindValue(finished ? 1 : 0);
+    q.addBindValue(finished ? qint64(r.value) : qint64(0));
+    q.addBindValue(finished ? QVariant(r.value) : QVariant(QMetaType(QMetaType::Int)));
+    q.addBindValue(finished ? QVariant(row) : QVariant(QMetaType(QMetaType::LongLong)));
+    q.addBindValue(finished ? QVariant(toJulianDay(r.made)) : QVariant(QMetaType(QMetaType::Double)));
+    q.addBindValue(finished ? QVariant(r.nick) : QVariant(QMetaType(QMetaType::QByteArray)));
+    q.addBindValue(finished ? QVariant(r.value) : QVariant(QMetaType(QMetaType::Int)));
     return q.exec();
+}
+
+bool ResultsStore::rebuildStandings(QString* error)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    auto fail = [&](const QSqlQuery& failed) {
+        if (error)
+            *error = failed.lastError().text();
+        return false;
+    };
+    if (!q.exec(QStringLiteral("DELETE FROM match_standings")) || !q.exec(QStringLiteral("DELETE FROM contest_standings")))
+        return fail(q);
+    QSqlQuery rows(db);
+    rows.setForwardOnly(true);
+    if (!rows.exec(QStringLiteral("SELECT %1 FROM match_results ORDER BY id").arg(QLatin1String(kMatchColumns))))
+        return fail(rows);
+    while (rows.next())
+        if (!countMatch(rows.value(12).toLongLong(), matchFrom(rows)))
+            return fail(rows);
+    if (!rows.exec(QStringLiteral("SELECT %1 FROM contest_results ORDER BY id").arg(QLatin1String(kContestColumns))))
+        return fail(rows);
+    while (rows.next())
+        if (!countContest(rows.value(6).toLongLong(), contestFrom(rows)))
+            return fail(rows);
+    return true;
 }
 
 QList<ResultsStore::MatchResult> ResultsStore::matches(int kind, const QDate& since, int limit) const
 {
     QList<MatchResult> out;
     QSqlQuery q = selectSince(m_connection,
-                              QStringLiteral("SELECT started, ended, kind, variant, number, first, second, "
-                                             "first_nick, second_nick, winner, outcome, moves FROM match_results "
-                                             "WHERE ended >= ?"),
+                              QStringLiteral("SELECT %1 FROM match_results WHERE ended >= ?").arg(QLatin1String(kMatchColumns)),
                               kind, since, limit);
     if (!q.isActive())
         return out;
-    while (q.next()) {
-        MatchResult m;
-        m.started = fromJulianDay(q.value(0).toDouble());
-        m.ended = fromJulianDay(q.value(1).toDouble());
-        m.kind = q.value(2).toInt();
-        m.variant = q.value(3).toInt();
-        m.number = q.value(4).toInt();
-        m.first = q.value(5).toInt();
-        m.second = q.value(6).toInt();
-        m.firstNick = q.value(7).toByteArray();
-        m.secondNick = q.value(8).toByteArray();
-        m.winner = q.value(9).toInt();
-        m.end = End(qBound(0, q.value(10).toInt(), 2));
-        m.moves = q.value(11).toInt();
-        out.append(m);
-    }
+    while (q.next())
+        out.append(matchFrom(q));
     return out;
 }
 
@@ -319,22 +506,36 @@ QList<ResultsStore::ContestResult> ResultsStore::contests(int kind, const QDate&
 {
     QList<ContestResult> out;
     QSqlQuery q = selectSince(m_connection,
-                              QStringLiteral("SELECT made, kind, variant, member, nick, value, id FROM "
-                                             "contest_results WHERE made >= ?"),
+                              QStringLiteral("SELECT %1 FROM contest_results WHERE made >= ?").arg(QLatin1String(kContestColumns)),
                               kind, since);
     if (!q.isActive())
         return out;
-    while (q.next()) {
-        ContestResult c;
-        c.made = fromJulianDay(q.value(0).toDouble());
-        c.kind = q.value(1).toInt();
-        c.variant = q.value(2).toInt();
-        c.member = q.value(3).toInt();
-        c.nick = q.value(4).toByteArray();
-        c.value = q.value(5).toInt();
-        out.append(c);
-    }
+    while (q.next())
+        out.append(contestFrom(q));
     return out;
+}
+
+void ResultsStore::newestMatches(int kind, const QDate& since, const std::function<bool(const MatchResult&)>& visit) const
+{
+    // The unary plus keeps the date and kind indices out: walked back from the newest row, the
+    // first hundred come without sorting the season.
+    QSqlQuery q = selectSince(m_connection,
+                              QStringLiteral("SELECT %1 FROM match_results WHERE +ended >= ?").arg(QLatin1String(kMatchColumns)),
+                              kind, since, 0, true);
+    while (q.isActive() && q.next())
+        if (!visit(matchFrom(q)))
+            return;
+}
+
+void ResultsStore::newestContests(int kind, const QDate& since,
+                                  const std::function<bool(const ContestResult&)>& visit) const
+{
+    QSqlQuery q = selectSince(m_connection,
+                              QStringLiteral("SELECT %1 FROM contest_results WHERE +made >= ?").arg(QLatin1String(kContestColumns)),
+                              kind, since, 0, true);
+    while (q.isActive() && q.next())
+        if (!visit(contestFrom(q)))
+            return;
 }
 
 QList<ResultsStore::MatchResult> ResultsStore::recentMatches(int count) const
@@ -528,10 +729,12 @@ bool inGroup(int group, int personGroup)
 
 } // namespace
 
-QByteArray ResultsStore::tabul(int kind, int group, const QDate& today) const
+QByteArray ResultsStore::tabul(int kind, int group, const QDate& today, Reading reading) const
 {
+    const bool fromRows = reading == Reading::Rows;
     const QHash<qint32, Person> who = people(today);
     const QDate since = seasonStart(today);
+    const qint64 season = since.toJulianDay();
     auto personOf = [&who](qint32 id, const QByteArray& fallbackNick) {
         Person p = who.value(id);
         if (p.nick.isEmpty())
@@ -541,13 +744,33 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today) const
     Table t;
 
     if ((kind >= 0 && kind < 8) || kind == kAllMatches) {
-        const QList<MatchResult> list = matches(kind == kAllMatches ? -1 : kind, since);
+        const int only = kind == kAllMatches ? -1 : kind;
+        const QList<MatchResult> list = fromRows ? matches(only, since) : QList<MatchResult>();
         struct Figures
         {
             Person person;
             int played = 0, wins = 0, draws = 0, points = 0;
+            qint64 firstRow = -1;
         };
         QMap<qint32, Figures> by;
+        if (!fromRows) {
+            QSqlQuery q = standingsQuery(m_connection,
+                                         "SELECT member, nick, first_row, played, wins, draws, points FROM match_standings",
+                                         season, only);
+            while (q.next()) {
+                const qint32 id = q.value(0).toInt();
+                Figures& f = by[id];
+                // The nick of the first row counted stands in for a member no longer on the list.
+                if (const qint64 first = q.value(2).toLongLong(); f.firstRow < 0 || first < f.firstRow) {
+                    f.firstRow = first;
+                    f.person = personOf(id, q.value(1).toByteArray());
+                }
+                f.played += q.value(3).toInt();
+                f.wins += q.value(4).toInt();
+                f.draws += q.value(5).toInt();
+                f.points += q.value(6).toInt();
+            }
+        }
         for (const MatchResult& m : list) {
             for (const auto& [id, nick] : {std::pair{m.first, m.firstNick}, std::pair{m.second, m.secondNick}}) {
                 Figures& f = by[id];
@@ -573,11 +796,11 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today) const
         t.resultCaptions = {QStringLiteral("Dátum"), QStringLiteral("Hráči"), QStringLiteral("Víťaz"),
                             QStringLiteral("Zápas č."), QStringLiteral("Ťahov"), QStringLiteral("Minút"),
                             QStringLiteral("Body")};
-        for (const MatchResult& m : list) {
+        auto listed = [&](const MatchResult& m) {
             const Person a = personOf(m.first, m.firstNick);
             const Person b = personOf(m.second, m.secondNick);
             if (!inGroup(group, a.group) && !inGroup(group, b.group))
-                continue;
+                return true;
             QString players = nickText(a.nick) + QStringLiteral(" - ") + nickText(b.nick);
             if (kind == kAllMatches)
                 players = gameName(m.kind) + QStringLiteral(": ") + players;
@@ -589,11 +812,18 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today) const
             const int points = m.end == End::Win ? 3 : m.end == End::Draw ? 1 : 0;
             t.results.append({whenText(m.ended), players, winner, QString::number(m.number),
                               QString::number(m.moves), QString::number(minutes), QString::number(points)});
-            if (t.results.size() >= 100)
-                break;
+            return t.results.size() < 100;
+        };
+        if (fromRows) {
+            for (const MatchResult& m : list)
+                if (!listed(m))
+                    break;
+        } else {
+            newestMatches(only, since, listed);
         }
     } else if (isContest(kind) || kind == kAllContests) {
-        const QList<ContestResult> list = contests(kind == kAllContests ? -1 : kind, since);
+        const int only = kind == kAllContests ? -1 : kind;
+        const QList<ContestResult> list = fromRows ? contests(only, since) : QList<ContestResult>();
         struct Figures
         {
             Person person;
@@ -601,8 +831,30 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today) const
             qint64 total = 0;
             CountedResults counted;
             QHash<int, qint32> best; // per contest kind
+            qint64 firstRow = -1;
         };
         QMap<qint32, Figures> by;
+        if (!fromRows) {
+            QSqlQuery q = standingsQuery(m_connection,
+                                         "SELECT member, nick, first_row, kind, variant, games, finished, total, best, "
+                                         "last FROM contest_standings",
+                                         season, only);
+            while (q.next()) {
+                const qint32 id = q.value(0).toInt();
+                Figures& f = by[id];
+                if (const qint64 first = q.value(2).toLongLong(); f.firstRow < 0 || first < f.firstRow) {
+                    f.firstRow = first;
+                    f.person = personOf(id, q.value(1).toByteArray());
+                }
+                const int finished = q.value(6).toInt();
+                const qint64 total = q.value(7).toLongLong();
+                f.games += q.value(5).toInt();
+                f.finished += finished;
+                f.total += total;
+                f.counted.addSummary(q.value(3).toInt(), q.value(4).toInt(), finished, total, q.value(8).toInt(),
+                                     q.value(9).toInt());
+            }
+        }
         for (const ContestResult& c : list) {
             Figures& f = by[c.member];
             f.person = personOf(c.member, c.nick);
@@ -661,18 +913,24 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today) const
                             kind == kAllContests ? QStringLiteral("Súťaž") : QStringLiteral("Tím"),
                             QStringLiteral("Variant"), QStringLiteral("Výsledok"), QStringLiteral("Body"),
                             QStringLiteral("Č.")};
-        for (const ContestResult& c : list) {
+        auto listed = [&](const ContestResult& c) {
             const Person p = personOf(c.member, c.nick);
             if (!inGroup(group, p.group))
-                continue;
+                return true;
             const QString result = contestFinished(c.kind, c.value) ? contestValueText(c.kind, c.value)
                                                                      : QStringLiteral("0");
             t.results.append({whenText(c.made), nickText(p.nick),
                               kind == kAllContests ? contestName(c.kind) : teamOf(p.team),
                               QString::number(c.variant), result,
                               QString::number(contestPoints(c.kind, c.value))});
-            if (t.results.size() >= 100)
-                break;
+            return t.results.size() < 100;
+        };
+        if (fromRows) {
+            for (const ContestResult& c : list)
+                if (!listed(c))
+                    break;
+        } else {
+            newestContests(only, since, listed);
         }
         // The last column of the result list numbers the results, newest first.
         for (qsizetype i = 0; i < t.results.size(); ++i)
@@ -687,12 +945,36 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today) const
             return group == kTeams ? nickText(p.nick) + QStringLiteral(" (") + teamOf(p.team) + QLatin1Char(')')
                                    : nickText(p.nick);
         };
-        // Most wins in each game, of all time.
-        const QList<MatchResult> all = matches(-1, {});
+        // Most wins in each game, of all time; of members with as many, the lowest number.
+        const QList<MatchResult> all = fromRows ? matches(-1, {}) : QList<MatchResult>();
         for (int game = 0; game < 8; ++game) {
-            QHash<qint32, int> wins;
+            QMap<qint32, int> wins;
             QHash<qint32, QDateTime> last;
             QHash<qint32, QByteArray> nicks;
+            if (!fromRows) {
+                QHash<qint32, qint64> lastRow, firstWin;
+                QSqlQuery q(QSqlDatabase::database(m_connection, false));
+                q.setForwardOnly(true);
+                q.prepare(QStringLiteral("SELECT member, wins, last_win, last_win_row, win_nick, first_win FROM "
+                                         "match_standings WHERE kind = ? AND wins > 0"));
+                q.addBindValue(game);
+                q.exec();
+                while (q.next()) {
+                    const qint32 id = q.value(0).toInt();
+                    const QByteArray nick = q.value(4).toByteArray();
+                    if (!inGroup(group, personOf(id, nick).group))
+                        continue;
+                    wins[id] += q.value(1).toInt();
+                    if (const qint64 row = q.value(3).toLongLong(); !lastRow.contains(id) || row > lastRow.value(id)) {
+                        lastRow.insert(id, row);
+                        last.insert(id, fromJulianDay(q.value(2).toDouble()));
+                    }
+                    if (const qint64 row = q.value(5).toLongLong(); !firstWin.contains(id) || row < firstWin.value(id)) {
+                        firstWin.insert(id, row);
+                        nicks.insert(id, nick);
+                    }
+                }
+            }
             for (const MatchResult& m : all) {
                 if (m.kind != game || m.end != End::Win)
                     continue;
@@ -714,13 +996,39 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today) const
                                last.value(bestId).toString(QStringLiteral("dd.MM.yyyy")),
                                QString::number(wins.value(bestId)), QStringLiteral("výhier")});
         }
-        const QList<ContestResult> solo = contests(-1, {});
+        const QList<ContestResult> solo = fromRows ? contests(-1, {}) : QList<ContestResult>();
         for (int k = 20; k <= 22; ++k) {
             const ContestResult* best = nullptr;
             for (const ContestResult& c : solo)
                 if (c.kind == k && contestFinished(k, c.value) && inGroup(group, personOf(c.member, c.nick).group) &&
                     (!best || !contestBetter(best->value, c.value)))
                     best = &c;
+            // Kept: each member's best per season and variant, with the first row that reached it;
+            // of equal bests the first counts, as it does read from the rows.
+            ContestResult kept;
+            qint64 keptRow = -1;
+            if (!fromRows) {
+                QSqlQuery q(QSqlDatabase::database(m_connection, false));
+                q.setForwardOnly(true);
+                q.prepare(QStringLiteral("SELECT member, best, best_row, best_made, best_nick FROM contest_standings "
+                                         "WHERE kind = ? AND finished > 0"));
+                q.addBindValue(k);
+                q.exec();
+                while (q.next()) {
+                    const qint32 id = q.value(0).toInt();
+                    const QByteArray nick = q.value(4).toByteArray();
+                    const qint32 value = q.value(1).toInt();
+                    const qint64 row = q.value(2).toLongLong();
+                    if (!inGroup(group, personOf(id, nick).group))
+                        continue;
+                    if (keptRow < 0 || contestBetter(value, kept.value) || (value == kept.value && row < keptRow)) {
+                        keptRow = row;
+                        kept = ContestResult{k, 0, id, nick, value, fromJulianDay(q.value(3).toDouble())};
+                    }
+                }
+                if (keptRow >= 0)
+                    best = &kept;
+            }
             if (!best)
                 continue;
             t.rows.append({contestName(k) + (k == 21 ? QStringLiteral(": najmenej pokusov")
@@ -739,7 +1047,7 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today) const
     return t.payload(true);
 }
 
-QByteArray ResultsStore::zorboj(int group, const QDate& today) const
+QByteArray ResultsStore::zorboj(int group, const QDate& today, Reading reading) const
 {
     if (group < 0 || group > kEveryone)
         return {};
@@ -752,6 +1060,9 @@ QByteArray ResultsStore::zorboj(int group, const QDate& today) const
         CountedResults counted;
         QHash<int, qint32> best;
         QHash<int, int> played; // games per kind: the favourite is the one played most
+        // The first kept row of each side: a member no longer on the list is shown by the nick of
+        // the first contest result, or of the first match when there is none.
+        qint64 firstMatch = -1, firstContest = -1;
     };
     QMap<qint32, Figures> by;
     auto figuresOf = [&](qint32 id, const QByteArray& nick) -> Figures& {
@@ -761,17 +1072,50 @@ QByteArray ResultsStore::zorboj(int group, const QDate& today) const
             f.person.nick = nick;
         return f;
     };
-    for (const MatchResult& m : matches(-1, since)) {
-        for (const auto& [id, nick] : {std::pair{m.first, m.firstNick}, std::pair{m.second, m.secondNick}}) {
-            Figures& f = figuresOf(id, nick);
-            f.matchPoints += matchPoints(m, id);
-            ++f.played[m.kind];
+    if (reading == Reading::Standings) {
+        const qint64 season = since.toJulianDay();
+        QSqlQuery q = standingsQuery(m_connection, "SELECT member, nick, first_row, kind, played, points FROM match_standings",
+                                     season, -1);
+        while (q.next()) {
+            const qint32 id = q.value(0).toInt();
+            Figures& f = by[id];
+            if (const qint64 first = q.value(2).toLongLong(); f.firstMatch < 0 || first < f.firstMatch) {
+                f.firstMatch = first;
+                if (f.firstContest < 0)
+                    figuresOf(id, q.value(1).toByteArray());
+            }
+            f.matchPoints += q.value(5).toInt();
+            f.played[q.value(3).toInt()] += q.value(4).toInt();
         }
-    }
-    for (const ContestResult& c : contests(-1, since)) {
-        Figures& f = figuresOf(c.member, c.nick);
-        ++f.played[c.kind];
-        f.counted.add(c);
+        q = standingsQuery(m_connection,
+                           "SELECT member, nick, first_row, kind, variant, games, finished, total, best, last FROM "
+                           "contest_standings",
+                           season, -1);
+        while (q.next()) {
+            const qint32 id = q.value(0).toInt();
+            Figures& f = by[id];
+            if (const qint64 first = q.value(2).toLongLong(); f.firstContest < 0 || first < f.firstContest) {
+                f.firstContest = first;
+                figuresOf(id, q.value(1).toByteArray());
+            }
+            const int kind = q.value(3).toInt();
+            f.played[kind] += q.value(5).toInt();
+            f.counted.addSummary(kind, q.value(4).toInt(), q.value(6).toInt(), q.value(7).toLongLong(),
+                                 q.value(8).toInt(), q.value(9).toInt());
+        }
+    } else {
+        for (const MatchResult& m : matches(-1, since)) {
+            for (const auto& [id, nick] : {std::pair{m.first, m.firstNick}, std::pair{m.second, m.secondNick}}) {
+                Figures& f = figuresOf(id, nick);
+                f.matchPoints += matchPoints(m, id);
+                ++f.played[m.kind];
+            }
+        }
+        for (const ContestResult& c : contests(-1, since)) {
+            Figures& f = figuresOf(c.member, c.nick);
+            ++f.played[c.kind];
+            f.counted.add(c);
+        }
     }
     for (Figures& f : by)
         f.best = f.counted.perKind();

@@ -59,6 +59,15 @@ public:
 
     bool open(const QString& connection, QString* error = nullptr);
 
+    // Where a table's standings come from: the per-member figures kept up to date as each result
+    // is stored, or every stored result of the season read again (the reference the kept figures
+    // must always equal).
+    enum class Reading
+    {
+        Standings,
+        Rows,
+    };
+
     // Further rows of the records table, composed elsewhere (the solo contests' own records).
     // holder names a record's holder as the table shows it, or empty outside the table's group.
     using ExtraRecords =
@@ -70,8 +79,12 @@ public:
     QList<MatchResult> recentMatches(int count) const;
 
     // Tabul (31) and ZorBoj (18) payloads for a table kind and a member group.
-    QByteArray tabul(int kind, int group, const QDate& today = QDate::currentDate()) const;
-    QByteArray zorboj(int group, const QDate& today = QDate::currentDate()) const;
+    QByteArray tabul(int kind, int group, const QDate& today = QDate::currentDate(),
+                     Reading reading = Reading::Standings) const;
+    QByteArray zorboj(int group, const QDate& today = QDate::currentDate(), Reading reading = Reading::Standings) const;
+    // Counts every stored result into the standings again, as a database that kept none needs;
+    // runs inside the caller's transaction.
+    bool rebuildStandings(QString* error = nullptr);
 
     // 1..5 by age (4-6, 7-10, 11-15, 16-19, 20-99), 0 when the birth date gives none of them.
     static int ageGroup(qint32 birthDay, const QDate& today);
@@ -97,6 +110,12 @@ private:
     // kind < 0: all games; limit > 0: only the newest that many.
     QList<MatchResult> matches(int kind, const QDate& since, int limit = 0) const;
     QList<ContestResult> contests(int kind, const QDate& since) const; // kind < 0: all contests
+    // The season's rows newest first, one at a time, until visit returns false; reads no further
+    // than it needs (kind < 0: every kind).
+    void newestMatches(int kind, const QDate& since, const std::function<bool(const MatchResult&)>& visit) const;
+    void newestContests(int kind, const QDate& since, const std::function<bool(const ContestResult&)>& visit) const;
+    bool countMatch(qint64 row, const MatchResult& result);
+    bool countContest(qint64 row, const ContestResult& result);
 
     QString m_connection;
     ExtraRecords m_extraRecords;

@@ -23,6 +23,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -309,6 +310,33 @@ struct Attacker
     QTimer timer;
 };
 
+// The machine is shared: the figures mean little without how busy it was.
+QByteArray loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').mid(0, 3).join(' ') : QByteArray("?");
+}
+
+// What the operator would read in the security log, counted by event (and drop reason).
+void printSecurityLog(const QString& db)
+{
+    QFile log(QFileInfo(db).absoluteDir().filePath(QFileInfo(db).baseName() + QStringLiteral("-security.log")));
+    if (log.open(QIODevice::ReadOnly)) {
+        QMap<QByteArray, int> events;
+        for (const QByteArray& line : log.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() < 2)
+                continue;
+            const QByteArray event = fields.at(1);
+            ++events[event == "dropped" || event == "limit" ? event + ":" + fields.value(4) : event];
+        }
+        std::printf("security log:");
+        for (auto it = events.cbegin(); it != events.cend(); ++it)
+            std::printf(" %s %d", it.key().constData(), it.value());
+        std::printf("\n");
+    }
+}
+
 Outcome run(bool hostile, int members, int seconds, int idleSockets, int guessers, int iterations, const QString& db,
             int rows)
 {
@@ -343,8 +371,12 @@ Outcome run(bool hostile, int members, int seconds, int idleSockets, int guesser
         std::fprintf(stderr, "not every member could log in\n");
         server.kill();
         server.waitForFinished();
+        printSecurityLog(db);
         return out;
     }
+    std::printf("%d members registered in %.1f s (load average %s)\n", members, double(tally.clock.elapsed()) / 1000.0,
+                loadAverage().constData());
+    std::fflush(stdout);
 
     // The owner, known in both runs; in the hostile one her name has been guessed 13 times from
     // another address before she logs in.
@@ -585,9 +617,9 @@ Outcome run(bool hostile, int members, int seconds, int idleSockets, int guesser
     out.p50 = pct(0.5);
     out.p99 = pct(0.99);
     out.everyLine = complete && delivered == expected && !tally.sentAt.empty();
-    std::printf("%zu lines from %d members, %lld of %lld deliveries: %s\n", tally.sentAt.size(), members,
-                (long long)delivered, (long long)expected,
-                out.everyLine ? "every line reached every member" : "LINES WERE LOST");
+    std::printf("%zu lines from %d members, %lld of %lld deliveries: %s (load average %s)\n", tally.sentAt.size(),
+                members, (long long)delivered, (long long)expected,
+                out.everyLine ? "every line reached every member" : "LINES WERE LOST", loadAverage().constData());
     crowd.clear();
     idle.clear();
     guessing.clear();
@@ -596,11 +628,13 @@ Outcome run(bool hostile, int members, int seconds, int idleSockets, int guesser
     web.clear();
     server.kill();
     server.waitForFinished();
+    printSecurityLog(db);
     return out;
 }
 
-// A database file with this many match rows, as a land has after a few seasons.
-bool fill(const QString& connection, int rows)
+// A database file with this many match rows, as a land has after a few seasons, counted into the
+// standings as an upgraded database has them.
+bool fill(server::ResultsStore& results, const QString& connection, int rows)
 {
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     QSqlQuery q(db);
@@ -625,20 +659,22 @@ bool fill(const QString& connection, int rows)
         if (!q.exec())
             return false;
     }
-    return db.commit();
+    return results.rebuildStandings() && db.commit();
 }
 
 int serve(int iterations, const QString& dbPath, int rows)
 {
     server::ServerOptions options;
     options.passwordIterations = iterations;
+    // As the program keeps it: beside the database (the bench prints where).
+    options.securityLog = QFileInfo(dbPath).absoluteDir().filePath(QFileInfo(dbPath).baseName() + QStringLiteral("-security.log"));
     server::LocalServer localServer(options);
     QString error;
     if (!localServer.openDatabase(dbPath, &error)) {
         std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(dbPath), qPrintable(error));
         return 1;
     }
-    if (!fill(localServer.members().connectionName(), rows))
+    if (!fill(localServer.results(), localServer.members().connectionName(), rows))
         return 1;
     const quint16 port = localServer.listen(QHostAddress::LocalHost, 0);
     server::PortalServer web(localServer);

@@ -237,6 +237,33 @@ private Q_SLOTS:
         QCOMPARE(m_server->guard().pendingCount(), 0);
     }
 
+    // The login deadline measures the client, not the server: a login sent in time is answered
+    // however long it waits for its hash or its backoff; only a failed one is closed then.
+    void loginInFlightOutlastsTheDeadline()
+    {
+        ServerOptions o = quiet();
+        o.limits.loginDeadlineMs = 400;
+        o.limits.failuresBeforeBackoff = 1;
+        o.limits.backoffStartMs = 1200;
+        o.limits.maxBackoffMs = 1200;
+        start(o);
+        QVERIFY(connectClient()->registerAs("jano", "heslo", "Jano"));
+        MemberClient* typo = connectClient(kOther);
+        typo->sendWithMember(Msg::Prihlas, -1, MemberClient::loginPayload("jano", "zle"));
+        QVERIFY(typo->waitFor(Msg::PrihlasFail));
+        // Held by the backoff past the deadline, then let in.
+        typo->sendWithMember(Msg::Prihlas, -1, MemberClient::loginPayload("jano", "heslo"));
+        QVERIFY(typo->waitFor(Msg::PrihlasOk, 1, 5000));
+        QVERIFY(typo->isConnected());
+
+        MemberClient* guesser = connectClient(QHostAddress(QStringLiteral("127.0.0.3")));
+        guesser->sendWithMember(Msg::Prihlas, -1, MemberClient::loginPayload("jano", "zle"));
+        QVERIFY(guesser->waitFor(Msg::PrihlasFail));
+        guesser->sendWithMember(Msg::Prihlas, -1, MemberClient::loginPayload("jano", "zle2"));
+        QVERIFY(guesser->waitFor(Msg::PrihlasFail, 2, 5000));
+        QVERIFY(waitUntil([&] { return !guesser->isConnected(); }, 2000));
+    }
+
     // However many board changes one turn makes, a bystander gets one list, and the last one
     // shows the boards as they are.
     void boardListsCoalesce()
