@@ -57,6 +57,8 @@ LocalServer::LocalServer(ServerOptions options, QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_members(m_options.passwordIterations),
       m_boards(m_options.coin)
 {
+    m_holds.setGraceSeconds(m_options.matchGraceSeconds);
+    m_holds.expired = [this](qint16 number, qint32 loser) { matchExpired(number, loser); };
     connect(&m_server, &QTcpServer::newConnection, this, &LocalServer::onNewConnection);
     connect(&m_dbWorker, &DatabaseWorker::built, this, &LocalServer::tableBuilt);
     m_boards.setMaxMatchesPerMember(m_options.limits.maxMatchesPerMember);
@@ -149,7 +151,7 @@ void LocalServer::onClosed(ServerConnection* c)
 {
     if (c->dropReason())
         m_security.note("dropped", c->peerAddress(), c->nick(), QString::fromLatin1(c->dropReason()));
-    logOut(c);
+    logOut(c, true);
     m_guard.forget(c);
     m_mailInFlight.remove(c);
     m_tableAsks.remove(c);
@@ -282,7 +284,7 @@ void LocalServer::logIn(ServerConnection* c, qint32 id, const MemberRecord& reco
 {
     // The later login wins: the earlier connection is told its login has ended.
     if (ServerConnection* earlier = online(id); earlier && earlier != c) {
-        logOut(earlier);
+        logOut(earlier, true);
         earlier->send(Msg::Odhlas, -1);
     }
     c->setMember(id, record);
@@ -293,18 +295,22 @@ void LocalServer::logIn(ServerConnection* c, qint32 id, const MemberRecord& reco
     presence(c, "Prihlásenie");
     // After the presence line, so the client's history is replaced by one that already holds it.
     c->send(Msg::HistPrihlas, id, historyPayload());
+    // Matches held for this member go on: their start and moves come before the match list.
+    resumeMatches(c);
     c->send(Msg::Suboje, id, matchListPayload());
     // Letters that came while the member was away.
     deliverMail(c);
 }
 
-void LocalServer::logOut(ServerConnection* c)
+void LocalServer::logOut(ServerConnection* c, bool holdMatches)
 {
     const qint32 id = c->member();
     if (id < 0 || online(id) != c)
         return;
     const QList<GameBoards::Match> matches = m_boards.matchesOf(id);
     for (const GameBoards::Match& m : matches) {
+        if (holdMatches && holdMatch(m, id))
+            continue;
         m_boards.endMatch(m.number);
         endMatchFor(m, id, false);
         recordMatchEnd(m, m.opponentOf(id), ResultsStore::End::Win);
@@ -594,6 +600,7 @@ void LocalServer::handleIni(ServerConnection* c, const Packet& p, int kind)
     }
     const GameBoards::Match& m = taken.match;
     m_rulesDraws.started(m);
+    m_holds.started(m, nickOf(m.first), pictureOf(m.first), nickOf(m.second), pictureOf(m.second));
     for (const qint32 side : {m.first, m.second}) {
         ServerConnection* to = online(side);
         if (!to)
@@ -616,7 +623,7 @@ void LocalServer::handleMove(ServerConnection* c, const Packet& p)
     if (p.member() <= 0 || p.member() > 32767)
         return;
     GameBoards::Match* m = m_boards.match(qint16(p.member()));
-    if (!m || !m->hasPlayer(c->member()))
+    if (!m || !m->hasPlayer(c->member()) || m_holds.isHeld(m->number))
         return;
     PayloadReader r(p.payload);
     QByteArray move;
@@ -632,6 +639,7 @@ void LocalServer::handleMove(ServerConnection* c, const Packet& p)
     ++m->moves;
     m->lastMoveMs = QDateTime::currentMSecsSinceEpoch();
     m_rulesDraws.moved(*m, c->member(), QByteArrayView(move).sliced(nick.size()));
+    m_holds.moved(*m, move);
     if (ServerConnection* to = online(m->opponentOf(c->member())))
         to->send(Msg::Matboj, m->number, PayloadWriter().WriteStr(int16Bytes(m->number) + move).take());
 }

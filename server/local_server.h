@@ -14,6 +14,7 @@
 #include "list_broadcasts.h"
 #include "login_gate.h"
 #include "mail_box.h"
+#include "match_holds.h"
 #include "member_store.h"
 #include "moderated_rounds.h"
 #include "puzzle_tasks.h"
@@ -55,6 +56,8 @@ struct ServerOptions
     bool coalesceWrites = true;
     // Where the security log goes: a file path, "-" for standard error, empty for nowhere.
     QString securityLog;
+    // How long a match waits for a player whose connection was lost; 0: it ends at once.
+    int matchGraceSeconds = 60;
 };
 
 class LocalServer : public QObject
@@ -81,6 +84,7 @@ public:
     int hashesInFlight() const { return m_gate.inFlight(); }
     const ConnectionGuard& guard() const { return m_guard; }
     const GameBoards& boards() const { return m_boards; }
+    const MatchHolds& holds() const { return m_holds; }
     const ChatChannels& channels() const { return m_channels; }
     MailBox& mail() { return m_mail; }
     ResultsStore& results() { return m_results; }
@@ -112,7 +116,13 @@ private:
     void handleLogin(ServerConnection* c, const Packet& p);
     void handleRegist(ServerConnection* c, const Packet& p);
     void logIn(ServerConnection* c, qint32 id, const MemberRecord& record, qint16 answer);
-    void logOut(ServerConnection* c);
+    // holdMatches: the connection was lost rather than logged out; its matches wait for a return.
+    void logOut(ServerConnection* c, bool holdMatches = false);
+    void matchExpired(qint16 number, qint32 loser);
+    // Holds a match for a player whose connection was lost (local_server_holds.cpp); false: it
+    // cannot wait and ends as before.
+    bool holdMatch(const GameBoards::Match& m, qint32 member);
+    void resumeMatches(ServerConnection* c);
     void handleChat(ServerConnection* c, const Packet& p);
     void handleIcq(ServerConnection* c, const Packet& p);
     void handleChannel(ServerConnection* c, const Packet& p);
@@ -156,6 +166,7 @@ private:
     ChatChannels m_channels;
     GameBoards m_boards;
     RulesDraws m_rulesDraws{m_boards};
+    MatchHolds m_holds{m_boards};
     QList<ServerConnection*> m_connections;
     QHash<qint32, ServerConnection*> m_online;
     QList<QByteArray> m_history;

@@ -71,6 +71,12 @@ int main(int argc, char* argv[])
                        "zorvan-localserver-security.log beside the database; standard error for :memory:)."),
         QStringLiteral("file"));
     parser.addOption(securityLog);
+    const QCommandLineOption matchGrace(
+        QStringLiteral("match-grace"),
+        QStringLiteral("Seconds a match waits for a player whose connection was lost (default 60; 0: it ends at "
+                       "once)."),
+        QStringLiteral("seconds"), QStringLiteral("60"));
+    parser.addOption(matchGrace);
     parser.process(app);
 
     QTextStream err(stderr);
@@ -132,6 +138,12 @@ int main(int argc, char* argv[])
 #endif
     ServerOptions options;
     options.seedSamples = !parser.isSet(noSamples);
+    bool graceOk = false;
+    options.matchGraceSeconds = parser.value(matchGrace).toInt(&graceOk);
+    if (!graceOk || options.matchGraceSeconds < 0 || options.matchGraceSeconds > 3600) {
+        err << "invalid --match-grace: " << parser.value(matchGrace) << " (0..3600 seconds)" << Qt::endl;
+        return 1;
+    }
     options.securityLog = parser.isSet(securityLog) ? parser.value(securityLog)
                           : dbPath == QStringLiteral(":memory:")
                               ? QStringLiteral("-")

@@ -192,6 +192,36 @@ TPiskvor* GamesFeature::CreateGameWindow(int k, qint32 memberField)
     return window;
 }
 
+TPiskvor* GamesFeature::ResumeMatch(int k, qint32 number, const QByteArray& iniText, TPiskvor* held)
+{
+    const GameKindEntry* entry = kind(k);
+    if (!entry || iniText.size() < 3)
+        return nullptr;
+    // The new window plays the match's variant without asking.
+    const qint8 forced = forcedVariant;
+    forcedVariant = -qint8(quint8(iniText[0]));
+    TPiskvor* window = entry->create(m_context);
+    forcedVariant = forced;
+    if (!window)
+        return nullptr;
+    m_context.pruneGameWindows();
+    m_context.GameWindows.append(window);
+    UpdateLoginItems();
+    if (QMdiArea* area = m_context.activities().area())
+        area->addSubWindow(window);
+    if (held)
+        window->move(held->pos());
+    window->show();
+    window->setGameNumber(number);
+    window->beginReplay(held);
+    window->StartMatch(iniText.mid(3));
+    if (held) {
+        RemoveGameWindow(held);
+        held->closeQuietly();
+    }
+    return window;
+}
+
 bool GamesFeature::RemoveGameWindow(TBasicChild* window)
 {
     QList<QPointer<TBasicChild>>& list = m_context.GameWindows;
@@ -271,6 +301,17 @@ void GamesFeature::installRoutes()
             const qint32 number = matchNumberAt(text, 1);
             if (number == 0)
                 return;
+            // The start of a match this client already plays (or played before it was restarted):
+            // the server resumes it after a lost connection.
+            if (TPiskvor* playing = windowOfMatch(number); playing && !playing->match().GameOver) {
+                if (playing->GameKind() == k && playing->Variant() == variant)
+                    ResumeMatch(k, number, text, playing);
+                return;
+            }
+            if (m_loginFresh && kind(k)) {
+                ResumeMatch(k, number, text, nullptr);
+                return;
+            }
             const QString prefix = ActivityName(k);
             for (const QPointer<TBasicChild>& entry : std::as_const(m_context.GameWindows)) {
                 auto* w = qobject_cast<TPiskvor*>(entry.data());
@@ -299,6 +340,23 @@ void GamesFeature::installRoutes()
                           CreateGameWindow(k, r.cursor());
                       });
     }
+
+    // The server sends the matches it resumes right after the login, before the match list.
+    for (const qint16 type : {Msg::PrihlasOk, Msg::RegistOK})
+        d.after(type, [this](const Packet&, PayloadReader&) { m_loginFresh = true; });
+    d.after(Msg::Suboje, [this](const Packet&, PayloadReader&) {
+        if (!m_loginFresh)
+            return;
+        m_loginFresh = false;
+        QList<QPointer<TPiskvor>> due;
+        for (const QPointer<TBasicChild>& w : std::as_const(m_context.GameWindows))
+            if (auto* game = qobject_cast<TPiskvor*>(w.data()); game && game->resumeDue())
+                due.append(game);
+        // Logged in again and not resumed: the server ended the match meanwhile.
+        for (const QPointer<TPiskvor>& game : due)
+            if (game)
+                game->endInterrupted();
+    });
 
     d.route(Msg::MatbojStazuj, [this](const Packet&, PayloadReader& r) {
         qint32 number = 0;
