@@ -308,10 +308,6 @@ void GamesFeature::installRoutes()
                     ResumeMatch(k, number, text, playing);
                 return;
             }
-            if (m_loginFresh && kind(k)) {
-                ResumeMatch(k, number, text, nullptr);
-                return;
-            }
             const QString prefix = ActivityName(k);
             for (const QPointer<TBasicChild>& entry : std::as_const(m_context.GameWindows)) {
                 auto* w = qobject_cast<TPiskvor*>(entry.data());
@@ -322,6 +318,10 @@ void GamesFeature::installRoutes()
                 w->StartMatch(text.mid(3));
                 return;
             }
+            // Right after a login no window waits: the program was started again while the
+            // server held the match.
+            if (m_loginFresh && kind(k))
+                ResumeMatch(k, number, text, nullptr);
         });
         d.route(gameSelMessage(k), [this, k](const Packet& packet, PayloadReader&) {
             if (!kind(k)) {
