@@ -2,6 +2,7 @@
 
 #include "board_list.h"
 #include "complaint.h"
+#include "match_record.h"
 #include "game_kinds.h"
 #include "games_install.h"
 #include "protocol/cp1250.h"
@@ -219,6 +220,30 @@ TPiskvor* GamesFeature::ResumeMatch(int k, qint32 number, const QByteArray& iniT
         RemoveGameWindow(held);
         held->closeQuietly();
     }
+    return window;
+}
+
+TPiskvor* GamesFeature::OpenRecord(const MatchRecord& record, int moves)
+{
+    const GameKindEntry* entry = kind(record.kind);
+    if (!entry)
+        return nullptr;
+    const qint8 forced = forcedVariant;
+    const bool manual = manualClocks;
+    forcedVariant = -qint8(record.variant);
+    manualClocks = true;
+    TPiskvor* window = entry->create(m_context);
+    forcedVariant = forced;
+    manualClocks = manual;
+    if (!window)
+        return nullptr;
+    window->setViewOnly();
+    window->setGameNumber(record.number != 0 ? record.number : -1);
+    window->StartMatch(record.startText());
+    const int count = qBound(0, moves, int(record.moves.size()));
+    for (int i = 0; i < count && !window->match().GameOver; ++i)
+        window->ReplayMove(record.moves[i].side, record.moves[i].text);
+    window->refreshBoards();
     return window;
 }
 

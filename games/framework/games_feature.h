@@ -19,6 +19,7 @@ class TPiskvor;
 class TPravidla;
 class TStazujF;
 class TVyberHraca;
+struct MatchRecord;
 
 struct GameKindEntry
 {
@@ -87,6 +88,10 @@ public:
     // The server resumes match number of kind with this Ini text: a new window of the kind
     // takes it over (the held one closes), and the moves that follow rebuild its board.
     TPiskvor* ResumeMatch(int kind, qint32 number, const QByteArray& iniText, TPiskvor* held);
+    // A window of the record's game that shows its first `moves` moves and takes no part in any
+    // match (not in GameWindows, sends nothing). Null when the kind has no window. The caller
+    // owns it and places it.
+    TPiskvor* OpenRecord(const MatchRecord& record, int moves);
 
     TVyberHraca& vyberHraca();
     TPravidla& pravidla();

@@ -15,6 +15,7 @@
 #include "assets/pictures.h"
 #endif
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGridLayout>
@@ -549,7 +550,8 @@ void TPiskvor::ReportEnd()
 
 void TPiskvor::reportEnd(bool clockRule)
 {
-    context().QueuePacket(Msg::KoniecMatboj, m_match.endPayload());
+    if (!m_viewOnly)
+        context().QueuePacket(Msg::KoniecMatboj, m_match.endPayload());
     switch (m_match.reportOutcome(clockRule)) {
     case MatchState::EndOutcome::Won:
         EndMatch(ownNick(), QStringLiteral("si vyhral"), ownPicture());
@@ -570,10 +572,15 @@ void TPiskvor::EndMatch(const QByteArray& winner, const QString& reason, qint16 
     while (const std::optional<GridCell> cell = m_match.takePending())
         MarkCell(quint8(cell->column), quint8(cell->row));
     const bool listed = m_feature->RemoveGameWindow(this);
-    if (listed && m_match.GameNumber != 0)
+    if (listed && m_match.GameNumber != 0 && !m_viewOnly)
         m_feature->RefreshResultWindows();
     if (m_match.GameNumber == 0)
         return;
+    if (!winner.isEmpty())
+        keepRecord(winner == ownNick() ? MatchRecord::Result::Won : MatchRecord::Result::Lost);
+    else
+        keepRecord(reason.contains(QStringLiteral("remíz")) ? MatchRecord::Result::Draw
+                                                             : MatchRecord::Result::Complaint);
     m_image3->hide();
     m_label5->hide();
     setBold(m_label1, true);
@@ -585,7 +592,47 @@ void TPiskvor::EndMatch(const QByteArray& winner, const QString& reason, qint16 
         m_image1->hide();
     }
     m_timer1.stop();
-    context().prompts().message(QStringLiteral("Tento súboj ") + reason);
+    if (!m_viewOnly)
+        context().prompts().message(QStringLiteral("Tento súboj ") + reason);
+}
+
+void TPiskvor::setViewOnly()
+{
+    m_viewOnly = true;
+    m_replaying = true;
+    m_timer1.stop();
+    m_stazuj->hide();
+    // The game's own buttons (draw offer, turning the board) belong to a match being played.
+    for (QAbstractButton* b : m_body->findChildren<QAbstractButton*>())
+        b->setEnabled(false);
+}
+
+MatchRecord TPiskvor::record(MatchRecord::Result result) const
+{
+    MatchRecord r;
+    r.kind = m_match.GameKind;
+    r.variant = m_match.Variant;
+    r.number = m_match.GameNumber;
+    r.ownFirst = m_match.IAmFirst;
+    r.ownNick = ownNick();
+    r.ownPicture = ownPicture();
+    r.opponentNick = m_match.OpponentNick;
+    r.opponentPicture = m_match.OpponentPicture;
+    r.ended = QDateTime::currentDateTime();
+    r.result = result;
+    for (const QByteArray& entry : m_moveLog)
+        if (entry.size() > 1 && r.moves.size() < MatchRecord::kMaxMoves)
+            r.moves.append({quint8(entry[0]), entry.mid(1)});
+    return r;
+}
+
+void TPiskvor::keepRecord(MatchRecord::Result result)
+{
+    if (m_recorded || m_viewOnly || m_match.GameNumber == 0 || m_match.OpponentNick.isEmpty())
+        return;
+    m_recorded = true;
+    // A record that cannot be written is lost alone; the match itself is over either way.
+    MatchRecordFile::append(context().nickDir(), record(result));
 }
 
 QString TPiskvor::interruptedText()
@@ -639,6 +686,7 @@ void TPiskvor::endInterrupted()
     m_match.PendingCells.clear();
     m_timer1.stop();
     m_feature->RemoveGameWindow(this);
+    keepRecord(MatchRecord::Result::Interrupted);
     m_image3->hide();
     m_label5->hide();
     m_image1->hide();
@@ -664,6 +712,7 @@ void TPiskvor::StazujBtnClick()
     if (m_match.GameOver) // the match ended while the form was open; the complaint still went out
         return;
     m_match.GameOver = true;
+    keepRecord(MatchRecord::Result::Complaint);
     if (m_feature->RemoveGameWindow(this))
         m_feature->RefreshResultWindows();
     m_closeQuietly = true;

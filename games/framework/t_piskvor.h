@@ -7,6 +7,7 @@
 
 #include "games/framework/board_rules.h"
 #include "games/framework/cell_grid.h"
+#include "games/framework/match_record.h"
 #include "games/framework/match_state.h"
 #include "shell/basic_child.h"
 
@@ -116,6 +117,11 @@ public:
     QLabel* StatusLabel() const { return m_status; }
     // Closes the window without asking or reporting anything (another window took the match over).
     void closeQuietly();
+    // A window that shows a recorded match: it rebuilds moves, never sends, asks or records.
+    void setViewOnly();
+    bool viewOnly() const { return m_viewOnly; }
+    // What this window knows of its match, as the record keeps it.
+    MatchRecord record(MatchRecord::Result result) const;
     // This member lost (or agreed a draw): reports KoniecMatboj and ends the window.
     void ReportEnd();
     void StazujBtnClick();
@@ -150,6 +156,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void setPlaneFlipped(bool flipped);
+    // A move that went out or came in outside HraciPlanMouseDown and OpponentMove (pentamino's
+    // picks and draws): the bytes after the mover's nick, for the replay and the record.
+    void logMove(int side, const QByteArray& rest) { m_moveLog.append(char(side) + rest); }
 
 private:
     // clockRule: closing the window, where the opponent's time already out counts as a win.
@@ -162,6 +171,8 @@ private:
     bool takeSignal(const QByteArray& text);
     void endReplay();
     void showStatus(const QString& text);
+    // Appends the finished match to the member's record once.
+    void keepRecord(MatchRecord::Result result);
     void setPicture(QLabel* image, qint16 picture);
 
     MatchState m_match;
@@ -184,6 +195,8 @@ private:
     QLabel* m_status = nullptr;
     QTimer m_resumeWait;
     bool m_held = false;
+    bool m_viewOnly = false;
+    bool m_recorded = false;
     bool m_relogged = false;
     bool m_opponentAway = false;
     bool m_replaying = false;

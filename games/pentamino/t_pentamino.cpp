@@ -223,6 +223,7 @@ void TPentamino::sendText(const QByteArray& afterNick, bool withClock)
     QByteArray text = ownNick() + afterNick;
     if (withClock)
         text += QByteArray::number(match().Clock[match().ownSide()]);
+    logMove(match().ownSide(), text.mid(ownNick().size()));
     PayloadWriter w;
     w.WriteStr(text);
     context().QueuePacketAs(Msg::Matboj, match().GameNumber, w.take());
@@ -246,6 +247,7 @@ void TPentamino::OpponentMove(const QByteArray& text)
             return;
         if (!rules().PickByOpponent(quint8(rest[1]), quint8(rest[0])))
             return;
+        logMove(match().opponentSide(), rest);
         match().PieceCount = quint8(rules().PieceCount());
         if (!rules().selectionPhase()) {
             m_panel7->hide();
@@ -260,6 +262,7 @@ void TPentamino::OpponentMove(const QByteArray& text)
         const int piece = quint8(rest[1]);
         if (!rules().TakeDrawnPiece(piece))
             return;
+        logMove(match().opponentSide(), rest);
         match().MovePiece = quint8(piece);
         updateButtons();
         // A member who cannot place the piece drawn for him loses at once.

@@ -23,6 +23,7 @@
 #include "shell/main_form.h"
 #include "shell/navigation/navigation.h"
 #include "tests/support/land_fixture.h"
+#include "tests/support/record_check.h"
 #include "tests/support/screenshots.h"
 
 #include <QAction>
@@ -244,6 +245,10 @@ private slots:
         QCOMPARE(m_anka->prompts.shown().count(QStringLiteral("Tento súboj si vyhral")), 1);
         QVERIFY(m_boris->prompts.wasShown(QStringLiteral("Tento súboj si prehral")));
         QVERIFY(pump([&] { return m_land.server().boards().matches().empty(); }));
+        // The record holds the whole match, the moves before the cut too.
+        test::checkRecordReplays(m_anka->ctx(), resumed, MatchRecord::Result::Won);
+        test::checkRecordReplays(m_boris->ctx(), boris, MatchRecord::Result::Lost);
+        QCOMPARE(resumed->moveLog().size(), 9);
         QVERIFY(resumed->close());
         QVERIFY(boris->close());
     }
@@ -279,6 +284,8 @@ private slots:
         QVERIFY(resumed->close());
         QVERIFY(pump([&] { return anka->match().GameOver; }));
         QCOMPARE(m_anka->prompts.shown().count(QStringLiteral("Tento súboj si vyhral")), 1);
+        test::checkRecordReplays(m_anka->ctx(), anka, MatchRecord::Result::Won);
+        test::checkRecordReplays(m_boris->ctx(), resumed, MatchRecord::Result::Lost);
         QVERIFY(anka->close());
     }
 
