@@ -647,7 +647,7 @@ QString TPiskvor::waitingText()
 
 QString TPiskvor::opponentAwayText()
 {
-    return QStringLiteral("Súper stratil spojenie, čakám naň");
+    return QStringLiteral("Súper stratil spojenie, čakám naň…");
 }
 
 void TPiskvor::connectionLost()

@@ -12,6 +12,7 @@
 #include "games/framework/board_view.h"
 #include "games/framework/games_feature.h"
 #include "games/framework/games_install.h"
+#include "games/framework/t_moje_suboje.h"
 #include "games/framework/t_pravidla.h"
 #include "games/framework/t_vyber_hraca.h"
 #include "games/gomoku/gomoku_install.h"
@@ -27,6 +28,8 @@
 #include "tests/support/screenshots.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QTreeWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -320,6 +323,63 @@ private slots:
         QVERIFY(boris->close());
         // Boris is back in the land afterwards.
         QVERIFY(pump([&] { return m_boris->ctx().loggedIn(); }, 70000));
+    }
+
+    // "Moje súboje" from the menu: Boris's three matches newest first, the filters, the steps and
+    // the autoplay on the game's own board.
+    void myMatchesReplay()
+    {
+        QAction* item = m_boris->menu(MainMenu::MojeSuboje);
+        QVERIFY(item && item->isEnabled());
+        item->trigger();
+        auto* w = m_boris->activity<TMojeSuboje>(ActivityId::MyMatches);
+        QVERIFY(w);
+        QCOMPARE(w->Zoznam()->topLevelItemCount(), 3);
+        const QStringList results = {w->Zoznam()->topLevelItem(0)->text(3), w->Zoznam()->topLevelItem(1)->text(3),
+                                     w->Zoznam()->topLevelItem(2)->text(3)};
+        QCOMPARE(results, (QStringList{"prerušený", "prehra", "prehra"}));
+        QCOMPARE(w->Zoznam()->topLevelItem(1)->text(1), QStringLiteral("Šach-Klasik"));
+        QCOMPARE(w->SuperCombo()->count(), 2); // everyone, Anka
+
+        w->HraCombo()->setCurrentIndex(w->HraCombo()->findData(2)); // chess
+        QCOMPARE(w->shown().size(), 1);
+        w->Zoznam()->setCurrentItem(w->Zoznam()->topLevelItem(0));
+        const int moves = int(w->shown()[0].moves.size());
+        QCOMPARE(moves, 11);
+        QCOMPARE(w->position(), moves);
+        auto* board = qobject_cast<TSach*>(w->boardWindow());
+        QVERIFY(board);
+        QVERIFY(board->viewOnly());
+        // h8: the black rook until the ninth move, then the queen the pawn became.
+        const QByteArray promoted = board->rules().board().cell(7, 0);
+        QVERIFY(!promoted.isEmpty());
+        QVERIFY(zorvan::test::saveScreenshot(w, QStringLiteral("my-matches-replay.png")));
+        w->Spat();
+        w->Spat();
+        QCOMPARE(w->position(), moves - 2);
+        QCOMPARE(qobject_cast<TSach*>(w->boardWindow())->rules().board().cell(7, 0), promoted);
+        w->showMove(8);
+        QVERIFY(qobject_cast<TSach*>(w->boardWindow())->rules().board().cell(7, 0) != promoted);
+        w->Dalej();
+        QCOMPARE(qobject_cast<TSach*>(w->boardWindow())->rules().board().cell(7, 0), promoted);
+        w->NaZaciatok();
+        QCOMPARE(w->position(), 0);
+        QCOMPARE(w->TahLabel()->text(), QStringLiteral("Ťah 0 / %1").arg(moves));
+        w->Dalej();
+        QCOMPARE(w->position(), 1);
+        QVERIFY(w->TahLabel()->text().startsWith(QStringLiteral("Ťah 1 / %1, hodiny ").arg(moves)));
+        w->NaKoniec();
+        QCOMPARE(w->position(), moves);
+        // Autoplay starts from the beginning once the end is shown, and stops at the end.
+        w->Prehravat();
+        QVERIFY(w->autoplaying());
+        QCOMPARE(w->position(), 0);
+        QVERIFY(pump([&] { return w->position() >= 2; }, 5000));
+        w->Prehravat();
+        QVERIFY(!w->autoplaying());
+        // Nothing the replay did went to the server.
+        QVERIFY(m_land.server().boards().matches().empty());
+        QVERIFY(w->close());
     }
 };
 
