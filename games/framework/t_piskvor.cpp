@@ -16,6 +16,7 @@
 #endif
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGridLayout>
@@ -523,6 +524,13 @@ void TPiskvor::refreshClockLabels()
     };
     m_label3->setText(text(1));
     m_label4->setText(text(0));
+    // Time nearly out shows in red while the match runs.
+    for (const auto& [label, i] : {std::pair{m_label3, 1}, std::pair{m_label4, 0}}) {
+        const bool hurry = m_match.playing() && m_match.Clock[i] < kHurrySeconds;
+        const QString style = hurry ? QStringLiteral("color: #c00000;") : QString();
+        if (label->styleSheet() != style)
+            label->setStyleSheet(style);
+    }
 }
 
 void TPiskvor::Timer1Timer()
@@ -539,6 +547,11 @@ void TPiskvor::Timer1Timer()
         return;
     const bool ownTimeOut = m_match.tickClock();
     refreshClockLabels();
+    const qint32 own = m_match.Clock[m_match.ownSide()];
+    if (m_match.MyTurn && !ownTimeOut && own > 0 && own < kHurrySeconds && context().alertSound) {
+        ++m_hurryTicks;
+        QApplication::beep();
+    }
     if (ownTimeOut)
         ReportEnd();
 }

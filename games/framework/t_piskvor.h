@@ -115,6 +115,10 @@ public:
     // go through ApplyMove (pentamino's picks and draws) extend it.
     virtual void ReplayMove(int side, const QByteArray& rest);
     QLabel* StatusLabel() const { return m_status; }
+    // A clock under this many seconds is shown red, and the member's own one ticks audibly each
+    // second when the alert sound is on (Nastavenia).
+    static constexpr int kHurrySeconds = 10;
+    int hurryTicks() const { return m_hurryTicks; }
     // Closes the window without asking or reporting anything (another window took the match over).
     void closeQuietly();
     // A window that shows a recorded match: it rebuilds moves, never sends, asks or records.
@@ -196,6 +200,7 @@ private:
     QTimer m_resumeWait;
     bool m_held = false;
     bool m_viewOnly = false;
+    int m_hurryTicks = 0;
     bool m_recorded = false;
     bool m_relogged = false;
     bool m_opponentAway = false;
