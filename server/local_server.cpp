@@ -94,7 +94,7 @@ void LocalServer::onClosed(ServerConnection* c)
 {
     if (c->dropReason())
         m_context.security().note("dropped", c->peerAddress(), c->nick(), QString::fromLatin1(c->dropReason()));
-    m_memberHandler.logOut(c);
+    m_memberHandler.logOut(c, true);
     m_context.guard().forget(c);
     m_mail.forget(c);
     m_tables.forget(c);

@@ -46,6 +46,7 @@ public:
     int hashesInFlight() const { return m_memberHandler.hashesInFlight(); }
     const ConnectionGuard& guard() const { return m_context.guard(); }
     const GameBoards& boards() const { return m_matches.boards(); }
+    const MatchHolds& holds() const { return m_matches.holds(); }
     const ChatChannels& channels() const { return m_chat.channels(); }
     MailBox& mail() { return m_mail.box(); }
     ResultsStore& results() { return m_results; }

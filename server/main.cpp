@@ -73,6 +73,12 @@ int main(int argc, char* argv[])
                        "zorvan-localserver-security.log beside the database; standard error for :memory:)."),
         QStringLiteral("file"));
     parser.addOption(securityLog);
+    const QCommandLineOption matchGrace(
+        QStringLiteral("match-grace"),
+        QStringLiteral("Seconds a match waits for a player whose connection was lost (default 60; 0: it ends at "
+                       "once)."),
+        QStringLiteral("seconds"), QStringLiteral("60"));
+    parser.addOption(matchGrace);
     const QCommandLineOption config(
         QStringLiteral("config"),
         QStringLiteral("Read settings from this file: each long option without its dashes as key=value, "
@@ -196,6 +202,12 @@ int main(int argc, char* argv[])
 #endif
     ServerOptions options;
     options.seedSamples = !flag(noSamples);
+    bool graceOk = false;
+    options.matchGraceSeconds = value(matchGrace).toInt(&graceOk);
+    if (!graceOk || options.matchGraceSeconds < 0 || options.matchGraceSeconds > 3600) {
+        err << "invalid --match-grace: " << value(matchGrace) << " (0..3600 seconds)" << Qt::endl;
+        return 2;
+    }
     options.securityLog = isSet(securityLog) ? value(securityLog)
                           : dbPath == QStringLiteral(":memory:")
                               ? QStringLiteral("-")

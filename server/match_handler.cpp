@@ -29,12 +29,16 @@ MatchHandler::MatchHandler(ServerContext& context, TableHandler& tables, LandHan
     : m_context(context), m_tables(tables), m_land(land), m_boards(context.options().coin)
 {
     m_boards.setMaxMatchesPerMember(m_context.limits().maxMatchesPerMember);
+    m_holds.setGraceSeconds(m_context.options().matchGraceSeconds);
+    m_holds.expired = [this](qint16 number, qint32 loser) { matchExpired(number, loser); };
 }
 
-bool MatchHandler::memberLeft(qint32 id)
+bool MatchHandler::memberLeft(qint32 id, bool lostConnection)
 {
     const QList<GameBoards::Match> matches = m_boards.matchesOf(id);
     for (const GameBoards::Match& m : matches) {
+        if (lostConnection && holdMatch(m, id))
+            continue;
         m_boards.endMatch(m.number);
         endMatchFor(m, id, false);
         recordMatchEnd(m, m.opponentOf(id), ResultsStore::End::Win);
@@ -110,6 +114,8 @@ void MatchHandler::handleIni(ServerConnection* c, const Packet& p, int kind)
     }
     const GameBoards::Match& m = taken.match;
     m_rulesDraws.started(m);
+    m_holds.started(m, m_context.nickOf(m.first), m_context.pictureOf(m.first), m_context.nickOf(m.second),
+                    m_context.pictureOf(m.second));
     for (const qint32 side : {m.first, m.second}) {
         ServerConnection* to = m_context.online(side);
         if (!to)
@@ -132,7 +138,7 @@ void MatchHandler::handleMove(ServerConnection* c, const Packet& p)
     if (p.member() <= 0 || p.member() > 32767)
         return;
     GameBoards::Match* m = m_boards.match(qint16(p.member()));
-    if (!m || !m->hasPlayer(c->member()))
+    if (!m || !m->hasPlayer(c->member()) || m_holds.isHeld(m->number))
         return;
     PayloadReader r(p.payload);
     QByteArray move;
@@ -148,6 +154,7 @@ void MatchHandler::handleMove(ServerConnection* c, const Packet& p)
     ++m->moves;
     m->lastMoveMs = QDateTime::currentMSecsSinceEpoch();
     m_rulesDraws.moved(*m, c->member(), QByteArrayView(move).sliced(nick.size()));
+    m_holds.moved(*m, move);
     if (ServerConnection* to = m_context.online(m->opponentOf(c->member())))
         to->send(Msg::Matboj, m->number, PayloadWriter().WriteStr(int16Bytes(m->number) + move).take());
 }
@@ -270,6 +277,51 @@ void MatchHandler::recordMatchEnd(const GameBoards::Match& m, qint32 winner, Res
 
     m_tables.matchRecorded(m);
     m_land.matchRecorded(m, r);
+}
+
+} // namespace zorvan::server
+
+// A lost connection holds its matches for the grace period instead of ending them.
+namespace zorvan::server {
+
+bool MatchHandler::holdMatch(const GameBoards::Match& m, qint32 member)
+{
+    const std::optional<QList<MatchHolds::Packet>> notices = m_holds.hold(m, member);
+    if (!notices)
+        return false;
+    if (ServerConnection* opponent = m_context.online(m.opponentOf(member)))
+        for (const MatchHolds::Packet& p : *notices)
+            opponent->send(p.type, p.type == Msg::Matboj ? p.member : opponent->member(), p.payload);
+    return true;
+}
+
+void MatchHandler::resumeMatches(ServerConnection* c)
+{
+    const qint32 id = c->member();
+    const QList<GameBoards::Match> matches = m_boards.matchesOf(id);
+    for (const GameBoards::Match& m : matches) {
+        if (!m_holds.isAway(m.number, id))
+            continue;
+        const MatchHolds::Resume resume = m_holds.resume(m, id);
+        for (const MatchHolds::Packet& p : resume.toMember)
+            c->send(p.type, p.type == Msg::ICQ ? id : p.member, p.payload);
+        if (ServerConnection* opponent = m_context.online(m.opponentOf(id)))
+            for (const MatchHolds::Packet& p : resume.toOpponent)
+                opponent->send(p.type, p.type == Msg::ICQ ? opponent->member() : p.member, p.payload);
+    }
+}
+
+void MatchHandler::matchExpired(qint16 number, qint32 loser)
+{
+    const GameBoards::Match* m = m_boards.match(number);
+    if (!m || !m->hasPlayer(loser))
+        return;
+    // The player did not come back: the match ends as when a member leaves.
+    const std::optional<GameBoards::Match> ended = m_boards.endMatch(number);
+    m_holds.ended(number);
+    endMatchFor(*ended, loser, false);
+    recordMatchEnd(*ended, ended->opponentOf(loser), ResultsStore::End::Win);
+    broadcastMatches();
 }
 
 } // namespace zorvan::server

@@ -152,7 +152,7 @@ void MemberHandler::logIn(ServerConnection* c, qint32 id, const MemberRecord& re
 {
     // The later login wins: the earlier connection is told its login has ended.
     if (ServerConnection* earlier = m_context.online(id); earlier && earlier != c) {
-        logOut(earlier);
+        logOut(earlier, true);
         earlier->send(Msg::Odhlas, -1);
     }
     c->setMember(id, record);
@@ -163,17 +163,19 @@ void MemberHandler::logIn(ServerConnection* c, qint32 id, const MemberRecord& re
     m_chat.presence(c, "Prihlásenie");
     // After the presence line, so the client's history is replaced by one that already holds it.
     c->send(Msg::HistPrihlas, id, m_chat.historyPayload());
+    // Matches held for this member go on: their start and moves come before the match list.
+    m_matches.resumeMatches(c);
     c->send(Msg::Suboje, id, m_matches.matchListPayload());
     // Letters that came while the member was away.
     m_mail.deliverMail(c);
 }
 
-void MemberHandler::logOut(ServerConnection* c)
+void MemberHandler::logOut(ServerConnection* c, bool lostConnection)
 {
     const qint32 id = c->member();
     if (id < 0 || m_context.online(id) != c)
         return;
-    const bool boardsChanged = m_matches.memberLeft(id);
+    const bool boardsChanged = m_matches.memberLeft(id, lostConnection);
     m_chat.channels().leaveAll(id);
     m_context.setOffline(id);
     m_context.rates().forgetMember(id);

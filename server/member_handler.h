@@ -26,7 +26,8 @@ public:
 
     void handleLogin(ServerConnection* c, const Packet& p);
     void handleRegist(ServerConnection* c, const Packet& p);
-    void logOut(ServerConnection* c);
+    // lostConnection: the connection went away without a logout; its matches wait for a return.
+    void logOut(ServerConnection* c, bool lostConnection = false);
     QByteArray memberListPayload() const;
 
 private:

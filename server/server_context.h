@@ -36,6 +36,8 @@ struct ServerOptions
     bool coalesceWrites = true;
     // Where the security log goes: a file path, "-" for standard error, empty for nowhere.
     QString securityLog;
+    // How long a match waits for a player whose connection was lost; 0: it ends at once.
+    int matchGraceSeconds = 60;
 };
 
 class ServerContext : public QObject

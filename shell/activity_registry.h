@@ -45,6 +45,7 @@ enum : int {
     Picture = 71,
     Sound = 72,
     HangmanSetter = 1052, // the hangman window opened from the menu
+    MyMatches = 1048,     // "Moje súboje"
     ModeratedRounds = 1057,
 };
 }

@@ -26,6 +26,7 @@ struct MenuItems
         Reversi,
         Sach,
         Trax,
+        MojeSuboje,
         Naboj,
         Datlotest,
         Zezurudo,

@@ -115,7 +115,7 @@ bool TSach::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side)
         refreshBoards();
         if (side != match().ownSide())
             noteRefusal(result.refusal);
-        else if (!result.refusal.isEmpty())
+        else if (!result.refusal.isEmpty() && !replaying())
             context().prompts().message(result.refusal);
         return false;
     }
@@ -140,7 +140,8 @@ void TSach::MarkCell(quint8 columnByte, quint8 row)
     case ChessStatus::Normal:
         break;
     case ChessStatus::Check:
-        context().prompts().message(ChessRules::CheckText());
+        if (!replaying()) // a rebuilt board does not announce old checks again
+            context().prompts().message(ChessRules::CheckText());
         break;
     case ChessStatus::Checkmate:
         // The mated side reports; the winner only ends its window.

@@ -2,6 +2,7 @@
 
 #include "board_list.h"
 #include "complaint.h"
+#include "match_record.h"
 #include "game_kinds.h"
 #include "games_install.h"
 #include "protocol/cp1250.h"
@@ -192,6 +193,60 @@ TPiskvor* GamesFeature::CreateGameWindow(int k, qint32 memberField)
     return window;
 }
 
+TPiskvor* GamesFeature::ResumeMatch(int k, qint32 number, const QByteArray& iniText, TPiskvor* held)
+{
+    const GameKindEntry* entry = kind(k);
+    if (!entry || iniText.size() < 3)
+        return nullptr;
+    // The new window plays the match's variant without asking.
+    const qint8 forced = forcedVariant;
+    forcedVariant = -qint8(quint8(iniText[0]));
+    TPiskvor* window = entry->create(m_context);
+    forcedVariant = forced;
+    if (!window)
+        return nullptr;
+    m_context.pruneGameWindows();
+    m_context.GameWindows.append(window);
+    UpdateLoginItems();
+    if (QMdiArea* area = m_context.activities().area())
+        area->addSubWindow(window);
+    if (held)
+        window->move(held->pos());
+    window->show();
+    window->setGameNumber(number);
+    window->beginReplay(held);
+    window->StartMatch(iniText.mid(3));
+    if (held) {
+        RemoveGameWindow(held);
+        held->closeQuietly();
+    }
+    return window;
+}
+
+TPiskvor* GamesFeature::OpenRecord(const MatchRecord& record, int moves)
+{
+    const GameKindEntry* entry = kind(record.kind);
+    if (!entry)
+        return nullptr;
+    const qint8 forced = forcedVariant;
+    const bool manual = manualClocks;
+    forcedVariant = -qint8(record.variant);
+    manualClocks = true;
+    TPiskvor* window = entry->create(m_context);
+    forcedVariant = forced;
+    manualClocks = manual;
+    if (!window)
+        return nullptr;
+    window->setViewOnly();
+    window->setGameNumber(record.number != 0 ? record.number : -1);
+    window->StartMatch(record.startText());
+    const int count = qBound(0, moves, int(record.moves.size()));
+    for (int i = 0; i < count && !window->match().GameOver; ++i)
+        window->ReplayMove(record.moves[i].side, record.moves[i].text);
+    window->refreshBoards();
+    return window;
+}
+
 bool GamesFeature::RemoveGameWindow(TBasicChild* window)
 {
     QList<QPointer<TBasicChild>>& list = m_context.GameWindows;
@@ -271,6 +326,13 @@ void GamesFeature::installRoutes()
             const qint32 number = matchNumberAt(text, 1);
             if (number == 0)
                 return;
+            // The start of a match this client already plays (or played before it was restarted):
+            // the server resumes it after a lost connection.
+            if (TPiskvor* playing = windowOfMatch(number); playing && !playing->match().GameOver) {
+                if (playing->GameKind() == k && playing->Variant() == variant)
+                    ResumeMatch(k, number, text, playing);
+                return;
+            }
             const QString prefix = ActivityName(k);
             for (const QPointer<TBasicChild>& entry : std::as_const(m_context.GameWindows)) {
                 auto* w = qobject_cast<TPiskvor*>(entry.data());
@@ -281,6 +343,10 @@ void GamesFeature::installRoutes()
                 w->StartMatch(text.mid(3));
                 return;
             }
+            // Right after a login no window waits: the program was started again while the
+            // server held the match.
+            if (m_loginFresh && kind(k))
+                ResumeMatch(k, number, text, nullptr);
         });
         d.route(gameSelMessage(k), [this, k](const Packet& packet, PayloadReader&) {
             if (!kind(k)) {
@@ -299,6 +365,23 @@ void GamesFeature::installRoutes()
                           CreateGameWindow(k, r.cursor());
                       });
     }
+
+    // The server sends the matches it resumes right after the login, before the match list.
+    for (const qint16 type : {Msg::PrihlasOk, Msg::RegistOK})
+        d.after(type, [this](const Packet&, PayloadReader&) { m_loginFresh = true; });
+    d.after(Msg::Suboje, [this](const Packet&, PayloadReader&) {
+        if (!m_loginFresh)
+            return;
+        m_loginFresh = false;
+        QList<QPointer<TPiskvor>> due;
+        for (const QPointer<TBasicChild>& w : std::as_const(m_context.GameWindows))
+            if (auto* game = qobject_cast<TPiskvor*>(w.data()); game && game->resumeDue())
+                due.append(game);
+        // Logged in again and not resumed: the server ended the match meanwhile.
+        for (const QPointer<TPiskvor>& game : due)
+            if (game)
+                game->endInterrupted();
+    });
 
     d.route(Msg::MatbojStazuj, [this](const Packet&, PayloadReader& r) {
         qint32 number = 0;

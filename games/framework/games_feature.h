@@ -19,6 +19,7 @@ class TPiskvor;
 class TPravidla;
 class TStazujF;
 class TVyberHraca;
+struct MatchRecord;
 
 struct GameKindEntry
 {
@@ -80,6 +81,17 @@ public:
     quint8 rememberedVariant = 0;
     // Tests drive the one-second ticks by hand: windows then keep Timer1 stopped.
     bool manualClocks = false;
+    // How long a match whose connection was lost waits for the server to resume it (the local
+    // server holds it 60 s by default); 0: it ends at once.
+    int resumeWaitSeconds = 60;
+
+    // The server resumes match number of kind with this Ini text: a new window of the kind
+    // takes it over (the held one closes), and the moves that follow rebuild its board.
+    TPiskvor* ResumeMatch(int kind, qint32 number, const QByteArray& iniText, TPiskvor* held);
+    // A window of the record's game that shows its first `moves` moves and takes no part in any
+    // match (not in GameWindows, sends nothing). Null when the kind has no window. The caller
+    // owns it and places it.
+    TPiskvor* OpenRecord(const MatchRecord& record, int moves);
 
     TVyberHraca& vyberHraca();
     TPravidla& pravidla();
@@ -91,6 +103,8 @@ private:
     void unfinished();
 
     ClientContext& m_context;
+    // From a login until its match list: an Ini of a match no window shows is a resumed one.
+    bool m_loginFresh = false;
     QList<std::pair<int, GameKindEntry>> m_kinds;
     std::unique_ptr<TVyberHraca> m_vyberHraca;
     std::unique_ptr<TPravidla> m_pravidla;

@@ -1,6 +1,10 @@
 #include "games_install.h"
 
+#include "assets/image_map.h"
 #include "games_feature.h"
+#include "shell/activity_registry.h"
+#include "shell/client_context.h"
+#include "t_moje_suboje.h"
 #include "shell/main_form.h"
 #include "shell/shell_registry.h"
 
@@ -18,6 +22,19 @@ void install(TMainForm& form)
     };
     for (const auto& [item, kind] : items)
         context.registry().setMenuHandler(item, [&context, kind = kind] { requestBoardList(context, kind); });
+
+    // The member's own finished matches: from the menu and from the Matboj place.
+    ActivityEntry mine;
+    mine.id = ActivityId::MyMatches;
+    mine.create = [](ClientContext& c) { return new TMojeSuboje(c); };
+    mine.opened = [](TBasicChild* window, bool created) {
+        if (!created)
+            static_cast<TMojeSuboje*>(window)->Nacitaj();
+    };
+    context.activities().add(mine);
+    context.registry().setMenuHandler(MenuItems::MojeSuboje,
+                                      [&context] { context.activities().open(ActivityId::MyMatches); });
+    context.registry().addSelectorEntry(ImageMap::MatB, QStringLiteral("Moje súboje"), MenuItems::MojeSuboje);
 }
 
 void install(ClientContext& context)

@@ -15,6 +15,8 @@
 #include "assets/pictures.h"
 #endif
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGridLayout>
@@ -80,6 +82,13 @@ TPiskvor::TPiskvor(ClientContext& context, int gameKind, QWidget* parent)
     };
     player(0, m_image1, m_label1, m_label3, "Image1", "Label1", "Label3");
     player(1, m_image3, m_label5, m_label4, "Image3", "Label5", "Label4");
+    // What the match waits for: the connection, or an opponent who lost it.
+    m_status = new QLabel(m_body);
+    m_status->setObjectName(QStringLiteral("StatusLabel"));
+    m_status->setWordWrap(true);
+    m_status->setMaximumWidth(180);
+    m_status->hide();
+    side->addWidget(m_status, 2, 0, 1, 3);
     side->setRowStretch(2, 1);
     m_stazuj = new QPushButton(QStringLiteral("Sťažnosť"), m_body);
     m_stazuj->setObjectName(QStringLiteral("StazujBtn"));
@@ -96,6 +105,11 @@ TPiskvor::TPiskvor(ClientContext& context, int gameKind, QWidget* parent)
     connect(this, &TBasicChild::closed, this, [this] {
         if (m_feature)
             m_feature->RemoveGameWindow(this);
+    });
+    m_resumeWait.setSingleShot(true);
+    connect(&m_resumeWait, &QTimer::timeout, this, [this] {
+        if (m_held)
+            endInterrupted();
     });
 }
 
@@ -233,7 +247,7 @@ bool TPiskvor::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side)
         // A received move is answered after its turn has passed (OpponentMoveRefused).
         if (side != m_match.ownSide())
             noteRefusal(result.refusal);
-        else if (!result.refusal.isEmpty())
+        else if (!result.refusal.isEmpty() && !m_replaying)
             context().prompts().message(result.refusal);
         return false;
     }
@@ -303,9 +317,32 @@ bool TPiskvor::SetupClock()
 
 void TPiskvor::OpponentMove(const QByteArray& text)
 {
+    if (takeSignal(text))
+        return;
+    if (m_replaying) {
+        // The longer nick first: "Jano" is not a move of "Jan".
+        const QByteArray own = ownNick();
+        const QByteArray& other = m_match.OpponentNick;
+        const bool ownFirst = own.size() >= other.size();
+        for (int pass = 0; pass < 2; ++pass) {
+            const bool mine = (pass == 0) == ownFirst;
+            const QByteArray& nick = mine ? own : other;
+            if (nick.isEmpty() || !text.startsWith(nick) || text.size() < nick.size() + 2)
+                continue;
+            const int side = mine ? m_match.ownSide() : m_match.opponentSide();
+            const QByteArray rest = text.mid(nick.size());
+            m_moveLog.append(char(side) + rest);
+            ReplayMove(side, rest);
+            return;
+        }
+        return;
+    }
+    if (m_held || m_opponentAway)
+        return;
     const std::optional<MatchState::ReceivedMove> move = m_match.parseOpponentMove(text);
     if (!move)
         return;
+    m_moveLog.append(char(m_match.opponentSide()) + text.mid(m_match.OpponentNick.size()));
     if (!ApplyMove(move->columnByte, move->row, move->piece, m_match.opponentSide())) {
         // The board stays as it was, but the turn passes as the mover's client passed it:
         // otherwise both sides would wait for each other and only the clocks could end the match.
@@ -328,6 +365,87 @@ void TPiskvor::OpponentMove(const QByteArray& text)
             refreshClockLabels();
         }
     }
+}
+
+bool TPiskvor::isServerSignal(const QByteArray& text) const
+{
+    if (text.isEmpty() || quint8(text.back()) > 1)
+        return false;
+    const QByteArray nick = text.left(text.size() - 1);
+    return !nick.isEmpty() && (nick == ownNick() || nick == m_match.OpponentNick);
+}
+
+bool TPiskvor::takeSignal(const QByteArray& text)
+{
+    if (text.isEmpty() || quint8(text.back()) > 1)
+        return false;
+    const QByteArray nick = text.left(text.size() - 1);
+    const bool goOn = text.back() == 1;
+    if (m_match.GameOver || m_match.GameNumber == 0)
+        return nick == ownNick() || nick == m_match.OpponentNick;
+    if (nick == ownNick() && goOn && m_replaying) {
+        endReplay();
+        return true;
+    }
+    if (nick != m_match.OpponentNick || m_replaying || m_held)
+        return nick == ownNick();
+    m_opponentAway = !goOn;
+    showStatus(m_opponentAway ? opponentAwayText() : QString());
+    return true;
+}
+
+void TPiskvor::ReplayMove(int side, const QByteArray& rest)
+{
+    if (m_match.GameOver || rest.size() < 3)
+        return;
+    bool ok = true;
+    const QByteArray digits = rest.mid(3);
+    const qint32 clock = digits.isEmpty() ? -1 : digits.toInt(&ok);
+    const bool applied = ApplyMove(quint8(rest[0]), quint8(rest[1]), quint8(rest[2]), side);
+    // The forced tiles were shown to both players long ago.
+    while (const std::optional<GridCell> cell = m_match.takePending())
+        MarkCell(quint8(cell->column), quint8(cell->row));
+    if (m_match.GameOver)
+        return;
+    // A refused move passed the turn all the same when it was played.
+    Q_UNUSED(applied);
+    SwitchTurn();
+    if (ok && clock >= 0)
+        m_match.Clock[side] = clock;
+    refreshClockLabels();
+}
+
+void TPiskvor::beginReplay(const TPiskvor* held)
+{
+    m_replaying = true;
+    m_moveLog.clear();
+    if (held) {
+        m_heldMoves = int(held->moveLog().size());
+        m_heldClock[0] = held->match().Clock[0];
+        m_heldClock[1] = held->match().Clock[1];
+    }
+    showStatus(waitingText());
+}
+
+void TPiskvor::endReplay()
+{
+    m_replaying = false;
+    // The window the connection was lost in knew the clocks to the second; the moves only tell
+    // what each mover had left.
+    if (m_heldMoves == int(m_moveLog.size())) {
+        m_match.Clock[0] = m_heldClock[0];
+        m_match.Clock[1] = m_heldClock[1];
+    }
+    m_heldMoves = -1;
+    showStatus(QString());
+    showTurn();
+    refreshClockLabels();
+}
+
+void TPiskvor::showStatus(const QString& text)
+{
+    m_status->setText(text);
+    m_status->setVisible(!text.isEmpty());
 }
 
 void TPiskvor::OpponentMoveRefused()
@@ -360,16 +478,20 @@ void TPiskvor::HraciPlanMouseDown(int planeTag, Qt::MouseButton button, QPoint p
         return;
     const quint8 columnByte = quint8(planeTag * 32 + column);
     // Highlights still queued belong to the move just made: the turn has not passed yet.
-    if (m_match.GameNumber == 0 || !m_match.MyTurn || m_match.GameOver || m_match.PendingCount() > 0)
+    if (m_match.GameNumber == 0 || !m_match.MyTurn || m_match.GameOver || m_match.PendingCount() > 0 ||
+        m_held || m_replaying || m_opponentAway)
         return;
     const qint32 number = m_match.GameNumber;
     if (!CanMove(columnByte, quint8(row), m_match.MovePiece))
         return;
     // CanMove may have asked the member (a promotion); the match may have ended meanwhile.
-    if (m_match.GameNumber != number || !m_match.MyTurn || m_match.GameOver || m_match.PendingCount() > 0)
+    if (m_match.GameNumber != number || !m_match.MyTurn || m_match.GameOver || m_match.PendingCount() > 0 ||
+        m_held || m_replaying || m_opponentAway)
         return;
+    const QByteArray text = m_match.moveText(ownNick(), columnByte, quint8(row));
+    m_moveLog.append(char(m_match.ownSide()) + text.mid(ownNick().size()));
     PayloadWriter w;
-    w.WriteStr(m_match.moveText(ownNick(), columnByte, quint8(row)));
+    w.WriteStr(text);
     context().QueuePacketAs(Msg::Matboj, m_match.GameNumber, w.take());
     ApplyMove(columnByte, quint8(row), m_match.MovePiece, m_match.ownSide());
     if (m_match.PendingCount() == 0 && !m_match.GameOver)
@@ -402,6 +524,13 @@ void TPiskvor::refreshClockLabels()
     };
     m_label3->setText(text(1));
     m_label4->setText(text(0));
+    // Time nearly out shows in red while the match runs.
+    for (const auto& [label, i] : {std::pair{m_label3, 1}, std::pair{m_label4, 0}}) {
+        const bool hurry = m_match.playing() && m_match.Clock[i] < kHurrySeconds;
+        const QString style = hurry ? QStringLiteral("color: #c00000;") : QString();
+        if (label->styleSheet() != style)
+            label->setStyleSheet(style);
+    }
 }
 
 void TPiskvor::Timer1Timer()
@@ -413,8 +542,16 @@ void TPiskvor::Timer1Timer()
     }
     if (m_match.GameOver || m_match.GameNumber == 0)
         return;
+    // Both clocks stand while the match waits for a connection.
+    if (m_held || m_replaying || m_opponentAway)
+        return;
     const bool ownTimeOut = m_match.tickClock();
     refreshClockLabels();
+    const qint32 own = m_match.Clock[m_match.ownSide()];
+    if (m_match.MyTurn && !ownTimeOut && own > 0 && own < kHurrySeconds && context().alertSound) {
+        ++m_hurryTicks;
+        QApplication::beep();
+    }
     if (ownTimeOut)
         ReportEnd();
 }
@@ -426,7 +563,8 @@ void TPiskvor::ReportEnd()
 
 void TPiskvor::reportEnd(bool clockRule)
 {
-    context().QueuePacket(Msg::KoniecMatboj, m_match.endPayload());
+    if (!m_viewOnly)
+        context().QueuePacket(Msg::KoniecMatboj, m_match.endPayload());
     switch (m_match.reportOutcome(clockRule)) {
     case MatchState::EndOutcome::Won:
         EndMatch(ownNick(), QStringLiteral("si vyhral"), ownPicture());
@@ -447,10 +585,15 @@ void TPiskvor::EndMatch(const QByteArray& winner, const QString& reason, qint16 
     while (const std::optional<GridCell> cell = m_match.takePending())
         MarkCell(quint8(cell->column), quint8(cell->row));
     const bool listed = m_feature->RemoveGameWindow(this);
-    if (listed && m_match.GameNumber != 0)
+    if (listed && m_match.GameNumber != 0 && !m_viewOnly)
         m_feature->RefreshResultWindows();
     if (m_match.GameNumber == 0)
         return;
+    if (!winner.isEmpty())
+        keepRecord(winner == ownNick() ? MatchRecord::Result::Won : MatchRecord::Result::Lost);
+    else
+        keepRecord(reason.contains(QStringLiteral("remíz")) ? MatchRecord::Result::Draw
+                                                             : MatchRecord::Result::Complaint);
     m_image3->hide();
     m_label5->hide();
     setBold(m_label1, true);
@@ -462,7 +605,47 @@ void TPiskvor::EndMatch(const QByteArray& winner, const QString& reason, qint16 
         m_image1->hide();
     }
     m_timer1.stop();
-    context().prompts().message(QStringLiteral("Tento súboj ") + reason);
+    if (!m_viewOnly)
+        context().prompts().message(QStringLiteral("Tento súboj ") + reason);
+}
+
+void TPiskvor::setViewOnly()
+{
+    m_viewOnly = true;
+    m_replaying = true;
+    m_timer1.stop();
+    m_stazuj->hide();
+    // The game's own buttons (draw offer, turning the board) belong to a match being played.
+    for (QAbstractButton* b : m_body->findChildren<QAbstractButton*>())
+        b->setEnabled(false);
+}
+
+MatchRecord TPiskvor::record(MatchRecord::Result result) const
+{
+    MatchRecord r;
+    r.kind = m_match.GameKind;
+    r.variant = m_match.Variant;
+    r.number = m_match.GameNumber;
+    r.ownFirst = m_match.IAmFirst;
+    r.ownNick = ownNick();
+    r.ownPicture = ownPicture();
+    r.opponentNick = m_match.OpponentNick;
+    r.opponentPicture = m_match.OpponentPicture;
+    r.ended = QDateTime::currentDateTime();
+    r.result = result;
+    for (const QByteArray& entry : m_moveLog)
+        if (entry.size() > 1 && r.moves.size() < MatchRecord::kMaxMoves)
+            r.moves.append({quint8(entry[0]), entry.mid(1)});
+    return r;
+}
+
+void TPiskvor::keepRecord(MatchRecord::Result result)
+{
+    if (m_recorded || m_viewOnly || m_match.GameNumber == 0 || m_match.OpponentNick.isEmpty())
+        return;
+    m_recorded = true;
+    // A record that cannot be written is lost alone; the match itself is over either way.
+    MatchRecordFile::append(context().nickDir(), record(result));
 }
 
 QString TPiskvor::interruptedText()
@@ -470,14 +653,53 @@ QString TPiskvor::interruptedText()
     return QStringLiteral("Súboj bol prerušený, spojenie so serverom sa stratilo");
 }
 
+QString TPiskvor::waitingText()
+{
+    return QStringLiteral("Čakám na obnovenie spojenia…");
+}
+
+QString TPiskvor::opponentAwayText()
+{
+    return QStringLiteral("Súper stratil spojenie, čakám naň…");
+}
+
 void TPiskvor::connectionLost()
 {
     if (m_match.GameOver)
         return;
+    if (m_match.GameNumber != 0 && !m_replaying && m_feature && m_feature->resumeWaitSeconds > 0) {
+        // The server holds the match for a while: the clocks stand until it is back.
+        if (!m_held) {
+            m_held = true;
+            m_resumeWait.start(m_feature->resumeWaitSeconds * 1000);
+        }
+        m_relogged = false;
+        m_opponentAway = false;
+        showStatus(waitingText());
+        return;
+    }
+    endInterrupted();
+}
+
+void TPiskvor::connectionResumed()
+{
+    if (m_held)
+        m_relogged = true;
+}
+
+void TPiskvor::endInterrupted()
+{
+    if (m_match.GameOver)
+        return;
+    m_held = false;
+    m_replaying = false;
+    m_resumeWait.stop();
+    showStatus(QString());
     m_match.end();
     m_match.PendingCells.clear();
     m_timer1.stop();
     m_feature->RemoveGameWindow(this);
+    keepRecord(MatchRecord::Result::Interrupted);
     m_image3->hide();
     m_label5->hide();
     m_image1->hide();
@@ -503,8 +725,18 @@ void TPiskvor::StazujBtnClick()
     if (m_match.GameOver) // the match ended while the form was open; the complaint still went out
         return;
     m_match.GameOver = true;
+    keepRecord(MatchRecord::Result::Complaint);
     if (m_feature->RemoveGameWindow(this))
         m_feature->RefreshResultWindows();
+    m_closeQuietly = true;
+    close();
+}
+
+void TPiskvor::closeQuietly()
+{
+    m_held = false;
+    m_resumeWait.stop();
+    m_match.GameOver = true;
     m_closeQuietly = true;
     close();
 }

@@ -7,6 +7,7 @@
 
 #include "games/framework/board_rules.h"
 #include "games/framework/cell_grid.h"
+#include "games/framework/match_record.h"
 #include "games/framework/match_state.h"
 #include "shell/basic_child.h"
 
@@ -84,10 +85,47 @@ public:
     QString ClockText(int index) const { return m_match.ClockText(index); }
     void SwitchTurn();
     void EndMatch(const QByteArray& winner, const QString& reason, qint16 picture);
-    // The server is gone: the match (or the wait for an opponent) ends here, nothing is sent and
-    // no result is claimed.
+    // The server is gone. A running match waits for the connection to come back (the server
+    // holds it for a while); a wait for an opponent ends here, nothing is sent.
     void connectionLost() override;
+    // Logged in again: the server's start of this match is due before its match list.
+    void connectionResumed() override;
     static QString interruptedText();
+    static QString waitingText();
+    static QString opponentAwayText();
+    // The match ends as interrupted: nothing is sent and no result is claimed.
+    void endInterrupted();
+    // Waiting for the connection and the server's start of the match again.
+    bool waitsForResume() const { return m_held; }
+    // Logged in again and the server's start of this match has not come.
+    bool resumeDue() const { return m_held && m_relogged; }
+    // Moves sent and received in this window, in order.
+    const QList<QByteArray>& moveLog() const { return m_moveLog; }
+    // This window takes over a match the server resumes: every move that follows, the member's
+    // own too, rebuilds the board until the server says the match goes on. held: the window
+    // the connection was lost in, whose clocks are exact when no move was missed.
+    void beginReplay(const TPiskvor* held);
+    bool replaying() const { return m_replaying; }
+    // Moves may be made: the match is not waiting for a connection or being rebuilt.
+    bool mayAct() const { return !m_held && !m_replaying && !m_opponentAway; }
+    // A Matboj that is the server's word about the match (away, back, replay over), not a move.
+    bool isServerSignal(const QByteArray& text) const;
+    bool opponentAway() const { return m_opponentAway; }
+    // One replayed move of a side: the bytes after the mover's nick. Games whose moves do not all
+    // go through ApplyMove (pentamino's picks and draws) extend it.
+    virtual void ReplayMove(int side, const QByteArray& rest);
+    QLabel* StatusLabel() const { return m_status; }
+    // A clock under this many seconds is shown red, and the member's own one ticks audibly each
+    // second when the alert sound is on (Nastavenia).
+    static constexpr int kHurrySeconds = 10;
+    int hurryTicks() const { return m_hurryTicks; }
+    // Closes the window without asking or reporting anything (another window took the match over).
+    void closeQuietly();
+    // A window that shows a recorded match: it rebuilds moves, never sends, asks or records.
+    void setViewOnly();
+    bool viewOnly() const { return m_viewOnly; }
+    // What this window knows of its match, as the record keeps it.
+    MatchRecord record(MatchRecord::Result result) const;
     // This member lost (or agreed a draw): reports KoniecMatboj and ends the window.
     void ReportEnd();
     void StazujBtnClick();
@@ -122,6 +160,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void setPlaneFlipped(bool flipped);
+    // A move that went out or came in outside HraciPlanMouseDown and OpponentMove (pentamino's
+    // picks and draws): the bytes after the mover's nick, for the replay and the record.
+    void logMove(int side, const QByteArray& rest) { m_moveLog.append(char(side) + rest); }
 
 private:
     // clockRule: closing the window, where the opponent's time already out counts as a win.
@@ -130,6 +171,12 @@ private:
     void endForWinner(int winner);
     void refreshClockLabels();
     void showTurn();
+    // Server signals inside Matboj: a nick and one byte; true when text was one.
+    bool takeSignal(const QByteArray& text);
+    void endReplay();
+    void showStatus(const QString& text);
+    // Appends the finished match to the member's record once.
+    void keepRecord(MatchRecord::Result result);
     void setPicture(QLabel* image, qint16 picture);
 
     MatchState m_match;
@@ -149,6 +196,18 @@ private:
     QPushButton* m_stazuj = nullptr;
     QTimer m_timer1;
     bool m_closeQuietly = false;
+    QLabel* m_status = nullptr;
+    QTimer m_resumeWait;
+    bool m_held = false;
+    bool m_viewOnly = false;
+    int m_hurryTicks = 0;
+    bool m_recorded = false;
+    bool m_relogged = false;
+    bool m_opponentAway = false;
+    bool m_replaying = false;
+    int m_heldMoves = -1; // moves the held window had seen, -1: no held window
+    qint32 m_heldClock[2] = {0, 0};
+    QList<QByteArray> m_moveLog; // the text after the mover's nick, with a side byte in front
     QString m_refusal; // why the last received move was refused, shown once its turn has passed
 };
 

@@ -198,7 +198,7 @@ void TPentamino::StartMatch(const QByteArray& text)
         m_label8->setText(fromCp1250(ownNick()));
         m_label9->setText(fromCp1250(match().OpponentNick));
     }
-    if (rules().variant() == PentaminoRules::Random && match().IAmFirst)
+    if (rules().variant() == PentaminoRules::Random && match().IAmFirst && !replaying())
         DrawRandomPiece();
     updateButtons();
 }
@@ -223,6 +223,7 @@ void TPentamino::sendText(const QByteArray& afterNick, bool withClock)
     QByteArray text = ownNick() + afterNick;
     if (withClock)
         text += QByteArray::number(match().Clock[match().ownSide()]);
+    logMove(match().ownSide(), text.mid(ownNick().size()));
     PayloadWriter w;
     w.WriteStr(text);
     context().QueuePacketAs(Msg::Matboj, match().GameNumber, w.take());
@@ -230,6 +231,12 @@ void TPentamino::sendText(const QByteArray& afterNick, bool withClock)
 
 void TPentamino::OpponentMove(const QByteArray& text)
 {
+    if (replaying() || isServerSignal(text)) {
+        TPiskvor::OpponentMove(text);
+        return;
+    }
+    if (!mayAct())
+        return;
     const QByteArray& nick = match().OpponentNick;
     if (!match().playing() || nick.isEmpty() || !text.startsWith(nick))
         return;
@@ -240,6 +247,7 @@ void TPentamino::OpponentMove(const QByteArray& text)
             return;
         if (!rules().PickByOpponent(quint8(rest[1]), quint8(rest[0])))
             return;
+        logMove(match().opponentSide(), rest);
         match().PieceCount = quint8(rules().PieceCount());
         if (!rules().selectionPhase()) {
             m_panel7->hide();
@@ -254,6 +262,7 @@ void TPentamino::OpponentMove(const QByteArray& text)
         const int piece = quint8(rest[1]);
         if (!rules().TakeDrawnPiece(piece))
             return;
+        logMove(match().opponentSide(), rest);
         match().MovePiece = quint8(piece);
         updateButtons();
         // A member who cannot place the piece drawn for him loses at once.
@@ -262,6 +271,40 @@ void TPentamino::OpponentMove(const QByteArray& text)
         return;
     }
     TPiskvor::OpponentMove(text);
+}
+
+void TPentamino::ReplayMove(int side, const QByteArray& rest)
+{
+    if (!match().playing())
+        return;
+    if (rules().selectionPhase()) {
+        // A pick: the new top of the button, the piece, the picker's clock.
+        if (rest.size() < 3 || !allDigits(rest.mid(2)))
+            return;
+        const int piece = quint8(rest[1]);
+        const bool own = side == match().ownSide();
+        if (own ? !rules().PickOwn(piece) : !rules().PickByOpponent(piece, quint8(rest[0])))
+            return;
+        match().PieceCount = quint8(rules().PieceCount());
+        if (!rules().selectionPhase()) {
+            m_panel7->hide();
+            if (!own)
+                match().MovePiece = quint8(rules().firstUsablePiece());
+        }
+        updateButtons();
+        SwitchTurn();
+        match().Clock[side] = rest.mid(2).toInt();
+        return;
+    }
+    if (rest.size() == 2 && quint8(rest[0]) == PentaminoRules::kDrawnPiece) {
+        // The piece drawn for the side to move, whoever drew it.
+        if (rules().TakeDrawnPiece(quint8(rest[1]))) {
+            match().MovePiece = quint8(rest[1]);
+            updateButtons();
+        }
+        return;
+    }
+    TPiskvor::ReplayMove(side, rest);
 }
 
 bool TPentamino::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side)
@@ -287,7 +330,7 @@ bool TPentamino::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side
     }
     if (rules().variant() != PentaminoRules::Random)
         match().MovePiece = quint8(result.nextPiece);
-    else if (own)
+    else if (own && !replaying()) // a replayed own move brings its draw with it
         DrawRandomPiece();
     updateButtons();
     return true;
@@ -313,7 +356,7 @@ void TPentamino::RotateStone(bool backwards)
 void TPentamino::SpeedButton1Click(int piece)
 {
     updateButtons(); // a click toggles the button; its state follows the match, not the click
-    if (piece < 0 || piece >= PentaminoRules::kPieces || !match().playing() || !match().MyTurn ||
+    if (piece < 0 || piece >= PentaminoRules::kPieces || !match().playing() || !match().MyTurn || !mayAct() ||
         rules().isOpponents(piece))
         return;
     if (rules().selectionPhase()) {

@@ -45,6 +45,7 @@ public:
     void StartMatch(const QByteArray& text) override;
     bool SetupClock() override;
     void OpponentMove(const QByteArray& text) override;
+    void ReplayMove(int side, const QByteArray& rest) override;
     bool ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int side) override;
 
     // Turns the chosen piece a quarter (backwards: the other way), keeping its mirror side.

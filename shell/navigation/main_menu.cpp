@@ -98,6 +98,7 @@ void MainMenu::build(QMenuBar* bar, const QString& siteCaption)
     add(matboj, Reversi, u("Reversi"), {}, ctrl(Qt::Key_R));
     add(matboj, Sach, u("Šac&h"), {}, ctrl(Qt::Key_S));
     add(matboj, Trax, u("&Trax"), {}, ctrl(Qt::Key_T));
+    add(matboj, MojeSuboje, u("&Moje súboje"), u("Odohrané súboje a ich záznamy"));
 
     add(zorvan, Naboj, u("&Náboj"));
 

@@ -19,6 +19,7 @@
 #include "shell/main_form.h"
 #include "shell/navigation/navigation.h"
 #include "tests/support/land_fixture.h"
+#include "tests/support/record_check.h"
 
 #include <QAction>
 #include <QApplication>
@@ -124,6 +125,8 @@ class TestE2eBoardGames : public QObject
     template <class Window> void checkEnd(Window* winner, LandMember& won, Window* loser, LandMember& lost)
     {
         QVERIFY(winner->match().GameOver && loser->match().GameOver);
+        test::checkRecordReplays(won.ctx(), winner, MatchRecord::Result::Won);
+        test::checkRecordReplays(lost.ctx(), loser, MatchRecord::Result::Lost);
         QCOMPARE(won.prompts.shown().count(QStringLiteral("Tento súboj si vyhral")), 1);
         QVERIFY(lost.prompts.wasShown(QStringLiteral("Tento súboj si prehral")));
         QVERIFY(pump([&] { return m_land.server().boards().matches().empty(); }));
@@ -202,6 +205,8 @@ private slots:
         }
         QVERIFY(pump([&] { return anka->match().GameOver && boris->match().GameOver; }));
         QVERIFY(pump([&] { return m_land.server().boards().matches().empty(); }));
+        test::checkRecordReplays(m_anka->ctx(), anka, MatchRecord::Result::Draw);
+        test::checkRecordReplays(m_boris->ctx(), boris, MatchRecord::Result::Draw);
         for (LandMember* m : {m_anka, m_boris}) {
             QCOMPARE(m->prompts.shown().count(QStringLiteral("Tento súboj skončil remízou")), 1);
             QVERIFY(!m->prompts.wasShown(QStringLiteral("Tento súboj si prehral")));

@@ -9,6 +9,7 @@
 #include "community/mail_outbox.h"
 #include "community/new_prisp.h"
 #include "community/posta.h"
+#include "games/framework/games_feature.h"
 #include "games/framework/games_install.h"
 #include "games/gomoku/gomoku_install.h"
 #include "games/gomoku/t_piskvorky.h"
@@ -171,7 +172,8 @@ private slots:
     void lossKeepsWindowsAndFilesThenLogsInAgain();
     void refusedAutomaticLoginShowsTheGate();
     void retriesWhileServerIsAwayAndMenuTriesAtOnce();
-    void matchEndsAsInterruptedWithoutSending();
+    void matchWaitsThenEndsAsInterruptedWithoutSending();
+    void matchWaitRunsOut();
     void requestsWhileOfflineAreDroppedAndTold();
     void memberWhoStayedOfflineIsNotAskedAgain();
     void fallbackHostAfterSavingSettings_data();
@@ -285,7 +287,7 @@ void TestConnection::retriesWhileServerIsAwayAndMenuTriesAtOnce()
     QVERIFY(c.loginOnNewConnection(2));
 }
 
-void TestConnection::matchEndsAsInterruptedWithoutSending()
+void TestConnection::matchWaitsThenEndsAsInterruptedWithoutSending()
 {
     Client c;
     QVERIFY(c.logInThroughGate());
@@ -295,17 +297,48 @@ void TestConnection::matchEndsAsInterruptedWithoutSending()
     QVERIFY(c.roundTrip());
     const int sentBefore = int(c.peer.received().size());
 
+    // The server may hold the match: the window waits with its clocks standing.
     QVERIFY(c.loseConnection());
-    QVERIFY(game->match().GameOver);
+    QVERIFY(!game->match().GameOver);
+    QVERIFY(game->waitsForResume());
+    QCOMPARE(game->StatusLabel()->text(), TPiskvor::waitingText());
+    QVERIFY(c.ctx().GameWindows.contains(game));
+    const qint32 clock = game->match().Clock[1];
+    game->Timer1Timer();
+    QCOMPARE(game->match().Clock[1], clock);
+
+    // Logged in again, and the match list comes without the match's start: it was not held.
+    QVERIFY(c.loginOnNewConnection(2));
+    QVERIFY(c.acceptLogin(1));
+    QVERIFY(!game->match().GameOver);
+    c.peer.send(Msg::Suboje, 7, 301, {}, 1);
+    QVERIFY(c.pump([&] { return game->match().GameOver; }));
     QVERIFY(c.ctx().GameWindows.isEmpty());
     QCOMPARE(game->Label1()->text(), TPiskvor::interruptedText());
     QVERIFY(c.form->mdiArea()->subWindowList().contains(game));
     // Closing it now neither asks about giving up nor reports anything.
     game->close();
     QVERIFY(!c.prompts.shown().contains(QStringLiteral("Vzdávaš sa ?")));
-    QVERIFY(c.loginOnNewConnection(2));
+    QVERIFY(c.roundTripLatest());
     for (const auto& r : c.peer.received().mid(sentBefore))
-        QVERIFY2(r.packet.type() == Msg::Prihlas, MessageName(r.packet.type()));
+        QVERIFY2(r.packet.type() == Msg::Prihlas || r.packet.type() == Msg::Ack, MessageName(r.packet.type()));
+}
+
+// No server comes back within the wait: the match ends as interrupted while still off line.
+void TestConnection::matchWaitRunsOut()
+{
+    Client c;
+    QVERIFY(c.logInThroughGate());
+    GamesFeature::install(c.ctx()).resumeWaitSeconds = 1;
+    auto* game = c.startMatch<TPiskvorky>(0, 1, 517, true, "Peter");
+    QVERIFY(game);
+    c.peer.stopListening();
+    QVERIFY(c.loseConnection());
+    QVERIFY(game->waitsForResume());
+    QVERIFY(c.pump([&] { return game->match().GameOver; }, 4000));
+    QCOMPARE(game->Label1()->text(), TPiskvor::interruptedText());
+    QVERIFY(!game->waitsForResume());
+    QVERIFY(c.prompts.shown().isEmpty());
 }
 
 void TestConnection::requestsWhileOfflineAreDroppedAndTold()

@@ -380,6 +380,42 @@ private slots:
         QCOMPARE(sent(Msg::KoniecMatboj).payload.size(), 6);
     }
 
+    // The last ten seconds: the clock turns red, and the member's own one ticks while the alert
+    // sound is on; the opponent's hurry makes no sound here.
+    void lastSecondsAreRedAndTick_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<bool>("sound");
+        QTest::addColumn<int>("ticks");
+        QTest::newRow("own clock, sound on") << true << true << 9;
+        QTest::newRow("own clock, sound off") << true << false << 0;
+        QTest::newRow("opponent's clock") << false << true << 0;
+    }
+    void lastSecondsAreRedAndTick()
+    {
+        QFETCH(bool, own);
+        QFETCH(bool, sound);
+        QFETCH(int, ticks);
+        ctx().alertSound = sound;
+        TPiskvorky* w = startMatch(2, own);
+        QVERIFY(w);
+        QLabel* clock = w->Label3(); // the first side's clock, which runs
+        for (int i = 0; i < 110; ++i)
+            w->Timer1Timer();
+        QCOMPARE(w->match().Clock[1], 10);
+        QVERIFY(clock->styleSheet().isEmpty());
+        QVERIFY(w->Label4()->styleSheet().isEmpty());
+        w->Timer1Timer();
+        QCOMPARE(w->match().Clock[1], 9);
+        QVERIFY(clock->styleSheet().contains(QStringLiteral("color")));
+        QVERIFY(w->Label4()->styleSheet().isEmpty());
+        for (int i = 0; i < 12; ++i)
+            w->Timer1Timer();
+        QCOMPARE(w->hurryTicks(), ticks);
+        ctx().alertSound = true;
+        w->close();
+    }
+
     void resignQuestionNoCancelsShutdown()
     {
         TPiskvorky* w = startMatch(1, true);

@@ -373,7 +373,7 @@ void TstNavigation::zorvanMenuInOrder()
              (QStringList{"Zorvan Creator", "&RoreZizaz", "Hlasovací panel"}));
     QCOMPARE(texts(submenu(zorvan, "&Matboj")),
              (QStringList{"&Nedokončené súboje", "&Abalone", "&Bridž", "Formule", "&Hexamína", "Klobásky",
-                          "P&entamino", "Piš&kvorky", "Reversi", "Šac&h", "&Trax"}));
+                          "P&entamino", "Piš&kvorky", "Reversi", "Šac&h", "&Trax", "&Moje súboje"}));
     QCOMPARE(texts(submenu(zorvan, "&Bilariáda")),
              (QStringList{"Ďatľo&test", "&Zezurudo", "Plaš&muška", "Mí&ny", "Mat-Poker", "&Mind"}));
     QCOMPARE(texts(submenu(zorvan, "&Spoločenské hry")),
