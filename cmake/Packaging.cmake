@@ -4,7 +4,7 @@ include(GNUInstallDirs)
 # Installing needs the programs, not every test and benchmark; scripts/package builds first.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
-if(ZORVAN_BUILD_GUI AND TARGET ZorvanKlient)
+if(ZORVAN_BUILD_GUI)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/zorvan.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_SOURCE_DIR}/assets/images/client_icon.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME zorvan.png)
@@ -14,9 +14,7 @@ if(ZORVAN_BUILD_GUI AND TARGET ZorvanKlient)
   install(FILES ${CMAKE_SOURCE_DIR}/assets/images/land.png DESTINATION ${CMAKE_INSTALL_DATADIR}/zorvan)
 endif()
 # The local server lets a family or a class try the land on one machine.
-if(TARGET zorvan-localserver)
-  install(TARGETS zorvan-localserver RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS zorvan-localserver RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(CPACK_PACKAGE_NAME "zorvan")
 set(CPACK_PACKAGE_VENDOR "Zorvan")

@@ -1,6 +1,7 @@
 #pragma once
-// What the eight board-game kinds share on every window: the side markers around the players'
-// nicks in a caption and the label of each side.
+// The kinds of activity the client and the server number alike: the eight board games (0..7)
+// and the solo contests whose results the server ranks (20..23); what the board games show of
+// their sides in a caption.
 
 #include <QString>
 
@@ -19,6 +20,28 @@ enum : int
     Klobasky = 6,
     Hexamino = 7
 };
+}
+
+inline constexpr bool IsGameKind(int kind)
+{
+    return kind >= 0 && kind < kGameKindCount;
+}
+
+namespace ContestKind {
+enum : int
+{
+    Datlotest = 20,
+    Mind = 21,
+    Zezurudo = 22,
+    // The puzzles: every solved task adds its points instead of keeping the best result.
+    Naboj = 23
+};
+}
+
+// The three timed solo contests (typing test, Mind, Zezurudo); the puzzles are ranked apart.
+inline constexpr bool IsSoloContestKind(int kind)
+{
+    return kind >= ContestKind::Datlotest && kind <= ContestKind::Zezurudo;
 }
 
 // The marker before the first side's nick ("(x-") and after the second side's ("-o)");

@@ -4,6 +4,8 @@
 #include "local_server.h"
 #include "result_checks.h"
 
+#include "common/date_formats.h"
+#include "common/kinds.h"
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
@@ -273,7 +275,7 @@ void LocalServer::handleContest(ServerConnection* c, const Packet& p)
         if (!r.ReadByte(tries) || !r.ReadByte(variant) || variant < 1 || variant > 3 ||
             !((tries >= 1 && tries <= 25) || tries == 50))
             return;
-        result.kind = 21;
+        result.kind = ContestKind::Mind;
         result.value = tries;
     } else {
         qint32 ms = 0;
@@ -281,7 +283,7 @@ void LocalServer::handleContest(ServerConnection* c, const Packet& p)
         const int variants = p.type() == Msg::Datel ? 5 : 3;
         if (!r.ReadInt32(ms) || !r.ReadByte(variant) || ms < 0 || variant < 1 || variant > variants)
             return;
-        result.kind = p.type() == Msg::Datel ? 20 : 22;
+        result.kind = p.type() == Msg::Datel ? ContestKind::Datlotest : ContestKind::Zezurudo;
         result.value = ms;
     }
     result.variant = variant;
@@ -305,7 +307,7 @@ void LocalServer::announceGrandPrix(const QDateTime& start, int minutes)
 {
     m_grandPrix.announce(start, minutes);
     m_grandPrixTimer.start();
-    const QString when = start.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    const QString when = start.toString(QLatin1String(kDateMinuteFormat));
     m_news.add(QStringLiteral("Grand Prix"),
                QStringLiteral("Grand Prix sa začína %1 a trvá %2 minút. Prihlás sa v menu Grand Prix a "
                               "vyhrávaj zápasy: za výhru sú 3 body, za remízu 1 bod.")
@@ -368,7 +370,7 @@ namespace {
 QByteArray mailHeader(char folder, const QByteArray& nick, int face, const QDateTime& when, const QString& subject)
 {
     return QByteArray("%") + folder + MailBox::field10(nick) + QByteArray::number(face).rightJustified(5, ' ') +
-           when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toLatin1() + slovak(subject);
+           when.toString(QLatin1String(kDateTimeFormat)).toLatin1() + slovak(subject);
 }
 
 QByteArray letterPayload(const QByteArray& header, const QStringList& body)

@@ -3,7 +3,7 @@
 // last sausage, and received sausages the rules refuse.
 
 #include "games/framework/board_view.h"
-#include "games/framework/game_kinds.h"
+#include "common/kinds.h"
 #include "games/klobasky/klobasky_install.h"
 #include "games/klobasky/t_klobasky.h"
 #include "tests/games/reversi/two_players.h"

@@ -3,7 +3,7 @@
 // rotation, the drawn piece of "Random", and a whole match of the common heap.
 
 #include "games/framework/board_view.h"
-#include "games/framework/game_kinds.h"
+#include "common/kinds.h"
 #include "games/pentamino/pentamino_install.h"
 #include "games/pentamino/t_pentamino.h"
 #include "tests/games/reversi/two_players.h"
