@@ -143,7 +143,6 @@ private:
     void broadcastMembers();
     void broadcastMatches();
     void broadcast(qint16 type, const QByteArray& payload);
-    void sendLine(ServerConnection* c, qint16 type, const QByteArray& line, qint16 face);
     void presence(ServerConnection* c, const char* event);
     ServerConnection* online(qint32 member) const;
     ServerConnection* findByNick(QByteArrayView nick) const;
