@@ -562,8 +562,7 @@ private Q_SLOTS:
     // Pictures of both windows, for a person to look at (set ZORVAN_SCREENSHOTS to a folder).
     void screenshots()
     {
-        if (zorvan::test::screenshotFolder().isEmpty())
-            QSKIP("ZORVAN_SCREENSHOTS not set");
+        QVERIFY2(!zorvan::test::screenshotFolder().isEmpty(), "scripts/screenshots names the folder");
         writeAll(priv(), scrambledFile({"JANO", mailHeader('I', "Peter", "   23", kT1, "Ahoj"), "Ako sa mas?",
                                  "Zajtra ideme na turnaj v sachu, pridas sa?", "~V1,",
                                  mailHeader('I', "Zuzka", "   40", kT2, "Vylet"), "V sobotu o deviatej."}));
@@ -586,5 +585,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCommunityWindows)
+ZORVAN_TEST_MAIN(TestCommunityWindows)
 #include "test_community_windows.moc"

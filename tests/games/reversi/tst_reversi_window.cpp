@@ -8,6 +8,7 @@
 #include "games/reversi/t_reversi.h"
 #include "tests/games/reversi/two_players.h"
 #include "tests/support/test_files.h"
+#include "tests/support/screenshots.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -235,8 +236,7 @@ private slots:
 
     void screenshots()
     {
-        if (qEnvironmentVariableIsEmpty("ZORVAN_SCREENSHOTS"))
-            QSKIP("ZORVAN_SCREENSHOTS names no folder");
+        QVERIFY2(!zorvan::test::screenshotFolder().isEmpty(), "scripts/screenshots names the folder");
         Players small;
         QVERIFY(startReversi(small, 3));
         QVERIFY(play(small, 9));
@@ -248,5 +248,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReversiWindow)
+ZORVAN_TEST_MAIN(TestReversiWindow)
 #include "tst_reversi_window.moc"
