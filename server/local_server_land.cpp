@@ -510,8 +510,9 @@ bool LocalServer::seedLand(QString* error)
             int who, kind, variant;
             qint32 value;
             int hoursAgo;
-        } solo[] = {{0, 20, 1, 24560, 28}, {1, 20, 1, 31200, 27}, {0, 21, 1, 7, 12},
-                    {1, 21, 1, 5, 11},      {1, 22, 1, 84300, 4}};
+        } solo[] = {{0, ContestKind::Datlotest, 1, 24560, 28}, {1, ContestKind::Datlotest, 1, 31200, 27},
+                    {0, ContestKind::Mind, 1, 7, 12},          {1, ContestKind::Mind, 1, 5, 11},
+                    {1, ContestKind::Zezurudo, 1, 84300, 4}};
         for (const auto& s : solo) {
             ResultsStore::ContestResult r;
             r.kind = s.kind;

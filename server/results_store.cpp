@@ -165,13 +165,13 @@ public:
     {
         if (!contestFinished(c.kind, c.value))
             return;
-        if (c.kind == kTyping) {
+        if (c.kind == ContestKind::Datlotest) {
             Variant& v = m_typing[c.variant];
             if (v.count == 0)
                 v.last = c.value;
             v.sum += c.value;
             ++v.count;
-        } else if (c.kind == kPuzzles) {
+        } else if (c.kind == ContestKind::Naboj) {
             m_figures[c.kind] += c.value;
         } else if (!m_figures.contains(c.kind) || contestBetter(c.value, m_figures.value(c.kind))) {
             m_figures.insert(c.kind, c.value);
