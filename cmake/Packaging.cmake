@@ -4,7 +4,7 @@ include(GNUInstallDirs)
 # Installing needs the programs, not every test and benchmark; scripts/package builds first.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
-if(ZORVAN_BUILD_GUI AND TARGET ZorvanKlient)
+if(ZORVAN_BUILD_GUI)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/zorvan.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_SOURCE_DIR}/assets/images/client_icon.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME zorvan.png)
@@ -15,14 +15,12 @@ if(ZORVAN_BUILD_GUI AND TARGET ZorvanKlient)
 endif()
 # The local server lets a family or a class try the land on one machine, and a school run its own
 # land as a service.
-if(TARGET zorvan-localserver)
-  install(TARGETS zorvan-localserver RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${CMAKE_SOURCE_DIR}/packaging/localserver.conf DESTINATION /etc/zorvan)
-  install(FILES ${CMAKE_SOURCE_DIR}/packaging/systemd/zorvan-localserver.service
-                ${CMAKE_SOURCE_DIR}/packaging/systemd/zorvan-localserver-backup.service
-                ${CMAKE_SOURCE_DIR}/packaging/systemd/zorvan-localserver-backup.timer
-          DESTINATION /lib/systemd/system)
-endif()
+install(TARGETS zorvan-localserver RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/localserver.conf DESTINATION /etc/zorvan)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/systemd/zorvan-localserver.service
+              ${CMAKE_SOURCE_DIR}/packaging/systemd/zorvan-localserver-backup.service
+              ${CMAKE_SOURCE_DIR}/packaging/systemd/zorvan-localserver-backup.timer
+        DESTINATION /lib/systemd/system)
 
 # Manual pages and the package's changelog, compressed as Debian keeps them (gzip -9n: no name or
 # time inside, so the package is reproducible).

@@ -4,6 +4,7 @@
 #include "mail_outbox.h"
 #include "mail_store.h"
 #include "posta.h"
+#include "assets/image_map.h"
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "shell/activity_registry.h"
@@ -52,14 +53,17 @@ void install(ClientContext& ctx)
         new MailOutbox(ctx);
     // Only the menu item and the post office (a press on it chooses this item) ask the server
     // for news; the mail button, remote commands and messages just open the window.
-    ctx.registry().setMenuHandler(MenuItems::Posta, [&ctx] {
+    const ShellRegistry::Action posta = [&ctx] {
         if (TMainForm* form = ctx.mainForm())
             form->SpeedPostClick();
         else
             ctx.activities().open(ActivityId::Mail);
         if (auto* w = ctx.activities().windowAs<TPosta>(ActivityId::Mail))
             ctx.QueueIntPair(Msg::Posta, w->sizeWord(), w->checksum());
-    });
+    };
+    ctx.registry().setMenuHandler(MenuItems::Posta, posta);
+    ctx.registry().setPlaceHandler(ImageMap::Posta, posta);
+    ctx.registry().setPlaceHandler(ImageMap::Chat, [&ctx] { ctx.activities().open(ActivityId::Chat); });
 
     Dispatcher& d = ctx.dispatcher();
     d.route(Msg::Chat, [&ctx](const Packet&, PayloadReader& r) {

@@ -9,7 +9,7 @@
 #include "shell/client_context.h"
 #include "shell/main_form.h"
 #include "shell/prompts.h"
-#include "zobraz_riadok.h"
+#include "common/zobraz_riadok.h"
 
 #include <QDir>
 #include <QHBoxLayout>

@@ -1,5 +1,6 @@
 #include "prispevok.h"
 
+#include "common/date_formats.h"
 #include "protocol/cp1250.h"
 #include "protocol/payload.h"
 
@@ -27,7 +28,7 @@ QByteArray Prispevok::header(char letter, const QByteArray& recipient, const QBy
 
 QByteArray Prispevok::timeText(const QDateTime& when)
 {
-    return when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toLatin1();
+    return when.toString(QLatin1String(kDateTimeFormat)).toLatin1();
 }
 
 QList<QByteArray> Prispevok::memoLines(const QString& text)

@@ -1,8 +1,8 @@
 #include "grand_prix_board.h"
 
+#include "common/date_formats.h"
 #include "protocol/cp1250.h"
 #include "protocol/payload.h"
-#include "shell/conventions.h"
 
 #include <QTime>
 #include <algorithm>

@@ -5,7 +5,7 @@ add_library(zorvan_contests_hangman_core STATIC
 target_include_directories(zorvan_contests_hangman_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(zorvan_contests_hangman_core PUBLIC zorvan_protocol Qt6::Core)
 
-if(NOT ZORVAN_BUILD_GUI OR NOT TARGET zorvan_shell)
+if(NOT ZORVAN_BUILD_GUI)
   return()
 endif()
 

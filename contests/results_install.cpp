@@ -1,5 +1,6 @@
 #include "results_install.h"
 
+#include "assets/image_map.h"
 #include "grand_prix.h"
 #include "protocol/messages.h"
 #include "results_state.h"
@@ -7,6 +8,7 @@
 #include "shell/client_context.h"
 #include "shell/dispatcher.h"
 #include "shell/main_form.h"
+#include "shell/shell_registry.h"
 #include "vysledky.h"
 
 #include <memory>
@@ -69,6 +71,15 @@ void install(ClientContext& ctx)
         return new TGrandPrix(c);
     };
     ctx.activities().add(grandPrix);
+
+    ShellRegistry& registry = ctx.registry();
+    registry.setMenuHandler(MenuItems::GrandPrix, [&ctx] { ctx.activities().open(ActivityId::GrandPrix); });
+    registry.setPlaceHandler(ImageMap::Grp, [&ctx] { ctx.activities().open(ActivityId::GrandPrix); });
+    registry.setMenuHandler(MenuItems::ZorbojOLetnyTabor, [&ctx] { ctx.activities().open(ActivityId::Zorboj); });
+    registry.setMenuHandler(MenuItems::TabulkyVysledkyRekordy,
+                            [&ctx] { ctx.activities().open(ActivityId::Results); });
+    registry.addSelectorEntry(ImageMap::Tab, QStringLiteral("Zorboj"), MenuItems::ZorbojOLetnyTabor);
+    registry.addSelectorEntry(ImageMap::Tab, QStringLiteral("Tabuľky súťaží"), MenuItems::TabulkyVysledkyRekordy);
 
     Dispatcher& d = ctx.dispatcher();
     d.route(Msg::ZorBoj, [&ctx, shared](const Packet& p, PayloadReader&) {

@@ -1,27 +1,26 @@
-# The solo contests: the typing test, Mind and Zezurudo. Each has a widget-free core (texts,
-# rules, the game itself; QtCore only) and a window library with its install().
+# The solo contests: the typing test, Mind and Zezurudo. Each has a widget-free core (the run,
+# the game itself; QtCore only) and a window library with its install(). The typing texts and
+# Zezurudo's variants are in common/, where the server checks results against them.
 #
 #   zorvan_contests_typing_core, zorvan_contests_mind_core, zorvan_contests_zezurudo_core
 #   zorvan_contests_solo       the rules-window choice and registration they share
 #   zorvan_contests_typing, zorvan_contests_mind, zorvan_contests_zezurudo
 add_library(zorvan_contests_typing_core STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/typing/typing_texts.h ${CMAKE_CURRENT_LIST_DIR}/typing/typing_texts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/typing/typing_run.h ${CMAKE_CURRENT_LIST_DIR}/typing/typing_run.cpp)
 target_include_directories(zorvan_contests_typing_core PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(zorvan_contests_typing_core PUBLIC zorvan_games_match zorvan_protocol Qt6::Core)
+target_link_libraries(zorvan_contests_typing_core PUBLIC zorvan_common zorvan_protocol Qt6::Core)
 
 add_library(zorvan_contests_mind_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/mind/mind_game.h ${CMAKE_CURRENT_LIST_DIR}/mind/mind_game.cpp)
 target_include_directories(zorvan_contests_mind_core PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(zorvan_contests_mind_core PUBLIC zorvan_games_match Qt6::Core)
+target_link_libraries(zorvan_contests_mind_core PUBLIC zorvan_common Qt6::Core)
 
 add_library(zorvan_contests_zezurudo_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/zezurudo/zezurudo_game.h ${CMAKE_CURRENT_LIST_DIR}/zezurudo/zezurudo_game.cpp)
 target_include_directories(zorvan_contests_zezurudo_core PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(zorvan_contests_zezurudo_core PUBLIC zorvan_games_match zorvan_shell_core Qt6::Core)
+target_link_libraries(zorvan_contests_zezurudo_core PUBLIC zorvan_common Qt6::Core)
 
-if(NOT ZORVAN_BUILD_GUI OR NOT TARGET zorvan_shell OR NOT TARGET zorvan_games_framework
-   OR NOT TARGET zorvan_contests_results OR NOT TARGET zorvan_assets)
+if(NOT ZORVAN_BUILD_GUI)
   return()
 endif()
 

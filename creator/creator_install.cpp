@@ -1,6 +1,7 @@
 #include "creator_install.h"
 
 #include "t_edu_creator.h"
+#include "assets/image_map.h"
 #include "shell/activity_registry.h"
 #include "shell/client_context.h"
 #include "shell/main_form.h"
@@ -26,6 +27,7 @@ void install(ClientContext& context)
     // The menu item (and the land's selector entry, which runs it) opens or brings up the editor.
     context.registry().setMenuHandler(MenuItems::Creator,
                                       [&context] { context.activities().open(ActivityId::Creator); });
+    context.registry().addSelectorEntry(ImageMap::Art, QStringLiteral("Zorvan Creator"), MenuItems::Creator);
 }
 
 } // namespace zorvan::creator

@@ -1,5 +1,6 @@
 #include "property_row.h"
 
+#include "common/date_formats.h"
 #include "module_format.h"
 
 #include <QHash>
@@ -498,7 +499,7 @@ const QHash<int, std::shared_ptr<PropertyRow>>& registry()
         add(std::make_unique<ProtectionProperty>());
         add(std::make_unique<ReadOnlyProperty>(104, "Dátum archivácie", [](const ModuleDocument& doc) {
             const QDateTime at = doc.header().archiveDateTime();
-            return at.isValid() ? at.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) : QString();
+            return at.isValid() ? at.toString(QLatin1String(kDateTimeFormat)) : QString();
         }));
         add(std::make_unique<ReadOnlyProperty>(105, "Autor", [](const ModuleDocument& doc) { return doc.header().author; }));
         return m;

@@ -11,7 +11,7 @@
 
 #include "contests/naboj/crossword.h"
 #include "contests/naboj/naboj_files.h"
-#include "contests/naboj/naboj_tasks.h"
+#include "common/naboj_tasks.h"
 #include "protocol/payload.h"
 
 #include <QDir>

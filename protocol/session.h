@@ -48,7 +48,6 @@ public:
     // After a loss: tries the same roads, the one that worked last first. A failure is reported
     // as connectFailed() only; the caller tries again later.
     void reconnect();
-    bool reconnecting() const { return m_retrying; }
     bool connecting() const { return m_attemptRunning; }
     bool isConnected() const;
 
@@ -81,7 +80,6 @@ public:
     // Queues an Ack with the received sequence when it is 0 or less; returns whether it did.
     bool acknowledge(const Packet& received, qint32 member);
     const QList<qint16>& acknowledged() const { return m_acknowledged; }
-    void clearAcknowledged() { m_acknowledged.clear(); }
 
     // Timer1: reads what the ring has room for, dispatches every whole packet, then sends at most one.
     // Re-entrant: a dispatch may run a modal loop in which further ticks run; the outer tick then

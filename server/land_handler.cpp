@@ -1,6 +1,8 @@
 #include "land_handler.h"
 #include "result_checks.h"
 
+#include "common/date_formats.h"
+#include "common/kinds.h"
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
@@ -40,7 +42,7 @@ void LandHandler::handleContest(ServerConnection* c, const Packet& p)
         if (!r.ReadByte(tries) || !r.ReadByte(variant) || variant < 1 || variant > 3 ||
             !((tries >= 1 && tries <= 25) || tries == 50))
             return;
-        result.kind = 21;
+        result.kind = ContestKind::Mind;
         result.value = tries;
     } else {
         qint32 ms = 0;
@@ -48,7 +50,7 @@ void LandHandler::handleContest(ServerConnection* c, const Packet& p)
         const int variants = p.type() == Msg::Datel ? 5 : 3;
         if (!r.ReadInt32(ms) || !r.ReadByte(variant) || ms < 0 || variant < 1 || variant > variants)
             return;
-        result.kind = p.type() == Msg::Datel ? 20 : 22;
+        result.kind = p.type() == Msg::Datel ? ContestKind::Datlotest : ContestKind::Zezurudo;
         result.value = ms;
     }
     result.variant = variant;
@@ -88,7 +90,7 @@ void LandHandler::announceGrandPrix(const QDateTime& start, int minutes)
 {
     m_grandPrix.announce(start, minutes);
     m_grandPrixTimer.start();
-    const QString when = start.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    const QString when = start.toString(QLatin1String(kDateMinuteFormat));
     m_news.add(QStringLiteral("Grand Prix"),
                QStringLiteral("Grand Prix sa začína %1 a trvá %2 minút. Prihlás sa v menu Grand Prix a "
                               "vyhrávaj zápasy: za výhru sú 3 body, za remízu 1 bod.")

@@ -3,6 +3,8 @@
 
 #include "local_server.h"
 
+#include "common/date_formats.h"
+#include "common/kinds.h"
 #include "protocol/cp1250.h"
 #include "protocol/payload.h"
 
@@ -31,7 +33,7 @@ namespace {
 QByteArray mailHeader(char folder, const QByteArray& nick, int face, const QDateTime& when, const QString& subject)
 {
     return QByteArray("%") + folder + MailBox::field10(nick) + QByteArray::number(face).rightJustified(5, ' ') +
-           when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toLatin1() + slovak(subject);
+           when.toString(QLatin1String(kDateTimeFormat)).toLatin1() + slovak(subject);
 }
 
 QByteArray letterPayload(const QByteArray& header, const QStringList& body)
@@ -171,8 +173,9 @@ bool LocalServer::seedLand(QString* error)
             int who, kind, variant;
             qint32 value;
             int hoursAgo;
-        } solo[] = {{0, 20, 1, 24560, 28}, {1, 20, 1, 31200, 27}, {0, 21, 1, 7, 12},
-                    {1, 21, 1, 5, 11},      {1, 22, 1, 84300, 4}};
+        } solo[] = {{0, ContestKind::Datlotest, 1, 24560, 28}, {1, ContestKind::Datlotest, 1, 31200, 27},
+                    {0, ContestKind::Mind, 1, 7, 12},          {1, ContestKind::Mind, 1, 5, 11},
+                    {1, ContestKind::Zezurudo, 1, 84300, 4}};
         for (const auto& s : solo) {
             ResultsStore::ContestResult r;
             r.kind = s.kind;

@@ -1,6 +1,7 @@
 #include "portal_pages.h"
 
 #include "local_server.h"
+#include "common/date_formats.h"
 #include "protocol/cp1250.h"
 
 #include <QFile>
@@ -98,7 +99,7 @@ QString PortalPages::home() const
     QString news;
     for (const LandNews::Item& item : m_server.news().newest(5))
         news += QStringLiteral("<div class=\"karta\"><h3>%1</h3><div class=\"datum\">%2</div><p>%3</p></div>\n")
-                    .arg(esc(item.title), item.made.toString(QStringLiteral("dd.MM.yyyy")), esc(item.body));
+                    .arg(esc(item.title), item.made.toString(QLatin1String(kDateFormat)), esc(item.body));
     if (news.isEmpty())
         news = QStringLiteral("<div class=\"karta\"><p>Zatiaľ žiadne novinky.</p></div>");
 
@@ -179,7 +180,7 @@ QString PortalPages::newspaper() const
                        "<div class=\"bocny\"><h2>Výsledky zápasov</h2><div class=\"karta\">"
                        "<table class=\"vysledky\">%3</table></div>\n"
                        "<h2>Krátke správy</h2><div class=\"karta\">%4</div></div></div>\n")
-            .arg(now.toString(QStringLiteral("dd.MM.yyyy")), articles, results, news);
+            .arg(now.toString(QLatin1String(kDateFormat)), articles, results, news);
     return layout(QStringLiteral("ZeVeeN noviny"), QStringLiteral("zeveen"), content);
 }
 

@@ -1,7 +1,8 @@
 #include "puzzle_tasks.h"
 
-#include "contests/miniatures/miniature_judge.h"
-#include "contests/naboj/naboj_tasks.h"
+#include "common/date_formats.h"
+#include "common/miniature_judge.h"
+#include "common/naboj_tasks.h"
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
@@ -47,7 +48,7 @@ NabojTasks parsed(const QList<QByteArray>& lines)
 
 QString whenText(const QDateTime& when)
 {
-    return when.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    return when.toString(QLatin1String(kDateMinuteFormat));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // tasks, picture crosswords, chess miniatures), the incremental fetch of what a client lacks, and
 // the judging of solutions, where only the first correct solver of each puzzle earns its points.
 
+#include "common/kinds.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -21,7 +23,7 @@ class PuzzleTasks
 {
 public:
     // The results tables' kind for puzzle points; the variant tells crossword (1) from miniature (2).
-    static constexpr int kResultKind = 23;
+    static constexpr int kResultKind = ContestKind::Naboj;
 
     enum class Verdict
     {

@@ -2,8 +2,8 @@
 
 #include "solo_contests.h"
 
-#include "contests/typing/typing_texts.h"
-#include "contests/zezurudo/zezurudo_game.h"
+#include "common/typing_texts.h"
+#include "common/zezurudo_variants.h"
 #include "protocol/cp1250.h"
 #include "protocol/payload.h"
 

@@ -1,5 +1,7 @@
 #include "results_store.h"
 
+#include "common/date_formats.h"
+#include "common/kinds.h"
 #include "protocol/cp1250.h"
 #include "protocol/member_record.h"
 #include "protocol/payload.h"
@@ -122,7 +124,7 @@ QString decimal(double value, int digits = 2)
 
 QString whenText(const QDateTime& when)
 {
-    return when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    return when.toString(QLatin1String(kDateTimeFormat));
 }
 
 const QString kNoTeam = QStringLiteral("Bez tímu");
@@ -133,20 +135,16 @@ QString teamOf(const QByteArray& team)
     return t.isEmpty() ? kNoTeam : t;
 }
 
-// Puzzle points (Náboj): every solved puzzle adds its points, where the other contests keep the
-// member's best result.
-constexpr int kPuzzles = 23;
-
 // The value a solo result shows: seconds with hundredths for the timed contests, tries for Mind,
 // points for the puzzles.
 QString contestValueText(int kind, qint32 value)
 {
-    return kind == 21 || kind == kPuzzles ? QString::number(value) : decimal(value / 1000.0);
+    return kind == ContestKind::Mind || kind == ContestKind::Naboj ? QString::number(value) : decimal(value / 1000.0);
 }
 
 bool contestFinished(int kind, qint32 value)
 {
-    return kind == 21 ? value >= 1 && value <= 25 : value > 0;
+    return kind == ContestKind::Mind ? value >= 1 && value <= 25 : value > 0;
 }
 
 // Lower is better in every contest.
@@ -167,13 +165,13 @@ public:
     {
         if (!contestFinished(c.kind, c.value))
             return;
-        if (c.kind == kTyping) {
+        if (c.kind == ContestKind::Datlotest) {
             Variant& v = m_typing[c.variant];
             if (v.count == 0)
                 v.last = c.value;
             v.sum += c.value;
             ++v.count;
-        } else if (c.kind == kPuzzles) {
+        } else if (c.kind == ContestKind::Naboj) {
             m_figures[c.kind] += c.value;
         } else if (!m_figures.contains(c.kind) || contestBetter(c.value, m_figures.value(c.kind))) {
             m_figures.insert(c.kind, c.value);
@@ -202,14 +200,13 @@ public:
         for (auto it = m_typing.begin(); it != m_typing.end(); ++it) {
             const Variant& v = it.value();
             const qint32 counted = averaged(it.key()) ? qint32(std::llround(double(v.sum) / v.count)) : v.last;
-            if (!out.contains(kTyping) || contestBetter(counted, out.value(kTyping)))
-                out.insert(kTyping, counted);
+            if (!out.contains(ContestKind::Datlotest) || contestBetter(counted, out.value(ContestKind::Datlotest)))
+                out.insert(ContestKind::Datlotest, counted);
         }
         return out;
     }
 
 private:
-    static constexpr int kTyping = 20;
     static bool averaged(int variant) { return variant == 2 || variant == 3; }
     struct Variant
     {
@@ -585,13 +582,13 @@ int ResultsStore::contestPoints(int kind, qint32 value)
     if (!contestFinished(kind, value))
         return 0;
     switch (kind) {
-    case 20: // typing: 20 s earns full marks
+    case ContestKind::Datlotest: // 20 s earns full marks
         return qBound(1, int(std::lround(2000000.0 / value)), 100);
-    case 21: // Mind: one try earns full marks, 25 still earn a little
+    case ContestKind::Mind: // one try earns full marks, 25 still earn a little
         return qBound(1, (26 - value) * 4, 100);
-    case 22: // Zezurudo: a minute earns full marks
+    case ContestKind::Zezurudo: // a minute earns full marks
         return qBound(1, int(std::lround(6000000.0 / value)), 100);
-    case kPuzzles: // the points of every puzzle solved first
+    case ContestKind::Naboj: // the points of every puzzle solved first
         return value;
     default:
         return 0;
@@ -621,19 +618,19 @@ QString ResultsStore::gameName(int kind)
 {
     static const char* const names[] = {"Piškvorky", "Trax",     "Šach",     "Pentamino",
                                         "Formule",   "Reversi",  "Klobásky", "Hexamína"};
-    return kind >= 0 && kind < 8 ? QString::fromUtf8(names[kind]) : QString();
+    return IsGameKind(kind) ? QString::fromUtf8(names[kind]) : QString();
 }
 
 QString ResultsStore::contestName(int kind)
 {
     switch (kind) {
-    case 20:
+    case ContestKind::Datlotest:
         return QStringLiteral("Ďatľotest");
-    case 21:
+    case ContestKind::Mind:
         return QStringLiteral("Mind");
-    case 22:
+    case ContestKind::Zezurudo:
         return QStringLiteral("Zezurudo");
-    case kPuzzles:
+    case ContestKind::Naboj:
         return QStringLiteral("Náboj");
     default:
         return {};
@@ -743,7 +740,7 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today, Reading 
     };
     Table t;
 
-    if ((kind >= 0 && kind < 8) || kind == kAllMatches) {
+    if (IsGameKind(kind) || kind == kAllMatches) {
         const int only = kind == kAllMatches ? -1 : kind;
         const QList<MatchResult> list = fromRows ? matches(only, since) : QList<MatchResult>();
         struct Figures
@@ -875,26 +872,27 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today, Reading 
             for (auto it = f.best.begin(); it != f.best.end(); ++it)
                 points += contestPoints(it.key(), it.value());
             if (kind == kAllContests) {
-                for (int k = 20; k <= kPuzzles; ++k)
+                for (int k = ContestKind::Datlotest; k <= ContestKind::Naboj; ++k)
                     s.figures << (f.best.contains(k) ? contestPoints(k, f.best.value(k)) : 0);
             } else {
                 const double best = f.best.contains(kind) ? f.best.value(kind) : 0;
                 const double average = f.finished ? double(f.total) / f.finished : 0;
-                const double scale = kind == 21 ? 1.0 : 1000.0;
+                const double scale = kind == ContestKind::Mind ? 1.0 : 1000.0;
                 s.figures << f.games << best / scale << average / scale;
             }
             s.figures << points;
             standings.append(s);
         }
         if (kind == kAllContests) {
-            t.columns = standingColumns(group, {contestName(20), contestName(21), contestName(22),
-                                                contestName(kPuzzles), QStringLiteral("Body")});
+            t.columns = standingColumns(group, {contestName(ContestKind::Datlotest), contestName(ContestKind::Mind),
+                                                contestName(ContestKind::Zezurudo), contestName(ContestKind::Naboj),
+                                                QStringLiteral("Body")});
             t.rows = group == kTeams ? teamRows(standings, {true, true, true, true, true}) : memberRows(standings);
         } else {
-            const bool mind = kind == 21;
+            const bool mind = kind == ContestKind::Mind;
             t.columns = standingColumns(group, {QStringLiteral("Hier"),
                                                 mind            ? QStringLiteral("Najmenej pokusov")
-                                                : kind == 20    ? QStringLiteral("Započítaný čas")
+                                                : kind == ContestKind::Datlotest ? QStringLiteral("Započítaný čas")
                                                                 : QStringLiteral("Najlepší čas"),
                                                 mind ? QStringLiteral("Priemer pokusov") : QStringLiteral("Priemerný čas"),
                                                 QStringLiteral("Body")});
@@ -993,11 +991,11 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today, Reading 
                     bestId = it.key();
             if (bestId >= 0)
                 t.rows.append({gameName(game) + QStringLiteral(": najviac výhier"), holder(bestId, nicks.value(bestId)),
-                               last.value(bestId).toString(QStringLiteral("dd.MM.yyyy")),
+                               last.value(bestId).toString(QLatin1String(kDateFormat)),
                                QString::number(wins.value(bestId)), QStringLiteral("výhier")});
         }
         const QList<ContestResult> solo = fromRows ? contests(-1, {}) : QList<ContestResult>();
-        for (int k = 20; k <= 22; ++k) {
+        for (int k = ContestKind::Datlotest; k <= ContestKind::Zezurudo; ++k) {
             const ContestResult* best = nullptr;
             for (const ContestResult& c : solo)
                 if (c.kind == k && contestFinished(k, c.value) && inGroup(group, personOf(c.member, c.nick).group) &&
@@ -1031,10 +1029,10 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today, Reading 
             }
             if (!best)
                 continue;
-            t.rows.append({contestName(k) + (k == 21 ? QStringLiteral(": najmenej pokusov")
+            t.rows.append({contestName(k) + (k == ContestKind::Mind ? QStringLiteral(": najmenej pokusov")
                                                       : QStringLiteral(": najlepší čas")),
-                           holder(best->member, best->nick), best->made.toString(QStringLiteral("dd.MM.yyyy")),
-                           contestValueText(k, best->value), k == 21 ? QStringLiteral("pokusov") : QStringLiteral("s")});
+                           holder(best->member, best->nick), best->made.toString(QLatin1String(kDateFormat)),
+                           contestValueText(k, best->value), k == ContestKind::Mind ? QStringLiteral("pokusov") : QStringLiteral("s")});
         }
         if (m_extraRecords)
             t.rows += m_extraRecords([&](qint32 id, const QByteArray& nick) {
@@ -1124,7 +1122,7 @@ QByteArray ResultsStore::zorboj(int group, const QDate& today, Reading reading) 
         for (auto it = f.played.begin(); it != f.played.end(); ++it)
             if (kind < 0 || it.value() > f.played.value(kind) || (it.value() == f.played.value(kind) && it.key() < kind))
                 kind = it.key();
-        return kind < 0 ? QString() : kind < 8 ? gameName(kind) : contestName(kind);
+        return kind < 0 ? QString() : IsGameKind(kind) ? gameName(kind) : contestName(kind);
     };
     static const char* const groupNames[] = {"", "4-6 rokov", "7-10 rokov", "11-15 rokov", "16-19 rokov",
                                              "20-99 rokov"};

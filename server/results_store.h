@@ -3,6 +3,8 @@
 // clients ask for, composed from them: standings per game and per contest, all board games
 // together, all solo contests together, records, and the season table by member group.
 
+#include "common/kinds.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -42,7 +44,7 @@ public:
 
     struct ContestResult
     {
-        int kind = 0; // 20 typing test, 21 Mind, 22 Zezurudo, 23 Náboj puzzles (value: points)
+        int kind = 0; // ContestKind (common/kinds.h); the puzzles' value is points
         int variant = 0;
         qint32 member = -1;
         QByteArray nick;
@@ -50,7 +52,7 @@ public:
         QDateTime made;
     };
 
-    // Table kinds besides the game kinds 0..7 and the contests 20..22.
+    // Table kinds besides the game kinds and the solo contests.
     static constexpr int kAllMatches = 255;
     static constexpr int kAllContests = 254;
     static constexpr int kRecords = 253;
@@ -96,7 +98,7 @@ public:
     static QDate seasonStart(const QDate& today);
     static QString contestName(int kind);
     static QString gameName(int kind);
-    static bool isContest(int kind) { return kind >= 20 && kind <= 22; }
+    static bool isContest(int kind) { return IsSoloContestKind(kind); }
 
 private:
     struct Person

@@ -6,7 +6,7 @@
 // a stalemate. No other game kind here ends in a draw by its own rules.
 
 #include "game_boards.h"
-#include "games/chess/chess_rules.h"
+#include "common/chess_rules.h"
 
 #include <QByteArrayView>
 #include <map>

@@ -1,5 +1,7 @@
 #include "solo_contests.h"
 
+#include "common/date_formats.h"
+#include "common/kinds.h"
 #include "protocol/cp1250.h"
 #include "protocol/payload.h"
 #include "sql_time.h"
@@ -25,7 +27,7 @@ QString seconds(qint32 ms)
 
 QString day(double julian)
 {
-    return fromJulianDay(julian).toString(QStringLiteral("dd.MM.yyyy"));
+    return fromJulianDay(julian).toString(QLatin1String(kDateFormat));
 }
 
 } // namespace
@@ -122,9 +124,9 @@ QList<QStringList> SoloContests::records(const std::function<QString(qint32, con
     };
     for (int v = 1; v <= 5; ++v) {
         const QString name = QStringLiteral("Ďatľotest-") + QString::fromUtf8(kTypingVariants[v - 1]);
-        best(QStringLiteral("SELECT member, nick, made, value FROM contest_results WHERE kind = 20 AND variant = ? "
+        best(QStringLiteral("SELECT member, nick, made, value FROM contest_results WHERE kind = ? AND variant = ? "
                             "AND value > 0 ORDER BY value, id"),
-             {v}, [&](QSqlQuery& q, const QString& who) {
+             {ContestKind::Datlotest, v}, [&](QSqlQuery& q, const QString& who) {
                  return QStringList{name + QStringLiteral(": celkový čas"), who, day(q.value(2).toDouble()),
                                     seconds(q.value(3).toInt()), QStringLiteral("s")};
              });
@@ -138,17 +140,17 @@ QList<QStringList> SoloContests::records(const std::function<QString(qint32, con
              });
     }
     for (int v = 1; v <= 3; ++v)
-        best(QStringLiteral("SELECT member, nick, made, value FROM contest_results WHERE kind = 21 AND variant = ? "
+        best(QStringLiteral("SELECT member, nick, made, value FROM contest_results WHERE kind = ? AND variant = ? "
                             "AND value BETWEEN 1 AND 25 ORDER BY value, id"),
-             {v}, [&](QSqlQuery& q, const QString& who) {
+             {ContestKind::Mind, v}, [&](QSqlQuery& q, const QString& who) {
                  return QStringList{QStringLiteral("Mind-") + QString::fromUtf8(kMindVariants[v - 1]) +
                                         QStringLiteral(": najmenej pokusov"),
                                     who, day(q.value(2).toDouble()), q.value(3).toString(), QStringLiteral("pokusov")};
              });
     for (int v = 1; v <= 3; ++v)
-        best(QStringLiteral("SELECT member, nick, made, value FROM contest_results WHERE kind = 22 AND variant = ? "
+        best(QStringLiteral("SELECT member, nick, made, value FROM contest_results WHERE kind = ? AND variant = ? "
                             "AND value > 0 ORDER BY value, id"),
-             {v}, [&](QSqlQuery& q, const QString& who) {
+             {ContestKind::Zezurudo, v}, [&](QSqlQuery& q, const QString& who) {
                  return QStringList{QStringLiteral("Zezurudo-") + QString::fromUtf8(kZezurudoVariants[v - 1]) +
                                         QStringLiteral(": najlepší čas"),
                                     who, day(q.value(2).toDouble()), seconds(q.value(3).toInt()), QStringLiteral("s")};

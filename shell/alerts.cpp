@@ -3,6 +3,7 @@
 #include "client_context.h"
 #include "dispatcher.h"
 #include "mute_list.h"
+#include "common/kinds.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
 
@@ -47,7 +48,7 @@ void Alerts::install()
     d.before(Msg::PostaSukr, alert);
     d.before(Msg::NovaPosta, alert);
     d.before(Msg::Moderator, alert);
-    for (int kind = 0; kind < 8; ++kind)
+    for (int kind = 0; kind < kGameKindCount; ++kind)
         d.before(qint16(gameIniMessage(kind)), alert);
 }
 

@@ -2,12 +2,11 @@
 // Number and date conventions of the client: "," as decimal separator, dates "dd.MM.yyyy",
 // times "HH:mm:ss".
 
+#include "common/date_formats.h"
+
 #include <QString>
 
 namespace zorvan {
-
-inline constexpr char kDateFormat[] = "dd.MM.yyyy";
-inline constexpr char kTimeFormat[] = "HH:mm:ss";
 
 // Sets the Slovak locale as the default (decimal comma) and the application font.
 void ApplyConventions();

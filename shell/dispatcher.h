@@ -33,7 +33,6 @@ public:
     // Runs before the owner, in the order added, each with its own reader: for what must happen
     // even while the owner holds a modal box open (calling the member back, preparing folders).
     void before(qint16 type, Handler handler);
-    bool hasRoute(qint16 type) const { return m_routes.contains(type); }
 
     // Remote commands that are not a plain window (the board-game offers 12, 29, 43, ...): the
     // handler gets the command and the reader at offset 280. Takes precedence over the registry.

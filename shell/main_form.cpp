@@ -12,6 +12,7 @@
 #include "land_area.h"
 #include "login_flow.h"
 #include "prompts.h"
+#include "shell_registry.h"
 #include "shell_routes.h"
 #include "sound_player.h"
 #include "t_nastavenia.h"
@@ -23,6 +24,8 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -64,13 +67,12 @@ TMainForm::TMainForm(const ProgramSettings& settings, Prompts& prompts, QWidget*
 
     m_login = new LoginFlow(*m_context, this);
     m_keeper = new ConnectionKeeper(*m_context, *this);
-    m_context->registry().setMenuHandler(MenuItems::PripojitZnova, [this] { m_keeper->PripojitZnova(); });
+    registerMenuItems();
     m_routes = new ShellRoutes(*this);
     m_routes->install();
     m_alerts = new Alerts(*m_context, *this);
     m_alerts->install();
     TNastavenia::loadAlertSwitches(*m_context);
-    m_context->registry().setMenuHandler(MenuItems::Nastavenia, [this] { TNastavenia::Show(*m_context, this); });
     m_sound = new SoundPlayer(this);
     connect(m_sound, &SoundPlayer::unavailable, this, [this](const QString& text) {
         statusBar()->showMessage(text, 10000);
@@ -114,11 +116,6 @@ TMainForm::TMainForm(const ProgramSettings& settings, Prompts& prompts, QWidget*
     m_timer4.setInterval(100);
     m_timer4.setSingleShot(false);
     connect(&m_timer4, &QTimer::timeout, this, &TMainForm::Timer4Timer);
-    m_idle.setInterval(0);
-    connect(&m_idle, &QTimer::timeout, this, [this] {
-        if (!m_idleStep || !m_idleStep())
-            m_idle.stop();
-    });
     m_timer1.start();
     m_timer2.start();
     m_timer3.start();
@@ -196,7 +193,7 @@ void TMainForm::buildWindow()
         status->addWidget(m_status[i]);
     }
 
-    // Navigation replaces this menu; until then the program can at least be closed.
+    // Navigation replaces this menu; a window without it (a test's) can at least be closed.
     auto* menu = new QMenuBar(this);
     QMenu* servis = menu->addMenu(QStringLiteral("&Servis"));
     QAction* koniec = servis->addAction(QStringLiteral("&Koniec"));
@@ -204,6 +201,24 @@ void TMainForm::buildWindow()
     koniec->setStatusTip(QStringLiteral("Koniec programu"));
     connect(koniec, &QAction::triggered, this, &QWidget::close);
     setMenuBar(menu);
+}
+
+void TMainForm::registerMenuItems()
+{
+    ShellRegistry& registry = m_context->registry();
+    registry.setMenuHandler(MenuItems::Prihlasenie, [this] { LoginLoop(); });
+    registry.setMenuHandler(MenuItems::Registracia, [this] { RegistrationFromMenu(); });
+    registry.setMenuHandler(MenuItems::PripojitZnova, [this] { m_keeper->PripojitZnova(); });
+    registry.setMenuHandler(MenuItems::Nastavenia, [this] { TNastavenia::Show(*m_context, this); });
+    registry.setMenuHandler(MenuItems::Rozlozit, [this] { mdiArea()->tileSubWindows(); });
+    registry.setMenuHandler(MenuItems::Kaskadovo, [this] { mdiArea()->cascadeSubWindows(); });
+    // The frame lines the minimised windows up along its bottom by itself.
+    registry.setMenuHandler(MenuItems::MinimalizujVsetko, [this] {
+        for (QMdiSubWindow* window : mdiArea()->subWindowList())
+            window->showMinimized();
+    });
+    registry.setMenuHandler(MenuItems::OPrograme, [this] { AboutBox(); });
+    registry.setMenuHandler(MenuItems::Koniec, [this] { close(); });
 }
 
 void TMainForm::start()
@@ -338,15 +353,6 @@ void TMainForm::setAutoCloseSound(qint16 seconds)
     m_autoCloseSound = true;
     m_sound->setLooping(true);
     m_timer4.start();
-}
-
-void TMainForm::setIdleStep(std::function<bool()> step)
-{
-    m_idleStep = std::move(step);
-    if (m_idleStep)
-        m_idle.start();
-    else
-        m_idle.stop();
 }
 
 void TMainForm::postTick()

@@ -89,8 +89,6 @@ public:
     QWidget* autoCloseWidget() const { return m_autoCloseWindow; }
     bool autoCloseIsSound() const { return m_autoCloseSound; }
     QTimer& timer4() { return m_timer4; }
-    // Zezurudo's per-idle step: called on every idle pass while it answers true.
-    void setIdleStep(std::function<bool()> step);
 
     // --- timers and handlers (the QTimers only call these) ---------------------------------
     void Timer1Timer();
@@ -127,6 +125,8 @@ protected:
 
 private:
     void buildWindow();
+    // What the menu items of the window itself do: log in, register, arrange the windows, quit.
+    void registerMenuItems();
     void postTick();
     void firstActivation();
     void putAwayAutoCloseTarget();
@@ -151,8 +151,7 @@ private:
     QToolButton* m_speedPost = nullptr;
     QLabel* m_status[3] = {};
     QHash<QString, QPointer<QAction>> m_actions;
-    QTimer m_timer1, m_timer2, m_timer3, m_timer4, m_idle;
-    std::function<bool()> m_idleStep;
+    QTimer m_timer1, m_timer2, m_timer3, m_timer4;
     QPointer<QWidget> m_autoCloseWindow;
     bool m_autoCloseSound = false;
     bool m_autoCloseMinimise = false;

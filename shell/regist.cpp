@@ -1,5 +1,6 @@
 #include "regist.h"
 
+#include "common/date_formats.h"
 #include "protocol/cp1250.h"
 #include "shell/shell_pictures.h"
 
@@ -140,7 +141,7 @@ TRegist::TRegist(QWidget* parent) : QDialog(parent)
     m_rocnik->addItems(schoolYears());
     m_datum = new QDateEdit(this);
     m_datum->setObjectName(QStringLiteral("DatNarod"));
-    m_datum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_datum->setDisplayFormat(QLatin1String(kDateFormat));
     m_datum->setCalendarPopup(true);
     m_datum->setMinimumDate(kDayZero);
     m_ulica = makeEdit(this, "EdiUlica", kTextFieldMaxLength);

@@ -1,6 +1,6 @@
 #pragma once
-// The land picture and the member pictures (Ksichty), from the assets library when it is built,
-// otherwise plain stand-ins so the shell still runs.
+// The land picture and the member pictures (Ksichty) as the shell's windows take them from the
+// assets library.
 
 #include <QIcon>
 #include <QPixmap>

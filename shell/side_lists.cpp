@@ -1,6 +1,6 @@
 #include "side_lists.h"
 
-#include "activity_names.h"
+#include "common/activity_names.h"
 #include "protocol/cp1250.h"
 #include "protocol/payload.h"
 

@@ -1,6 +1,7 @@
 #include "starter_core.h"
 
 #include "package_signature.h"
+#include "common/date_formats.h"
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
@@ -113,7 +114,7 @@ QString StarterCore::helpPath() const
 
 QString StarterCore::logLine(const QString& text)
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + text;
+    return QDateTime::currentDateTime().toString(QLatin1String(kDateTimeFormat)) + text;
 }
 
 QString StarterCore::verificationFailedText()

@@ -43,7 +43,6 @@ public:
     void setStallTimeout(int ms) { m_stallTimeout = ms; }
     // The client beside the starter by default.
     void setClientProgram(const QString& path) { m_clientProgram = path; }
-    QString clientProgram() const { return m_clientProgram; }
     QString packagePath() const;
     // Where the checked package is copied and started from: a folder of the starter's own that
     // nothing writing the data directory can reach. A fresh one under the temporary folder by

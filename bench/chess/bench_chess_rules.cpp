@@ -1,7 +1,7 @@
 // Cost of the chess rules on the board's cell texts: the mate/stalemate test that runs after every
 // move, and the move generator through perft. Run by hand: bench_chess_rules [seconds per case].
 
-#include "games/chess/chess_rules.h"
+#include "common/chess_rules.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "t_moder.h"
 
-#include "contests/fill_chart.h"
+#include "shell/fill_chart.h"
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"

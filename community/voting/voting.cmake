@@ -4,13 +4,13 @@ add_library(zorvan_community_voting_core STATIC
 target_include_directories(zorvan_community_voting_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(zorvan_community_voting_core PUBLIC zorvan_protocol Qt6::Core)
 
-if(NOT ZORVAN_BUILD_GUI OR NOT TARGET zorvan_shell OR NOT TARGET Qt6::Charts)
+if(NOT ZORVAN_BUILD_GUI)
   return()
 endif()
 
 add_library(zorvan_community_voting STATIC
     ${CMAKE_CURRENT_LIST_DIR}/t_hlasovak.h ${CMAKE_CURRENT_LIST_DIR}/t_hlasovak.cpp
     ${CMAKE_CURRENT_LIST_DIR}/voting_install.h ${CMAKE_CURRENT_LIST_DIR}/voting_install.cpp)
-# The results chart is the contests' shared bar chart.
+# The results chart is the shell's bar chart.
 target_link_libraries(zorvan_community_voting PUBLIC zorvan_community_voting_core zorvan_shell
-                      zorvan_contests_charts Qt6::Widgets Qt6::Charts)
+                      zorvan_shell_charts Qt6::Widgets Qt6::Charts)

@@ -1,11 +1,13 @@
 #include "hangman_install.h"
 
+#include "assets/image_map.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
 #include "shell/activity_registry.h"
 #include "shell/client_context.h"
 #include "shell/dispatcher.h"
 #include "shell/main_form.h"
+#include "shell/shell_registry.h"
 #include "t_sibenicka.h"
 
 namespace zorvan::hangman {
@@ -35,6 +37,8 @@ void install(ClientContext& ctx)
     setter.id = ActivityId::HangmanSetter;
     setter.create = [](ClientContext& c) { return new TSibenicka(c, TSibenicka::Role::Setter); };
     ctx.activities().add(setter);
+    ctx.registry().setMenuHandler(MenuItems::Sibenicka, [&ctx] { ctx.activities().open(ActivityId::HangmanSetter); });
+    ctx.registry().addSelectorEntry(ImageMap::Spol, QStringLiteral("Šibenička"), MenuItems::Sibenicka);
 
     ActivityEntry guesser;
     guesser.id = ActivityId::Hangman;

@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-#include "games/framework/rules_table.h"
+#include "common/rules_table.h"
 
 namespace zorvan::mind {
 

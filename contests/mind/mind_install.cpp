@@ -1,5 +1,6 @@
 #include "mind_install.h"
 
+#include "assets/image_map.h"
 #include "contests/mind/mind_game.h"
 #include "contests/mind/t_mind.h"
 #include "contests/solo/solo_contest.h"
@@ -32,6 +33,7 @@ void install(ClientContext& ctx)
     // window and change nothing.
     ctx.registry().setMenuHandler(MenuItems::HadajNaCoMyslim,
                                   [&ctx] { ctx.prompts().message(ActivityRegistry::unfinishedText()); });
+    ctx.registry().addSelectorEntry(ImageMap::Spol, QStringLiteral("Hádaj, na čo myslím"), MenuItems::HadajNaCoMyslim);
 }
 
 void install(TMainForm& form)

@@ -2,7 +2,7 @@
 
 #include "contests/results_refresh.h"
 #include "protocol/messages.h"
-#include "shell/activity_names.h"
+#include "common/activity_names.h"
 #include "shell/client_context.h"
 #include "shell/prompts.h"
 

@@ -1,7 +1,7 @@
 #include "sach_min_page.h"
 
 #include "contests/results_refresh.h"
-#include "games/chess/chess_square.h"
+#include "assets/chess_square.h"
 #include "games/chess/t_premena.h"
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"

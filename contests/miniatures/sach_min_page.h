@@ -2,7 +2,7 @@
 // "Šachové miniatúry", a page of the Náboj window: the task's position on a board where the
 // member plays both sides, the notation of the moves, and the solution sent as SachMin (46).
 
-#include "contests/miniatures/miniature_game.h"
+#include "common/miniature_game.h"
 
 #include <QList>
 #include <QWidget>

@@ -2,7 +2,7 @@
 // Picture crosswords: whether the marks fit the clues, where the cells lie in a picture of a given
 // size, and how a click changes a cell.
 
-#include "contests/naboj/naboj_tasks.h"
+#include "common/naboj_tasks.h"
 
 #include <QByteArray>
 #include <QRect>

@@ -1,7 +1,7 @@
 #include "malovanka.h"
 
 #include "crossword.h"
-#include "naboj_tasks.h"
+#include "common/naboj_tasks.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,18 +1,15 @@
-# Náboj puzzles: text tasks, picture crosswords and the chess miniatures' page.
+# Náboj puzzles: text tasks, picture crosswords and the chess miniatures' page. The task lines,
+# the miniatures and their judge are in common/ (the server reads and judges them too).
 #
-#   zorvan_contests_naboj_core  task lines, the task and cell files, crossword checks (no widgets)
+#   zorvan_contests_naboj_core  the task and cell files, crossword checks (no widgets)
 #   zorvan_contests_puzzles     the window TNaboj with its pages, naboj::install()
-include(${CMAKE_CURRENT_LIST_DIR}/../miniatures/miniatures.cmake)
-
 add_library(zorvan_contests_naboj_core STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/naboj_tasks.h ${CMAKE_CURRENT_LIST_DIR}/naboj_tasks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/naboj_files.h ${CMAKE_CURRENT_LIST_DIR}/naboj_files.cpp
     ${CMAKE_CURRENT_LIST_DIR}/crossword.h ${CMAKE_CURRENT_LIST_DIR}/crossword.cpp)
 target_include_directories(zorvan_contests_naboj_core PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(zorvan_contests_naboj_core PUBLIC zorvan_contests_miniatures_core zorvan_protocol Qt6::Core)
+target_link_libraries(zorvan_contests_naboj_core PUBLIC zorvan_common zorvan_protocol Qt6::Core)
 
-if(NOT ZORVAN_BUILD_GUI OR NOT TARGET zorvan_shell OR NOT TARGET zorvan_contests_results
-   OR NOT TARGET zorvan_games_chess_promotion)
+if(NOT ZORVAN_BUILD_GUI)
   return()
 endif()
 
@@ -22,4 +19,4 @@ add_library(zorvan_contests_puzzles STATIC
     ${CMAKE_CURRENT_LIST_DIR}/t_naboj.h ${CMAKE_CURRENT_LIST_DIR}/t_naboj.cpp
     ${CMAKE_CURRENT_LIST_DIR}/naboj_install.h ${CMAKE_CURRENT_LIST_DIR}/naboj_install.cpp)
 target_link_libraries(zorvan_contests_puzzles PUBLIC zorvan_contests_naboj_core zorvan_shell Qt6::Widgets
-                      PRIVATE zorvan_contests_results zorvan_games_chess_square zorvan_games_chess_promotion)
+                      PRIVATE zorvan_contests_results zorvan_assets zorvan_games_chess_promotion)

@@ -5,7 +5,7 @@
 // member's nick). Both are replaced whole through a temporary file, so a crash while writing
 // leaves the previous file.
 
-#include "contests/naboj/naboj_tasks.h"
+#include "common/naboj_tasks.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

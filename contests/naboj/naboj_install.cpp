@@ -1,10 +1,12 @@
 #include "naboj_install.h"
 
+#include "assets/image_map.h"
 #include "protocol/messages.h"
 #include "shell/activity_registry.h"
 #include "shell/client_context.h"
 #include "shell/dispatcher.h"
 #include "shell/main_form.h"
+#include "shell/shell_registry.h"
 #include "t_naboj.h"
 
 namespace zorvan::naboj {
@@ -21,6 +23,9 @@ void install(ClientContext& ctx)
             n->RequestTasks();
     };
     ctx.activities().add(e);
+    // Only a member who is logged in opens the puzzles (the entry needs a login).
+    ctx.registry().setMenuHandler(MenuItems::Naboj, [&ctx] { ctx.activities().open(ActivityId::Puzzles); });
+    ctx.registry().setPlaceHandler(ImageMap::Naboj, [&ctx] { ctx.activities().open(ActivityId::Puzzles); });
 
     ctx.dispatcher().route(Msg::Naboj, [&ctx](const Packet& p, PayloadReader&) {
         auto* w = ctx.activities().windowAs<TNaboj>(ActivityId::Puzzles);

@@ -4,7 +4,7 @@
 // so the server sends only what this copy lacks.
 
 #include "contests/naboj/naboj_files.h"
-#include "contests/naboj/naboj_tasks.h"
+#include "common/naboj_tasks.h"
 #include "shell/basic_child.h"
 
 #include <QByteArrayView>

@@ -7,9 +7,9 @@ add_library(zorvan_contests_quiz_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/category_tree.h ${CMAKE_CURRENT_LIST_DIR}/category_tree.cpp
     ${CMAKE_CURRENT_LIST_DIR}/quiz_request.h ${CMAKE_CURRENT_LIST_DIR}/quiz_request.cpp)
 target_include_directories(zorvan_contests_quiz_core PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(zorvan_contests_quiz_core PUBLIC zorvan_protocol Qt6::Core)
+target_link_libraries(zorvan_contests_quiz_core PUBLIC zorvan_common zorvan_protocol Qt6::Core)
 
-if(NOT ZORVAN_BUILD_GUI OR NOT TARGET zorvan_shell OR NOT TARGET zorvan_contests_charts)
+if(NOT ZORVAN_BUILD_GUI)
   return()
 endif()
 
@@ -19,4 +19,4 @@ add_library(zorvan_contests_quiz STATIC
     ${CMAKE_CURRENT_LIST_DIR}/t_milion_mod.h ${CMAKE_CURRENT_LIST_DIR}/t_milion_mod.cpp
     ${CMAKE_CURRENT_LIST_DIR}/t_milion_dlg.h ${CMAKE_CURRENT_LIST_DIR}/t_milion_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/quiz_install.h ${CMAKE_CURRENT_LIST_DIR}/quiz_install.cpp)
-target_link_libraries(zorvan_contests_quiz PUBLIC zorvan_contests_quiz_core zorvan_contests_charts zorvan_shell Qt6::Widgets)
+target_link_libraries(zorvan_contests_quiz PUBLIC zorvan_contests_quiz_core zorvan_shell_charts zorvan_shell Qt6::Widgets)

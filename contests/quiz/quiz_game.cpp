@@ -1,5 +1,6 @@
 #include "quiz_game.h"
 
+#include "common/date_formats.h"
 #include "protocol/cp1250.h"
 #include "protocol/payload.h"
 #include "protocol/text_helpers.h"
@@ -272,7 +273,7 @@ QString QuizGame::timeTaken() const
 {
     const int ms = m_start.isValid() ? m_start.msecsTo(clock()) : 0;
     // Over midnight the difference of two times of day means nothing; it is shown as 0.
-    return QTime(0, 0).addMSecs(qMax(0, ms)).toString(QStringLiteral("HH:mm:ss"));
+    return QTime(0, 0).addMSecs(qMax(0, ms)).toString(QLatin1String(kTimeFormat));
 }
 
 QByteArray QuizGame::reportHead() const

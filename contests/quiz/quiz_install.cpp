@@ -1,5 +1,6 @@
 #include "quiz_install.h"
 
+#include "assets/image_map.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
 #include "shell/activity_registry.h"
@@ -94,6 +95,7 @@ void install(TMainForm& form)
     auto* f = new QuizFeature(form);
     ClientContext& ctx = form.context();
     ctx.registry().setMenuHandler(MenuItems::Milionar, [f] { f->menu(); });
+    ctx.registry().addSelectorEntry(ImageMap::Skola, QStringLiteral("Milionár"), MenuItems::Milionar);
 
     Dispatcher& d = ctx.dispatcher();
     d.route(Msg::Milionar, [f](const Packet& p, PayloadReader&) { f->milionar->PrijmiOtazky(p.payload); });

@@ -1,5 +1,6 @@
 #include "quiz_request.h"
 
+#include "common/date_formats.h"
 #include "protocol/cp1250.h"
 #include "protocol/payload.h"
 #include "protocol/text_helpers.h"
@@ -84,7 +85,7 @@ std::optional<RunReport> ReadRunReport(QByteArrayView payload)
 PanelRow MakePanelRow(const RunReport& report, const QTime& now)
 {
     PanelRow row;
-    row.time = now.toString(QStringLiteral("HH:mm:ss"));
+    row.time = now.toString(QLatin1String(kTimeFormat));
     row.eventLine = row.time + QLatin1Char(' ') + fromCp1250(report.player);
     if (report.question == 0) {
         row.question = fromCp1250(report.status);

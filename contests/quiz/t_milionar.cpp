@@ -1,6 +1,6 @@
 #include "t_milionar.h"
 
-#include "contests/fill_chart.h"
+#include "shell/fill_chart.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
 #include "quiz_icons.h"

@@ -1,7 +1,7 @@
 #include "solo_contest.h"
 
 #include "assets/image_map.h"
-#include "games/framework/rules_table.h"
+#include "common/rules_table.h"
 #include "games/framework/t_pravidla.h"
 #include "games/framework/variant_choice.h"
 #include "shell/activity_registry.h"

@@ -2,7 +2,7 @@
 
 #include "contests/solo/solo_contest.h"
 #include "contests/typing/t_datlotest.h"
-#include "contests/typing/typing_texts.h"
+#include "common/typing_texts.h"
 #include "shell/activity_registry.h"
 #include "shell/main_form.h"
 

@@ -1,6 +1,6 @@
 #include "typing_run.h"
 
-#include "typing_texts.h"
+#include "common/typing_texts.h"
 
 #include "protocol/cp1250.h"
 

@@ -1,6 +1,6 @@
 #include "zezurudo_game.h"
 
-#include "shell/activity_names.h"
+#include "common/activity_names.h"
 
 #include <QRandomGenerator>
 #include <cstdlib>
@@ -15,18 +15,6 @@ bool overlaps(const QPoint& a, const QPoint& b)
 }
 
 } // namespace
-
-VariantInfo variantInfo(int variant)
-{
-    switch (variant) {
-    case 2:
-        return {3, 0, 2, 8, 5};
-    case 3:
-        return {0, kWormyApples, 7, 0, 2};
-    default:
-        return {3, kWormyApples, 8, 3, 2};
-    }
-}
 
 Game::Game(int variant, Random random)
     : m_variant(qBound(1, variant, 3)), m_info(variantInfo(m_variant)), m_random(std::move(random))

@@ -11,7 +11,8 @@
 #include <array>
 #include <functional>
 
-#include "games/framework/rules_table.h"
+#include "common/rules_table.h"
+#include "common/zezurudo_variants.h"
 
 namespace zorvan::zezurudo {
 
@@ -22,21 +23,9 @@ constexpr int kHeight = 408;
 constexpr int kSprite = 32;
 constexpr int kFood = 16;
 constexpr int kGoodFood = 20;
-constexpr int kWormyApples = 10;
-constexpr int kApplePenalty = 5000;
 constexpr int kGoodPicture = 130;
 constexpr int kWormyPicture = 131;
 constexpr QRect kButton{(kWidth - 131) / 2, (kHeight - 53) / 2, 131, 53};
-
-struct VariantInfo
-{
-    int guards;
-    int apples;
-    int stepMs;
-    int guardPeriod; // 0: no guard moves
-    int playerPeriod;
-};
-VariantInfo variantInfo(int variant);
 
 struct Food
 {

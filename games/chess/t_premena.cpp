@@ -2,9 +2,7 @@
 
 #include "shell/prompts.h"
 
-#ifdef ZORVAN_HAVE_ASSETS
 #include "assets/pictures.h"
-#endif
 
 #include <QGridLayout>
 #include <QLabel>
@@ -47,11 +45,7 @@ void TPremena::setSide(int side)
 {
     const QList<int> numbers = PictureNumbers(side);
     for (int i = 0; i < 4; ++i) {
-#ifdef ZORVAN_HAVE_ASSETS
         m_pictures[i]->setPixmap(memberPicture(numbers[i], 32));
-#else
-        m_pictures[i]->setText(QString::number(numbers[i]));
-#endif
     }
 }
 

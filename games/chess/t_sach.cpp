@@ -1,8 +1,8 @@
 #include "t_sach.h"
 
-#include "chess_square.h"
-#include "games/framework/column_byte.h"
-#include "games/framework/game_kinds.h"
+#include "assets/chess_square.h"
+#include "common/column_byte.h"
+#include "common/kinds.h"
 #include "games/framework/games_feature.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
@@ -213,83 +213,71 @@ void TSach::BtnOtocClick()
 
 RulesTable TSach::Rules()
 {
-    RulesTable r;
-    r.setLine(1, 1, QStringLiteral("Klasik Klasický Šach"));
-    r.setLine(
-        1, 2,
-        QStringLiteral(
-            "Hrá sa na šachovnici 8x8 polí. Každý z hráčov má na svojom okraji šachovnice v rade 8 pešiakov "
-            "a za nimi kráľa, dámu, dvoch strelcov, dvoch jazdcov a dve veže v rozostavení zľava VJSDKSJD."));
-    r.setLine(1, 3,
-              QStringLiteral("Hráči striedavo ťahajú svojimi figúrkami. Pravidlá pre pohyb figúriek: Žiadna "
-                             "figúrka sa nesmie postaviť na pole obsadené vlastnou figúrkou,ak sa postaví na "
-                             "pole obsadené súperovou figúrkou, je súperova figúrka vyradená z hry."));
-    r.setLine(1, 4,
-              QStringLiteral("Iba jazdec smie preskakovať obsadené políčka. Dáma sa smie pohybovať "
-                             "priamočiaro (vodorovne,zvislo aj šikmo) o ľubovoľný počet polí."));
-    r.setLine(
-        1, 5,
-        QStringLiteral(
-            "Aj kráľ sa môže pohybovať ktorýmkoľvek smerom, ale vždy len o jedno pole. Nikdy však nesmie "
-            "prísť na pole, ktoré je ohrozované (v priamom dosahu) akoukoľvek súperovou figúrkou."));
-    r.setLine(
-        1, 6,
-        QStringLiteral("Veža sa pohybuje priamočiaro, ale len vodorovne alebo zvislo o ľubovoľný počet polí. "
-                       "Strelec sa pohybuje priamočiaro, ale len šikmo, taktiež o ľubovoľný počet polí."));
-    r.setLine(
-        1, 7,
-        QStringLiteral(
-            "Pohyb jazdca sa názorne označuje písmenom L. Jazdec urobí posun o dve polia vodorovne alebo "
-            "zvislo a v tom istom ťahu sa ešte otočí vpravo alebo vľavo a posunie sa o jedno pole"));
-    r.setLine(
-        1, 8,
-        QStringLiteral("Pešiak postupuje vždy len vpred smerom k strane pôvodne súperovej. Z východzieho "
-                       "postavenia sa môže posunúť o jedno alebo dve polia, potom už len vždy o jedno pole "
-                       "vpred. Pešiak smie vyhodiť figúrku súpera, len ak stojí šikmo pred ním."));
-    r.setLine(
-        1, 9,
-        QStringLiteral("Ak dosiahne koniec šachovnice, hráč ho podľa vlastnej potreby zamení za dámu, vežu, "
-                       "jazdca alebo strelca.\r\nExistujú ešte dve špeciálne pravidlá: 1.Ak pešiak vo svojom "
-                       "prvom ťahu postúpil o dve polia a minul tak pole ohrozované súperovým pešiakom,"));
-    r.setLine(1, 10,
-              QStringLiteral(
-                  "ten súperov pešiak v bezprostredne následujúcom ťahu ho môže vziať ťahom na to preskočené "
-                  "pole.\r\n2.Každý kráľ môže raz v hre urobiť s vlastnou vežou takzvanú rošádu. Podmienkou "
-                  "je, že pre kráľa aj vežu je to 1.ťah v hre, medzi kráľom a vežou nie sú"));
-    r.setLine(
-        1, 11,
-        QStringLiteral("žiadne figúrky, kráľ ani polia, ktorými v rošáde prechádza,nie sú ohrozené súperom. "
-                       "V rošáde sa kráľ posunie o dve polia k veži a veža sa premiestni na pole, ktoré kráľ "
-                       "preskočil.\r\nCieľom hry je ohroziť kráľa súpera(dať mu šach)tak,"));
-    r.setLine(1, 12,
-              QStringLiteral(
-                  "aby súper žiadnym prípustným ťahom nedokázal kráľa dostať z ohrozenia(mat).Súboj sa môže "
-                  "skončiť aj remízou buď po dohode súperov(obaja stlačia tlačidlo \"Remíza\"),alebo ak "
-                  "hráč,ktorý je na ťahu,sa nemôže pohnúť,pritom ale nedostal šach."));
-    r.setLine(1, 14,
-              QStringLiteral("V základnej verzii hry na Zorvane máš k dispozícii 15 minút na každý ťah."));
-    r.setLine(1, 15, QStringLiteral("ZorZdar!!!"));
-    r.setLine(2, 1, QStringLiteral("5min/hru Bleskový Šach 1"));
-    r.setLine(2, 3, QStringLiteral("Pravidlá sú rovnaké ako u klasického Šachu."));
-    r.setLine(2, 4, QStringLiteral("Navyše ale musíš byť rýchly !!!"));
-    r.setLine(2, 5, QStringLiteral("Na všetky svoje ťahy máš spolu len 5 minút."));
-    r.setLine(2, 6, QStringLiteral("Ak sa nepodarí ukončiť hru podľa klasických pravidiel,"));
-    r.setLine(2, 7, QStringLiteral("prehráva ten, komu skôr vyprší časový limit 5 minút na hru."));
-    r.setLine(2, 9, QStringLiteral("ZorZdar!!!"));
-    r.setLine(3, 1, QStringLiteral("1min/ťah Bleskový Šach 2"));
-    r.setLine(3, 3, QStringLiteral("Pravidlá sú rovnaké ako u klasického Šachu."));
-    r.setLine(3, 4, QStringLiteral("Navyše ale musíš byť rýchly !!!"));
-    r.setLine(3, 5, QStringLiteral("Na ktorýkoľvek svoj ťah máš len jednu minútu."));
-    r.setLine(3, 6, QStringLiteral("Ak tento limit prekročíš, prehral si."));
-    r.setLine(3, 8, QStringLiteral("ZorZdar!!!"));
-    r.setLine(4, 1, QStringLiteral("10min/hru Bleskový Šach 3"));
-    r.setLine(4, 3, QStringLiteral("Pravidlá sú rovnaké ako u klasického Šachu."));
-    r.setLine(4, 4, QStringLiteral("Navyše ale musíš byť rýchly !!!"));
-    r.setLine(4, 5, QStringLiteral("Na všetky svoje ťahy máš spolu len 10 minút."));
-    r.setLine(4, 6, QStringLiteral("Ak sa nepodarí ukončiť hru podľa klasických pravidiel,"));
-    r.setLine(4, 7, QStringLiteral("prehráva ten, komu skôr vyprší časový limit 10 minút na hru."));
-    r.setLine(4, 9, QStringLiteral("ZorZdar!!!"));
-    return r;
+    static const RulesTable table = RulesTable::fromLines({
+        {1, 1, "Klasik Klasický Šach"},
+        {1, 2,
+         "Hrá sa na šachovnici 8x8 polí. Každý z hráčov má na svojom okraji šachovnice v rade 8 pešiakov "
+         "a za nimi kráľa, dámu, dvoch strelcov, dvoch jazdcov a dve veže v rozostavení zľava VJSDKSJD."},
+        {1, 3,
+         "Hráči striedavo ťahajú svojimi figúrkami. Pravidlá pre pohyb figúriek: Žiadna "
+         "figúrka sa nesmie postaviť na pole obsadené vlastnou figúrkou,ak sa postaví na "
+         "pole obsadené súperovou figúrkou, je súperova figúrka vyradená z hry."},
+        {1, 4,
+         "Iba jazdec smie preskakovať obsadené políčka. Dáma sa smie pohybovať "
+         "priamočiaro (vodorovne,zvislo aj šikmo) o ľubovoľný počet polí."},
+        {1, 5,
+         "Aj kráľ sa môže pohybovať ktorýmkoľvek smerom, ale vždy len o jedno pole. Nikdy však nesmie "
+         "prísť na pole, ktoré je ohrozované (v priamom dosahu) akoukoľvek súperovou figúrkou."},
+        {1, 6,
+         "Veža sa pohybuje priamočiaro, ale len vodorovne alebo zvislo o ľubovoľný počet polí. "
+         "Strelec sa pohybuje priamočiaro, ale len šikmo, taktiež o ľubovoľný počet polí."},
+        {1, 7,
+         "Pohyb jazdca sa názorne označuje písmenom L. Jazdec urobí posun o dve polia vodorovne alebo "
+         "zvislo a v tom istom ťahu sa ešte otočí vpravo alebo vľavo a posunie sa o jedno pole"},
+        {1, 8,
+         "Pešiak postupuje vždy len vpred smerom k strane pôvodne súperovej. Z východzieho "
+         "postavenia sa môže posunúť o jedno alebo dve polia, potom už len vždy o jedno pole "
+         "vpred. Pešiak smie vyhodiť figúrku súpera, len ak stojí šikmo pred ním."},
+        {1, 9,
+         "Ak dosiahne koniec šachovnice, hráč ho podľa vlastnej potreby zamení za dámu, vežu, "
+         "jazdca alebo strelca.\r\nExistujú ešte dve špeciálne pravidlá: 1.Ak pešiak vo svojom "
+         "prvom ťahu postúpil o dve polia a minul tak pole ohrozované súperovým pešiakom,"},
+        {1, 10,
+         "ten súperov pešiak v bezprostredne následujúcom ťahu ho môže vziať ťahom na to preskočené "
+         "pole.\r\n2.Každý kráľ môže raz v hre urobiť s vlastnou vežou takzvanú rošádu. Podmienkou "
+         "je, že pre kráľa aj vežu je to 1.ťah v hre, medzi kráľom a vežou nie sú"},
+        {1, 11,
+         "žiadne figúrky, kráľ ani polia, ktorými v rošáde prechádza,nie sú ohrozené súperom. "
+         "V rošáde sa kráľ posunie o dve polia k veži a veža sa premiestni na pole, ktoré kráľ "
+         "preskočil.\r\nCieľom hry je ohroziť kráľa súpera(dať mu šach)tak,"},
+        {1, 12,
+         "aby súper žiadnym prípustným ťahom nedokázal kráľa dostať z ohrozenia(mat).Súboj sa môže "
+         "skončiť aj remízou buď po dohode súperov(obaja stlačia tlačidlo \"Remíza\"),alebo ak "
+         "hráč,ktorý je na ťahu,sa nemôže pohnúť,pritom ale nedostal šach."},
+        {1, 14, "V základnej verzii hry na Zorvane máš k dispozícii 15 minút na každý ťah."},
+        {1, 15, "ZorZdar!!!"},
+        {2, 1, "5min/hru Bleskový Šach 1"},
+        {2, 3, "Pravidlá sú rovnaké ako u klasického Šachu."},
+        {2, 4, "Navyše ale musíš byť rýchly !!!"},
+        {2, 5, "Na všetky svoje ťahy máš spolu len 5 minút."},
+        {2, 6, "Ak sa nepodarí ukončiť hru podľa klasických pravidiel,"},
+        {2, 7, "prehráva ten, komu skôr vyprší časový limit 5 minút na hru."},
+        {2, 9, "ZorZdar!!!"},
+        {3, 1, "1min/ťah Bleskový Šach 2"},
+        {3, 3, "Pravidlá sú rovnaké ako u klasického Šachu."},
+        {3, 4, "Navyše ale musíš byť rýchly !!!"},
+        {3, 5, "Na ktorýkoľvek svoj ťah máš len jednu minútu."},
+        {3, 6, "Ak tento limit prekročíš, prehral si."},
+        {3, 8, "ZorZdar!!!"},
+        {4, 1, "10min/hru Bleskový Šach 3"},
+        {4, 3, "Pravidlá sú rovnaké ako u klasického Šachu."},
+        {4, 4, "Navyše ale musíš byť rýchly !!!"},
+        {4, 5, "Na všetky svoje ťahy máš spolu len 10 minút."},
+        {4, 6, "Ak sa nepodarí ukončiť hru podľa klasických pravidiel,"},
+        {4, 7, "prehráva ten, komu skôr vyprší časový limit 10 minút na hru."},
+        {4, 9, "ZorZdar!!!"},
+    });
+    return table;
 }
 
 } // namespace zorvan

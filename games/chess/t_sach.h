@@ -2,8 +2,8 @@
 // "Šach": the chess match window. The board is the rules' own grid of cell texts; the window
 // draws it, turns clicks into moves and answers the end of the match.
 
-#include "games/chess/chess_rules.h"
-#include "games/framework/rules_table.h"
+#include "common/chess_rules.h"
+#include "common/rules_table.h"
 #include "games/framework/t_piskvor.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // The server's list of a game's three boards and the rules of taking one: a member waits on one
 // board of a game at a time, and joining a waiting member plays that member's variant.
 
-#include "games/framework/rules_table.h"
+#include "common/rules_table.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,6 +1,6 @@
 #include "board_view.h"
 
-#include "cell_grid.h"
+#include "common/cell_grid.h"
 
 #include <QMouseEvent>
 #include <QPainter>

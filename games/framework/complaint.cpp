@@ -1,6 +1,7 @@
 #include "complaint.h"
 
-#include "community/zobraz_riadok.h"
+#include "common/date_formats.h"
+#include "common/zobraz_riadok.h"
 
 #include "protocol/cp1250.h"
 #include "protocol/payload.h"
@@ -12,7 +13,7 @@ QByteArray Complaint::HeaderLine(const QByteArray& nick, const QByteArray& pictu
     QByteArray line("%S");
     line.append(nick.left(10).leftJustified(10, ' '));
     line.append(pictureText);
-    line.append(when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toLatin1());
+    line.append(when.toString(QLatin1String(kDateTimeFormat)).toLatin1());
     line.append("Matboj");
     return line;
 }

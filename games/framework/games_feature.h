@@ -3,7 +3,7 @@
 // game offers of remote commands, the three shared dialogs (board list, rules, complaint), the
 // forced variant and GameWindows' bookkeeping. One per ClientContext.
 
-#include "games/framework/rules_table.h"
+#include "common/rules_table.h"
 
 #include <QByteArrayView>
 #include <QList>

@@ -2,6 +2,7 @@
 
 #include "assets/image_map.h"
 #include "games_feature.h"
+#include "common/kinds.h"
 #include "shell/activity_registry.h"
 #include "shell/client_context.h"
 #include "t_moje_suboje.h"
@@ -14,14 +15,24 @@ void install(TMainForm& form)
 {
     ClientContext& context = form.context();
     install(context);
-    // The eight "&Matboj" items (and the board-games selector, which goes through them) ask for
-    // the board list of their kind.
-    const std::pair<MenuItems::Item, int> items[] = {
-        {MenuItems::Piskvorky, 0}, {MenuItems::Trax, 1},    {MenuItems::Sach, 2},     {MenuItems::Pentamino, 3},
-        {MenuItems::Formule, 4},   {MenuItems::Reversi, 5}, {MenuItems::Klobasky, 6}, {MenuItems::Hexamina, 7},
+    // The eight "&Matboj" items and the board-games selector's entries ask for the board list of
+    // their kind.
+    struct Item
+    {
+        MenuItems::Item item;
+        int kind;
+        const char* caption;
     };
-    for (const auto& [item, kind] : items)
-        context.registry().setMenuHandler(item, [&context, kind = kind] { requestBoardList(context, kind); });
+    const Item items[] = {
+        {MenuItems::Piskvorky, GameKind::Piskvorky, "Piškvorky"}, {MenuItems::Trax, GameKind::Trax, "Trax"},
+        {MenuItems::Sach, GameKind::Sach, "Šach"},                {MenuItems::Pentamino, GameKind::Pentamino, "Pentamino"},
+        {MenuItems::Formule, GameKind::Formule, "Formule"},       {MenuItems::Reversi, GameKind::Reversi, "Reversi"},
+        {MenuItems::Klobasky, GameKind::Klobasky, "Klobásky"},    {MenuItems::Hexamina, GameKind::Hexamino, "Hexamína"},
+    };
+    for (const Item& i : items) {
+        context.registry().setMenuHandler(i.item, [&context, kind = i.kind] { requestBoardList(context, kind); });
+        context.registry().addSelectorEntry(ImageMap::MatB, QString::fromUtf8(i.caption), i.item);
+    }
 
     // The member's own finished matches: from the menu and from the Matboj place.
     ActivityEntry mine;

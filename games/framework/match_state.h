@@ -3,7 +3,7 @@
 // which side, whose turn it is, the two clocks and the highlights still to come. Kept free of
 // widgets so the turn, clock and end decisions can be tested on their own.
 
-#include "games/framework/cell_grid.h"
+#include "common/cell_grid.h"
 
 #include <QByteArray>
 #include <QList>

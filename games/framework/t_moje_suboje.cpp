@@ -1,9 +1,9 @@
 #include "t_moje_suboje.h"
 
-#include "game_kinds.h"
+#include "common/kinds.h"
 #include "games_feature.h"
 #include "protocol/cp1250.h"
-#include "shell/activity_names.h"
+#include "common/activity_names.h"
 #include "shell/client_context.h"
 #include "t_piskvor.h"
 

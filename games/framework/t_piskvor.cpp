@@ -2,18 +2,16 @@
 
 #include "board_view.h"
 #include "complaint.h"
-#include "game_kinds.h"
+#include "common/kinds.h"
 #include "games_feature.h"
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
-#include "shell/activity_names.h"
+#include "common/activity_names.h"
 #include "shell/client_context.h"
 #include "shell/prompts.h"
 
-#ifdef ZORVAN_HAVE_ASSETS
 #include "assets/pictures.h"
-#endif
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -195,12 +193,7 @@ qint16 TPiskvor::ownPicture() const
 
 void TPiskvor::setPicture(QLabel* image, qint16 picture)
 {
-#ifdef ZORVAN_HAVE_ASSETS
     image->setPixmap(memberPicture(picture, 32));
-#else
-    image->clear();
-    Q_UNUSED(picture);
-#endif
     image->show();
 }
 

@@ -5,8 +5,8 @@
 // a move may be made, applies it, highlights it and dumps the board. A game overrides the
 // virtual operations only for what its window adds.
 
-#include "games/framework/board_rules.h"
-#include "games/framework/cell_grid.h"
+#include "common/board_rules.h"
+#include "common/cell_grid.h"
 #include "games/framework/match_record.h"
 #include "games/framework/match_state.h"
 #include "shell/basic_child.h"

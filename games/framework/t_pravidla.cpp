@@ -1,6 +1,6 @@
 #include "t_pravidla.h"
 
-#include "rules_table.h"
+#include "common/rules_table.h"
 #include "variant_choice.h"
 
 #include <QButtonGroup>

@@ -3,7 +3,7 @@
 // comes from the board taken (positive: only that one) or from the server (negative: that one
 // without asking).
 
-#include "games/framework/rules_table.h"
+#include "common/rules_table.h"
 
 #include <optional>
 

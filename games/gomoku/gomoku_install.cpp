@@ -1,6 +1,6 @@
 #include "gomoku_install.h"
 
-#include "games/framework/game_kinds.h"
+#include "common/kinds.h"
 #include "games/framework/games_feature.h"
 #include "gomoku_rules_table.h"
 #include "shell/main_form.h"

@@ -1,6 +1,6 @@
 #include "games/gomoku/gomoku_rules.h"
 
-#include "games/framework/column_byte.h"
+#include "common/column_byte.h"
 
 #include <iterator>
 

@@ -2,8 +2,8 @@
 // Gomoku on one 32 x 32 board ("Klasik", "Blesk") or on the 4 x 4 x 4 cube ("3D"), addressed the
 // way moves travel on the wire: a column byte (plane in bits 5-7) and a row.
 
-#include "games/framework/board_rules.h"
-#include "games/framework/cell_grid.h"
+#include "common/board_rules.h"
+#include "common/cell_grid.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,28 +2,9 @@
 
 namespace zorvan {
 
-namespace {
-
-struct Line
-{
-    int variant;
-    int line;
-    const char* text;
-};
-
-RulesTable build(std::initializer_list<Line> lines)
-{
-    RulesTable table;
-    for (const Line& l : lines)
-        table.setLine(l.variant, l.line, QString::fromUtf8(l.text));
-    return table;
-}
-
-} // namespace
-
 const RulesTable& GomokuRulesTable()
 {
-    static const RulesTable table = build({
+    static const RulesTable table = RulesTable::fromLines({
         {1, 1, "Klasik Klasické Piškvorky"},
         {1, 2, "Snaž sa umiestniť 5 svojich značiek (x alebo o) do radu"},
         {1, 3, "(vodorovne, zvisle alebo uhlopriečne)."},
@@ -58,7 +39,7 @@ const RulesTable& GomokuRulesTable()
 
 const RulesTable& FormuleRulesTable()
 {
-    static const RulesTable table = build({
+    static const RulesTable table = RulesTable::fromLines({
         {1, 1, "Klasik Klasické Formule"},
         {1, 2, "Tvojou úlohou je obsadiť väčšiu časť hracieho plánu 8x8 polí ako súper."},
         {1, 3, "Každý z vás má kamene inej farby."},

@@ -2,7 +2,7 @@
 // The rules window's texts of gomoku and of "Formule" (whose board list uses its own captions
 // while its window plays gomoku).
 
-#include "games/framework/rules_table.h"
+#include "common/rules_table.h"
 
 namespace zorvan {
 

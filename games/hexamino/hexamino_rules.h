@@ -8,7 +8,7 @@
 // its inner edges does, and none of its triangles covers a laid one. Variants 1 and 2 need two
 // touching edges; variants 3 and 4 exactly three forming one broken line.
 
-#include "games/framework/board_rules.h"
+#include "common/board_rules.h"
 #include "games/hexamino/hexamino_pieces.h"
 
 #include <QByteArray>

@@ -2,7 +2,7 @@
 
 #include "games/hexamino/hexamino_painter.h"
 
-#include "games/framework/game_kinds.h"
+#include "common/kinds.h"
 #include "games/framework/games_feature.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
@@ -385,54 +385,51 @@ void THexamino::PaintBox2Paint(QPainter& p)
 
 RulesTable THexamino::Rules()
 {
-    RulesTable r;
-    r.setLine(1, 1, QStringLiteral("HexaLite Hexagon Lite"));
-    r.setLine(1, 3,
-              QStringLiteral("Hrá sa s dvanástimi hracími kameňmi - hexaminami. Cieľom hry je vytvoriť pozíciu pre "
-                             "položenie šesťuholníka."));
-    r.setLine(1, 4,
-              QStringLiteral("Šesťuholník teda vstupuje do hry až nakoniec. Prvý hráč vyberie ľubovoľný zo "
-                             "zostávajúcich 11 kameňov a vyloží ho."));
-    r.setLine(1, 5, QStringLiteral("Každý ďalší ťah je priloženie kameňa k už vyloženým kameňom tak,"));
-    r.setLine(1, 6, QStringLiteral("aby sa dotýkal aspoň dvoma trojuholníkovými stranami už vyložených kameňov."));
-    r.setLine(1, 7, QStringLiteral("Ak sú v hre už všetky kamene okrem šesťuholníka,"));
-    r.setLine(1, 8,
-              QStringLiteral("vyberie hráč, ktorý je na rade, niektorý z už vyložených kameňov a priloží ho k "
-                             "ostatným tak, aby sa ich dotýkal aspoň dvoma"));
-    r.setLine(1, 9,
-              QStringLiteral("trojuholníkovými stranami. Ak hráč priložením kameňa vytvorí šesťuholníkový otvor, "
-                             "získava ťah navyše"));
-    r.setLine(1, 10, QStringLiteral("a vložením šesťuholníka do otvoru hru vyhráva."));
-    r.setLine(1, 12, QStringLiteral("ZorZdar!!!"));
-    r.setLine(2, 1, QStringLiteral("BleskLite Bleskový Hexagon Lite"));
-    r.setLine(2, 3, QStringLiteral("Pravidlá sú rovnaké ako v hre Hexagon Lite."));
-    r.setLine(2, 4, QStringLiteral("Navyše ale musíš byť rýchly !!!"));
-    r.setLine(2, 5, QStringLiteral("Na všetky svoje ťahy máš spolu len minútu."));
-    r.setLine(2, 6,
-              QStringLiteral("Ak niektorému zo súperov vyprší časový limit pred normálnym ukončením hry, prehráva."));
-    r.setLine(2, 8, QStringLiteral("ZorZdar!!!"));
-    r.setLine(3, 1, QStringLiteral("Hexagon Hexagon Profi"));
-    r.setLine(3, 3, QStringLiteral("Plná verzia hry má oproti Lite verzii tieto obmedzenia :"));
-    r.setLine(3, 4, QStringLiteral("Každé prikladané hexamino sa musí ostatných vyložených kameňov dotýkať"));
-    r.setLine(3, 5, QStringLiteral("PRÁVE TROMA TROJUHOLNÍKOVÝMI STRANAMI TVORIACIMI SÚVISLÚ LOMENÚ ČIARU"));
-    r.setLine(3, 6, QStringLiteral("Pokiaľ nie je možné žiadny z nevyložených kameňov priložiť na hrací plán,"));
-    r.setLine(3, 7,
-              QStringLiteral("vyberie hráč, ktorý je na rade, niektorý z už vyložených a priloží ho k ostatným "
-                             "vyloženým kameňom"));
-    r.setLine(3, 8,
-              QStringLiteral("podľa vyššie popísaného 3-stranového pravidla. Cieľ hry je rovnaký ako vo verzii LITE,"));
-    r.setLine(3, 9,
-              QStringLiteral("teda ak hráč priložením kameňa vytvorí šesťuholníkový otvor, získava ťah navyše"));
-    r.setLine(3, 10, QStringLiteral("a vložením šesťuholníka do otvoru hru vyhráva."));
-    r.setLine(3, 12, QStringLiteral("ZorZdar!!!"));
-    r.setLine(4, 1, QStringLiteral("ProfiBlesk Bleskový Hexagon Profi"));
-    r.setLine(4, 3, QStringLiteral("Pravidlá sú rovnaké ako v hre Hexagon Profi."));
-    r.setLine(4, 4, QStringLiteral("Navyše ale musíš byť rýchly !!!"));
-    r.setLine(4, 5, QStringLiteral("Na všetky svoje ťahy máš spolu len tri minúty."));
-    r.setLine(4, 6,
-              QStringLiteral("Ak niektorému zo súperov vyprší časový limit pred normálnym ukončením hry, prehráva."));
-    r.setLine(4, 8, QStringLiteral("ZorZdar!!!"));
-    return r;
+    static const RulesTable table = RulesTable::fromLines({
+        {1, 1, "HexaLite Hexagon Lite"},
+        {1, 3,
+         "Hrá sa s dvanástimi hracími kameňmi - hexaminami. Cieľom hry je vytvoriť pozíciu pre "
+         "položenie šesťuholníka."},
+        {1, 4,
+         "Šesťuholník teda vstupuje do hry až nakoniec. Prvý hráč vyberie ľubovoľný zo "
+         "zostávajúcich 11 kameňov a vyloží ho."},
+        {1, 5, "Každý ďalší ťah je priloženie kameňa k už vyloženým kameňom tak,"},
+        {1, 6, "aby sa dotýkal aspoň dvoma trojuholníkovými stranami už vyložených kameňov."},
+        {1, 7, "Ak sú v hre už všetky kamene okrem šesťuholníka,"},
+        {1, 8,
+         "vyberie hráč, ktorý je na rade, niektorý z už vyložených kameňov a priloží ho k "
+         "ostatným tak, aby sa ich dotýkal aspoň dvoma"},
+        {1, 9,
+         "trojuholníkovými stranami. Ak hráč priložením kameňa vytvorí šesťuholníkový otvor, "
+         "získava ťah navyše"},
+        {1, 10, "a vložením šesťuholníka do otvoru hru vyhráva."},
+        {1, 12, "ZorZdar!!!"},
+        {2, 1, "BleskLite Bleskový Hexagon Lite"},
+        {2, 3, "Pravidlá sú rovnaké ako v hre Hexagon Lite."},
+        {2, 4, "Navyše ale musíš byť rýchly !!!"},
+        {2, 5, "Na všetky svoje ťahy máš spolu len minútu."},
+        {2, 6, "Ak niektorému zo súperov vyprší časový limit pred normálnym ukončením hry, prehráva."},
+        {2, 8, "ZorZdar!!!"},
+        {3, 1, "Hexagon Hexagon Profi"},
+        {3, 3, "Plná verzia hry má oproti Lite verzii tieto obmedzenia :"},
+        {3, 4, "Každé prikladané hexamino sa musí ostatných vyložených kameňov dotýkať"},
+        {3, 5, "PRÁVE TROMA TROJUHOLNÍKOVÝMI STRANAMI TVORIACIMI SÚVISLÚ LOMENÚ ČIARU"},
+        {3, 6, "Pokiaľ nie je možné žiadny z nevyložených kameňov priložiť na hrací plán,"},
+        {3, 7,
+         "vyberie hráč, ktorý je na rade, niektorý z už vyložených a priloží ho k ostatným "
+         "vyloženým kameňom"},
+        {3, 8, "podľa vyššie popísaného 3-stranového pravidla. Cieľ hry je rovnaký ako vo verzii LITE,"},
+        {3, 9, "teda ak hráč priložením kameňa vytvorí šesťuholníkový otvor, získava ťah navyše"},
+        {3, 10, "a vložením šesťuholníka do otvoru hru vyhráva."},
+        {3, 12, "ZorZdar!!!"},
+        {4, 1, "ProfiBlesk Bleskový Hexagon Profi"},
+        {4, 3, "Pravidlá sú rovnaké ako v hre Hexagon Profi."},
+        {4, 4, "Navyše ale musíš byť rýchly !!!"},
+        {4, 5, "Na všetky svoje ťahy máš spolu len tri minúty."},
+        {4, 6, "Ak niektorému zo súperov vyprší časový limit pred normálnym ukončením hry, prehráva."},
+        {4, 8, "ZorZdar!!!"},
+    });
+    return table;
 }
 
 } // namespace zorvan

@@ -3,7 +3,7 @@
 // paint boxes over the rules (HexaminoRules); the window keeps only what the member holds in
 // hand and where the board is scrolled to, and sends its moves itself.
 
-#include "games/framework/rules_table.h"
+#include "common/rules_table.h"
 #include "games/framework/t_piskvor.h"
 #include "games/hexamino/hexamino_rules.h"
 

@@ -5,8 +5,8 @@
 // chosen with three clicks (first, second, third dot) and travels as the third dot plus one byte of
 // direction codes back to the second and the first.
 
-#include "games/framework/board_rules.h"
-#include "games/framework/cell_grid.h"
+#include "common/board_rules.h"
+#include "common/cell_grid.h"
 
 #include <QByteArray>
 #include <QList>

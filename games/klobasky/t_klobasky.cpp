@@ -1,8 +1,8 @@
 #include "t_klobasky.h"
 
 #include "games/framework/board_view.h"
-#include "games/framework/column_byte.h"
-#include "games/framework/game_kinds.h"
+#include "common/column_byte.h"
+#include "common/kinds.h"
 #include "games/framework/games_feature.h"
 
 #include <QLinearGradient>
@@ -106,35 +106,26 @@ bool TKlobasky::SetupClock()
 
 RulesTable TKlobasky::Rules()
 {
-    RulesTable r;
-    r.setLine(1, 1, QStringLiteral("Klasik Klasické Klobásky"));
-    r.setLine(1, 2, QStringLiteral("Máš hlad ? Daj si Klobásky."));
-    r.setLine(
-        1, 3,
-        QStringLiteral(
-            "V tejto hre spájaš troma kliknutiami myškou vždy tri značky na hracom pláne do klobásky."));
-    r.setLine(1, 4,
-              QStringLiteral(
-                  "Pri vytváraní klobásky označíš prvú voľnú značku, potom ľubovoľnú susednú a neoznačenú"));
-    r.setLine(1, 5,
-              QStringLiteral(
-                  "a nakoniec tretiu, ktorá musí byť tiež voľná a susediaca s druhou vybranou značkou."));
-    r.setLine(1, 6, QStringLiteral("Susedné znamená najbližšie vľavo, vpravo, hore, dole,"));
-    r.setLine(1, 7, QStringLiteral("ale aj vľavohore, vpravohore, vľavodole, vpravodole."));
-    r.setLine(1, 8, QStringLiteral("Klobásky sa navzájom nesmú pretínať."));
-    r.setLine(1, 9,
-              QStringLiteral("Hru hrajú dvaja hráči, pri vytváraní klobások sa striedajú a víťazí hráč,"));
-    r.setLine(1, 10, QStringLiteral("ktorý vytvorí poslednú klobásku."));
-    r.setLine(1, 12, QStringLiteral("ZorZdar!!!"));
-    r.setLine(2, 1, QStringLiteral("Blesk Bleskové Klobásky"));
-    r.setLine(2, 3, QStringLiteral("Pravidlá sú rovnaké ako u klasických Klobások."));
-    r.setLine(2, 4, QStringLiteral("Navyše ale musíš byť rýchly !!!"));
-    r.setLine(2, 5, QStringLiteral("Na všetky svoje ťahy máš spolu len 30 sekúnd"));
-    r.setLine(2, 6,
-              QStringLiteral(
-                  "Ak niektorému zo súperov vyprší časový limit pred normálnym ukončením hry, prehráva."));
-    r.setLine(2, 8, QStringLiteral("ZorZdar!!!"));
-    return r;
+    static const RulesTable table = RulesTable::fromLines({
+        {1, 1, "Klasik Klasické Klobásky"},
+        {1, 2, "Máš hlad ? Daj si Klobásky."},
+        {1, 3, "V tejto hre spájaš troma kliknutiami myškou vždy tri značky na hracom pláne do klobásky."},
+        {1, 4, "Pri vytváraní klobásky označíš prvú voľnú značku, potom ľubovoľnú susednú a neoznačenú"},
+        {1, 5, "a nakoniec tretiu, ktorá musí byť tiež voľná a susediaca s druhou vybranou značkou."},
+        {1, 6, "Susedné znamená najbližšie vľavo, vpravo, hore, dole,"},
+        {1, 7, "ale aj vľavohore, vpravohore, vľavodole, vpravodole."},
+        {1, 8, "Klobásky sa navzájom nesmú pretínať."},
+        {1, 9, "Hru hrajú dvaja hráči, pri vytváraní klobások sa striedajú a víťazí hráč,"},
+        {1, 10, "ktorý vytvorí poslednú klobásku."},
+        {1, 12, "ZorZdar!!!"},
+        {2, 1, "Blesk Bleskové Klobásky"},
+        {2, 3, "Pravidlá sú rovnaké ako u klasických Klobások."},
+        {2, 4, "Navyše ale musíš byť rýchly !!!"},
+        {2, 5, "Na všetky svoje ťahy máš spolu len 30 sekúnd"},
+        {2, 6, "Ak niektorému zo súperov vyprší časový limit pred normálnym ukončením hry, prehráva."},
+        {2, 8, "ZorZdar!!!"},
+    });
+    return table;
 }
 
 } // namespace zorvan

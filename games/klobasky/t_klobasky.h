@@ -2,7 +2,7 @@
 // "Klobásky": the sausage game window. Three clicks choose a sausage; only the finished sausage
 // travels as a move. The newest sausage is drawn in pure red.
 
-#include "games/framework/rules_table.h"
+#include "common/rules_table.h"
 #include "games/framework/t_piskvor.h"
 #include "games/klobasky/klobasky_rules.h"
 

@@ -1,6 +1,6 @@
 #include "pentamino_install.h"
 
-#include "games/framework/game_kinds.h"
+#include "common/kinds.h"
 #include "games/framework/games_feature.h"
 #include "games/framework/games_install.h"
 #include "shell/main_form.h"

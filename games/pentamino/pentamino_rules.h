@@ -7,8 +7,8 @@
 // the common heap in two rows below the board, this member's pieces in the left column (left 3),
 // the opponent's in the right one (left 251). A placed piece's button is hidden.
 
-#include "games/framework/board_rules.h"
-#include "games/framework/cell_grid.h"
+#include "common/board_rules.h"
+#include "common/cell_grid.h"
 
 #include <QByteArray>
 #include <QList>

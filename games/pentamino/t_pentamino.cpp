@@ -1,8 +1,8 @@
 #include "t_pentamino.h"
 
 #include "games/framework/board_view.h"
-#include "games/framework/column_byte.h"
-#include "games/framework/game_kinds.h"
+#include "common/column_byte.h"
+#include "common/kinds.h"
 #include "games/framework/games_feature.h"
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
@@ -466,53 +466,39 @@ bool TPentamino::eventFilter(QObject* watched, QEvent* event)
 
 RulesTable TPentamino::Rules()
 {
-    RulesTable r;
-    r.setLine(1, 1, QStringLiteral("Licit Ahoj Penťák!"));
-    r.setLine(
-        1, 3,
-        QStringLiteral("Hru hrajú dvaja hráči na šachovnici 8x8 políčok. Na začiatku majú k dispozícii"));
-    r.setLine(
-        1, 4,
-        QStringLiteral("všetkých 12 rôznych pentamín-obrazcov zložených z piatich rovnakých štvorcov."));
-    r.setLine(
-        1, 5,
-        QStringLiteral("Hráči si najprv striedavým výberom rozdelia pentaminá. Potom ich striedavo kladú"));
-    r.setLine(
-        1, 6,
-        QStringLiteral("(každý svoje) na šachovnicu tak, aby položené pentamino zakrylo 5 voľných polí"));
-    r.setLine(
-        1, 7,
-        QStringLiteral("šachovnice. Ktorý z hráčov už nemôže žiadne svoje pentamino položiť, prehral."));
-    r.setLine(1, 9, QStringLiteral("ZorZdar!!!"));
-    r.setLine(2, 1, QStringLiteral("Blesk Ahoj Penťák!"));
-    r.setLine(2, 3, QStringLiteral("Pravidlá sú rovnaké ako u licitovaného Pentamina."));
-    r.setLine(2, 4, QStringLiteral("Navyše ale musíš byť rýchly !!!"));
-    r.setLine(2, 5, QStringLiteral("Na všetky svoje ťahy máš spolu len tri minúty"));
-    r.setLine(2, 6, QStringLiteral("Ak sa nikomu nepodarí znemožniť súperovi ťah,"));
-    r.setLine(2, 7, QStringLiteral("prehráva ten, komu skôr vyprší časový limit 3 minút na hru."));
-    r.setLine(2, 9, QStringLiteral("ZorZdar!!!"));
-    r.setLine(3, 1, QStringLiteral("Klasik Ahoj Penťák!"));
-    r.setLine(
-        3, 3,
-        QStringLiteral("V tejto variante hry si hráči na začiatku pentaminá nerozdeľujú. Ukladajú ich"));
-    r.setLine(3, 4, QStringLiteral("na šachovnicu zo spoločnej kôpky. Platí, že ktorý z hráčov už nedokáže"));
-    r.setLine(3, 5, QStringLiteral("žiadne pentamino položiť, prehral."));
-    r.setLine(3, 6, QStringLiteral("Na všetky svoje ťahy máš spolu len dve minúty"));
-    r.setLine(3, 7, QStringLiteral("Ak sa nikomu nepodarí znemožniť súperovi ťah,"));
-    r.setLine(3, 8, QStringLiteral("prehráva ten, komu skôr vyprší časový limit 2 minút na hru."));
-    r.setLine(3, 10, QStringLiteral("ZorZdar!!!"));
-    r.setLine(4, 1, QStringLiteral("Random Ahoj Penťák!"));
-    r.setLine(
-        4, 3,
-        QStringLiteral("V tejto variante hry môžu hráči priložiť na šachovnicu vždy len to pentamino,"));
-    r.setLine(4, 4,
-              QStringLiteral("ktoré im určil náhodný výber. Platí, že ktorý z hráčov už nemôže vybrané"));
-    r.setLine(4, 5, QStringLiteral("pentamino položiť, prehral."));
-    r.setLine(4, 6, QStringLiteral("Na všetky svoje ťahy máš spolu len dve minúty"));
-    r.setLine(4, 7, QStringLiteral("Ak sa nikomu nepodarí znemožniť súperovi ťah,"));
-    r.setLine(4, 8, QStringLiteral("prehráva ten, komu skôr vyprší časový limit 2 minút na hru."));
-    r.setLine(4, 10, QStringLiteral("ZorZdar!!!"));
-    return r;
+    static const RulesTable table = RulesTable::fromLines({
+        {1, 1, "Licit Ahoj Penťák!"},
+        {1, 3, "Hru hrajú dvaja hráči na šachovnici 8x8 políčok. Na začiatku majú k dispozícii"},
+        {1, 4, "všetkých 12 rôznych pentamín-obrazcov zložených z piatich rovnakých štvorcov."},
+        {1, 5, "Hráči si najprv striedavým výberom rozdelia pentaminá. Potom ich striedavo kladú"},
+        {1, 6, "(každý svoje) na šachovnicu tak, aby položené pentamino zakrylo 5 voľných polí"},
+        {1, 7, "šachovnice. Ktorý z hráčov už nemôže žiadne svoje pentamino položiť, prehral."},
+        {1, 9, "ZorZdar!!!"},
+        {2, 1, "Blesk Ahoj Penťák!"},
+        {2, 3, "Pravidlá sú rovnaké ako u licitovaného Pentamina."},
+        {2, 4, "Navyše ale musíš byť rýchly !!!"},
+        {2, 5, "Na všetky svoje ťahy máš spolu len tri minúty"},
+        {2, 6, "Ak sa nikomu nepodarí znemožniť súperovi ťah,"},
+        {2, 7, "prehráva ten, komu skôr vyprší časový limit 3 minút na hru."},
+        {2, 9, "ZorZdar!!!"},
+        {3, 1, "Klasik Ahoj Penťák!"},
+        {3, 3, "V tejto variante hry si hráči na začiatku pentaminá nerozdeľujú. Ukladajú ich"},
+        {3, 4, "na šachovnicu zo spoločnej kôpky. Platí, že ktorý z hráčov už nedokáže"},
+        {3, 5, "žiadne pentamino položiť, prehral."},
+        {3, 6, "Na všetky svoje ťahy máš spolu len dve minúty"},
+        {3, 7, "Ak sa nikomu nepodarí znemožniť súperovi ťah,"},
+        {3, 8, "prehráva ten, komu skôr vyprší časový limit 2 minút na hru."},
+        {3, 10, "ZorZdar!!!"},
+        {4, 1, "Random Ahoj Penťák!"},
+        {4, 3, "V tejto variante hry môžu hráči priložiť na šachovnicu vždy len to pentamino,"},
+        {4, 4, "ktoré im určil náhodný výber. Platí, že ktorý z hráčov už nemôže vybrané"},
+        {4, 5, "pentamino položiť, prehral."},
+        {4, 6, "Na všetky svoje ťahy máš spolu len dve minúty"},
+        {4, 7, "Ak sa nikomu nepodarí znemožniť súperovi ťah,"},
+        {4, 8, "prehráva ten, komu skôr vyprší časový limit 2 minút na hru."},
+        {4, 10, "ZorZdar!!!"},
+    });
+    return table;
 }
 
 } // namespace zorvan

@@ -3,7 +3,7 @@
 // the common heap below, as the piece buttons' places tell whose piece is whose; the piece under
 // the mouse shows as a green preview, the wheel and the right button turn it.
 
-#include "games/framework/rules_table.h"
+#include "common/rules_table.h"
 #include "games/framework/t_piskvor.h"
 #include "games/pentamino/pentamino_rules.h"
 
@@ -65,7 +65,6 @@ private:
     void DrawRandomPiece();
     void sendText(const QByteArray& afterNick, bool withClock);
     void showPreview();
-    void endSelectionShown();
     void updateButtons();
 
     PentaminoRules::RandomSource m_random;

@@ -3,8 +3,8 @@
 // first), "o" (the second side) or nothing. The mover is passed in as its stone, because a move is
 // applied before the turn passes.
 
-#include "games/framework/board_rules.h"
-#include "games/framework/cell_grid.h"
+#include "common/board_rules.h"
+#include "common/cell_grid.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "t_reversi.h"
 
 #include "games/framework/board_view.h"
-#include "games/framework/column_byte.h"
-#include "games/framework/game_kinds.h"
+#include "common/column_byte.h"
+#include "common/kinds.h"
 #include "games/framework/games_feature.h"
 
 #include <QBoxLayout>
@@ -122,44 +122,33 @@ bool TReversi::ApplyMove(quint8 columnByte, quint8 row, quint8 piece, int)
 
 RulesTable TReversi::Rules()
 {
-    RulesTable r;
-    r.setLine(1, 1, QStringLiteral("Klasik Klasické Reversi"));
-    r.setLine(1, 2,
-              QStringLiteral("Tvojou úlohou je obsadiť väčšiu časť hracieho plánu 8x8 polí ako súper."));
-    r.setLine(1, 3, QStringLiteral("Každý z vás má kamene inej farby."));
-    r.setLine(
-        1, 4,
-        QStringLiteral("Ťah je položenie vlastného kameňa tak, že medzi ním a ďalším vlastným kameňom"));
-    r.setLine(1, 5,
-              QStringLiteral(
-                  "v riadku, stĺpci alebo v niektorej z uhlopriečok sú len políčka so súperovými kameňmi."));
-    r.setLine(
-        1, 6,
-        QStringLiteral(
-            "Takto obkľúčené kamene súpera menia farbu na opačnú a stávajú sa kameňmi ťahajúceho hráča."));
-    r.setLine(1, 7,
-              QStringLiteral(
-                  "Ak ťahom vznikne viacero obkľúčení, všetky obkľúčené kamene menia farbu a majiteľa."));
-    r.setLine(1, 8, QStringLiteral("Hráči ťahajú striedavo, začína modrý zo štandardnej štartovej pozície."));
-    r.setLine(1, 9, QStringLiteral("Hra končí, ak hráč, ktorý je na rade už nemôže urobiť ťah."));
-    r.setLine(1, 11, QStringLiteral("ZorZdar!!!"));
-    r.setLine(2, 1, QStringLiteral("Blesk Bleskové Reversi"));
-    r.setLine(2, 3, QStringLiteral("Pravidlá sú rovnaké ako u klasického Reversi."));
-    r.setLine(2, 4, QStringLiteral("Navyše ale musíš byť rýchly !!!"));
-    r.setLine(2, 5, QStringLiteral("Na všetky svoje ťahy máš spolu len dve minúty"));
-    r.setLine(2, 6,
-              QStringLiteral(
-                  "Ak niektorému zo súperov vyprší časový limit pred normálnym ukončením hry, prehráva."));
-    r.setLine(2, 8, QStringLiteral("ZorZdar!!!"));
-    r.setLine(3, 1, QStringLiteral("6x6 Malé Reversi"));
-    r.setLine(3, 3, QStringLiteral("Pravidlá sú rovnaké ako u klasického Reversi s jednou obmenou."));
-    r.setLine(3, 4, QStringLiteral("Hra prebieha na hracom pláne 6x6 polí."));
-    r.setLine(3, 6, QStringLiteral("ZorZdar!!!"));
-    r.setLine(4, 1, QStringLiteral("10x10 Veľké Reversi"));
-    r.setLine(4, 3, QStringLiteral("Pravidlá sú rovnaké ako u klasického Reversi s jednou obmenou."));
-    r.setLine(4, 4, QStringLiteral("Hra prebieha na hracom pláne 10x10 polí."));
-    r.setLine(4, 6, QStringLiteral("ZorZdar!!!"));
-    return r;
+    static const RulesTable table = RulesTable::fromLines({
+        {1, 1, "Klasik Klasické Reversi"},
+        {1, 2, "Tvojou úlohou je obsadiť väčšiu časť hracieho plánu 8x8 polí ako súper."},
+        {1, 3, "Každý z vás má kamene inej farby."},
+        {1, 4, "Ťah je položenie vlastného kameňa tak, že medzi ním a ďalším vlastným kameňom"},
+        {1, 5, "v riadku, stĺpci alebo v niektorej z uhlopriečok sú len políčka so súperovými kameňmi."},
+        {1, 6, "Takto obkľúčené kamene súpera menia farbu na opačnú a stávajú sa kameňmi ťahajúceho hráča."},
+        {1, 7, "Ak ťahom vznikne viacero obkľúčení, všetky obkľúčené kamene menia farbu a majiteľa."},
+        {1, 8, "Hráči ťahajú striedavo, začína modrý zo štandardnej štartovej pozície."},
+        {1, 9, "Hra končí, ak hráč, ktorý je na rade už nemôže urobiť ťah."},
+        {1, 11, "ZorZdar!!!"},
+        {2, 1, "Blesk Bleskové Reversi"},
+        {2, 3, "Pravidlá sú rovnaké ako u klasického Reversi."},
+        {2, 4, "Navyše ale musíš byť rýchly !!!"},
+        {2, 5, "Na všetky svoje ťahy máš spolu len dve minúty"},
+        {2, 6, "Ak niektorému zo súperov vyprší časový limit pred normálnym ukončením hry, prehráva."},
+        {2, 8, "ZorZdar!!!"},
+        {3, 1, "6x6 Malé Reversi"},
+        {3, 3, "Pravidlá sú rovnaké ako u klasického Reversi s jednou obmenou."},
+        {3, 4, "Hra prebieha na hracom pláne 6x6 polí."},
+        {3, 6, "ZorZdar!!!"},
+        {4, 1, "10x10 Veľké Reversi"},
+        {4, 3, "Pravidlá sú rovnaké ako u klasického Reversi s jednou obmenou."},
+        {4, 4, "Hra prebieha na hracom pláne 10x10 polí."},
+        {4, 6, "ZorZdar!!!"},
+    });
+    return table;
 }
 
 } // namespace zorvan

@@ -2,7 +2,7 @@
 // "Reversi": the flanking game window on a board of 8, 6 or 10 cells a side, with the score
 // label Stav. The mover is whoever's turn it is: a move is applied before the turn passes.
 
-#include "games/framework/rules_table.h"
+#include "common/rules_table.h"
 #include "games/framework/t_piskvor.h"
 #include "games/reversi/reversi_rules.h"
 

@@ -1,14 +1,12 @@
 #include "t_trax.h"
 
 #include "games/framework/board_view.h"
-#include "games/framework/column_byte.h"
-#include "games/framework/game_kinds.h"
+#include "common/column_byte.h"
+#include "common/kinds.h"
 #include "games/framework/games_feature.h"
 #include "shell/client_context.h"
 
-#ifdef ZORVAN_HAVE_ASSETS
 #include "assets/pictures.h"
-#endif
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -28,12 +26,7 @@ constexpr QPoint kFollowOffset{16, 16};
 
 QPixmap tilePicture(int tile)
 {
-#ifdef ZORVAN_HAVE_ASSETS
     return memberPicture(kFirstTilePicture + tile, 32);
-#else
-    Q_UNUSED(tile);
-    return {};
-#endif
 }
 
 } // namespace
@@ -309,31 +302,31 @@ bool TTrax::eventFilter(QObject* watched, QEvent* event)
 
 RulesTable TTrax::Rules()
 {
-    RulesTable r;
-    r.setLine(1, 1, QStringLiteral("Klasik Klasický Trax"));
-    r.setLine(1, 2, QStringLiteral("Tvoja úloha je postaviť cestu svojej farby :"));
-    r.setLine(1, 3, QStringLiteral("- buď uzavretý okruh"));
-    r.setLine(1, 4, QStringLiteral("- alebo čiaru od kraja do protiľahlého kraja"));
-    r.setLine(1, 5, QStringLiteral("Môže byť hocijako kľukatá"));
-    r.setLine(1, 6, QStringLiteral("Kamene kladiete striedavo, začína biely"));
-    r.setLine(1, 7, QStringLiteral("K dispozícii máš pohyblivé pole veľké najviac 8x8 políčok"));
-    r.setLine(1, 8, QStringLiteral("Klikaním myšou si vyber vhodný kameň a prilož ho"));
-    r.setLine(1, 9, QStringLiteral("k existujúcej ceste tak, aby sa nespájala čierna cesta s bielou"));
-    r.setLine(1, 10, QStringLiteral("(prvý kameň sa môže položiť na ľubovolné miesto)"));
-    r.setLine(1, 11,
-              QStringLiteral("POZOR! Ak existujú políčka,ktoré sa môžu vyplniť len jediným spôsobom,"));
-    r.setLine(1, 12, QStringLiteral("počítač tam podokladá kamene skôr, ako bude na ťahu druhý hráč."));
-    r.setLine(1, 13, QStringLiteral("POZOR! POZOR! Pri svojom mene máš napísanú farbu tvojej cesty."));
-    r.setLine(1, 14, QStringLiteral("Nepomáhaj súperovi stavať jeho cestu, tvoja musí byť hotová skôr !"));
-    r.setLine(1, 15, QStringLiteral("ZorZdar!!!"));
-    r.setLine(2, 1, QStringLiteral("Blesk Bleskový Trax"));
-    r.setLine(2, 3, QStringLiteral("Pravidlá sú rovnaké ako u klasického Traxu."));
-    r.setLine(2, 4, QStringLiteral("Navyše ale musíš byť rýchly !!!"));
-    r.setLine(2, 5, QStringLiteral("Na všetky svoje ťahy máš spolu len minútu"));
-    r.setLine(2, 6, QStringLiteral("Ak sa nikomu nepodarí urobiť okruh alebo cestu,"));
-    r.setLine(2, 7, QStringLiteral("prehráva ten, komu skôr vyprší časový limit 1 minúty na hru."));
-    r.setLine(2, 9, QStringLiteral("ZorZdar!!!"));
-    return r;
+    static const RulesTable table = RulesTable::fromLines({
+        {1, 1, "Klasik Klasický Trax"},
+        {1, 2, "Tvoja úloha je postaviť cestu svojej farby :"},
+        {1, 3, "- buď uzavretý okruh"},
+        {1, 4, "- alebo čiaru od kraja do protiľahlého kraja"},
+        {1, 5, "Môže byť hocijako kľukatá"},
+        {1, 6, "Kamene kladiete striedavo, začína biely"},
+        {1, 7, "K dispozícii máš pohyblivé pole veľké najviac 8x8 políčok"},
+        {1, 8, "Klikaním myšou si vyber vhodný kameň a prilož ho"},
+        {1, 9, "k existujúcej ceste tak, aby sa nespájala čierna cesta s bielou"},
+        {1, 10, "(prvý kameň sa môže položiť na ľubovolné miesto)"},
+        {1, 11, "POZOR! Ak existujú políčka,ktoré sa môžu vyplniť len jediným spôsobom,"},
+        {1, 12, "počítač tam podokladá kamene skôr, ako bude na ťahu druhý hráč."},
+        {1, 13, "POZOR! POZOR! Pri svojom mene máš napísanú farbu tvojej cesty."},
+        {1, 14, "Nepomáhaj súperovi stavať jeho cestu, tvoja musí byť hotová skôr !"},
+        {1, 15, "ZorZdar!!!"},
+        {2, 1, "Blesk Bleskový Trax"},
+        {2, 3, "Pravidlá sú rovnaké ako u klasického Traxu."},
+        {2, 4, "Navyše ale musíš byť rýchly !!!"},
+        {2, 5, "Na všetky svoje ťahy máš spolu len minútu"},
+        {2, 6, "Ak sa nikomu nepodarí urobiť okruh alebo cestu,"},
+        {2, 7, "prehráva ten, komu skôr vyprší časový limit 1 minúty na hru."},
+        {2, 9, "ZorZdar!!!"},
+    });
+    return table;
 }
 
 } // namespace zorvan

@@ -2,7 +2,7 @@
 // "Trax": the tile game window. The field lives in the rules (TraxRules); the window draws the
 // shown tiles, shows the forced tiles one per tick and floats the chosen tile over the board.
 
-#include "games/framework/rules_table.h"
+#include "common/rules_table.h"
 #include "games/framework/t_piskvor.h"
 #include "games/trax/trax_rules.h"
 

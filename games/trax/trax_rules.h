@@ -4,8 +4,8 @@
 // empty as room to grow; once the tiles span 8 columns (rows) the grid is cut to 8 that way and
 // the field stops moving in it.
 
-#include "games/framework/board_rules.h"
-#include "games/framework/cell_grid.h"
+#include "common/board_rules.h"
+#include "common/cell_grid.h"
 
 #include <QByteArray>
 #include <QList>

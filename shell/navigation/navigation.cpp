@@ -57,6 +57,7 @@ Navigation::Navigation(TMainForm& form) : QObject(&form), m_form(form), m_contex
     connect(&form, &TMainForm::landResized, m_places, &ImageMapLayer::relayout);
 
     registerWindows();
+    registerPages();
     m_context.registry().setPageViewFactory(
         [this](QWidget* parent) -> PageView* { return new SitePageView(m_context.settings().portalBase, parent); });
 }
@@ -99,6 +100,21 @@ void Navigation::registerWindows()
     });
 }
 
+void Navigation::registerPages()
+{
+    ShellRegistry& registry = m_context.registry();
+    const std::pair<MainMenu::Item, const char*> pages[] = {
+        {MainMenu::RoreZizaz, "rubyskola"},       {MainMenu::DerawirazNaWebe, "caroskola"},
+        {MainMenu::PortalHome, ""},               {MainMenu::ZeVeeNNoviny, "zeveen/"},
+        {MainMenu::Prirucka, "mapa.htm"},
+    };
+    for (const auto& [item, page] : pages)
+        registry.setMenuHandler(item, [this, address = QString::fromLatin1(page)] { ShowPage(address); });
+    registry.setPlaceHandler(ImageMap::ZVN, [this] { ShowPage(QStringLiteral("zeveen/")); });
+    registry.addSelectorEntry(ImageMap::Art, QStringLiteral("Rorezizaz"), MainMenu::RoreZizaz);
+    registry.addSelectorEntry(ImageMap::Skola, QStringLiteral("Deraviraz na portáli"), MainMenu::DerawirazNaWebe);
+}
+
 void Navigation::setHandler(MainMenu::Item item, std::function<void()> handler)
 {
     m_context.registry().setMenuHandler(item, std::move(handler));
@@ -111,97 +127,10 @@ void Navigation::unfinished()
 
 void Navigation::activate(MainMenu::Item item)
 {
-    if (const auto handler = m_context.registry().menuHandler(item)) {
+    if (const auto handler = m_context.registry().menuHandler(item))
         handler();
-        return;
-    }
-    ActivityRegistry& activities = m_context.activities();
-    QMdiArea* area = m_form.mdiArea();
-    switch (item) {
-    case MainMenu::Prihlasenie:
-        m_form.LoginLoop();
-        break;
-    case MainMenu::Registracia:
-        m_form.RegistrationFromMenu();
-        break;
-    case MainMenu::Posta:
-        m_form.SpeedPostClick();
-        break;
-    case MainMenu::Creator:
-        activities.open(ActivityId::Creator);
-        break;
-    case MainMenu::RoreZizaz:
-        ShowPage(QStringLiteral("rubyskola"));
-        break;
-    case MainMenu::HlasovaciPanel:
-        activities.open(ActivityId::Voting);
-        break;
-    case MainMenu::Naboj:
-        if (m_context.loggedIn())
-            activities.open(ActivityId::Puzzles);
-        break;
-    case MainMenu::Datlotest:
-        activities.open(ActivityId::TypingTest);
-        break;
-    case MainMenu::Zezurudo:
-        activities.open(ActivityId::Zezurudo);
-        break;
-    case MainMenu::Mind:
-        activities.open(ActivityId::Mind);
-        break;
-    case MainMenu::Sibenicka:
-        activities.open(ActivityId::HangmanSetter);
-        break;
-    case MainMenu::GrandPrix:
-        activities.open(ActivityId::GrandPrix);
-        break;
-    case MainMenu::Moderator:
-        activities.open(ActivityId::Moderator);
-        break;
-    case MainMenu::DerawirazNaWebe:
-        ShowPage(QStringLiteral("caroskola"));
-        break;
-    case MainMenu::ZorbojOLetnyTabor:
-        if (m_context.loggedIn())
-            activities.open(ActivityId::Zorboj);
-        break;
-    case MainMenu::TabulkyVysledkyRekordy:
-        if (m_context.loggedIn())
-            activities.open(ActivityId::Results);
-        break;
-    case MainMenu::PortalHome:
-        ShowPage(QString());
-        break;
-    case MainMenu::ZeVeeNNoviny:
-        ShowPage(QStringLiteral("zeveen/"));
-        break;
-    case MainMenu::Rozlozit:
-        area->tileSubWindows();
-        break;
-    case MainMenu::Kaskadovo:
-        area->cascadeSubWindows();
-        break;
-    case MainMenu::MinimalizujVsetko:
-        // The frame lines the minimised windows up along its bottom by itself.
-        for (QMdiSubWindow* window : area->subWindowList())
-            window->showMinimized();
-        break;
-    case MainMenu::Prirucka:
-        ShowPage(QStringLiteral("mapa.htm"));
-        break;
-    case MainMenu::OPrograme:
-        m_form.AboutBox();
-        break;
-    case MainMenu::Koniec:
-        m_form.close();
-        break;
-    default:
-        // Formule, the board-list requests, "Hádaj, na čo myslím", "Milionár" until their
-        // features take them over.
-        if (MainMenu::hasAction(item))
-            unfinished();
-        break;
-    }
+    else if (MainMenu::hasAction(item))
+        unfinished();
 }
 
 TSelMatb* Navigation::selectorFor(int place)
@@ -253,29 +182,8 @@ void Navigation::placeActivated(int place)
         handler();
         return;
     }
-    if (TSelMatb* selector = selectorFor(place)) {
+    if (TSelMatb* selector = selectorFor(place))
         runSelector(*selector);
-        return;
-    }
-    switch (place) {
-    case ImageMap::Naboj:
-        activate(MainMenu::Naboj);
-        break;
-    case ImageMap::Grp:
-        activate(MainMenu::GrandPrix);
-        break;
-    case ImageMap::Chat:
-        m_context.activities().open(ActivityId::Chat);
-        break;
-    case ImageMap::Posta:
-        activate(MainMenu::Posta);
-        break;
-    case ImageMap::ZVN:
-        activate(MainMenu::ZeVeeNNoviny);
-        break;
-    default:
-        break;
-    }
 }
 
 Twww* Navigation::ShowPage(const QString& address)

@@ -35,15 +35,15 @@ public:
     // What choosing a menu item does (menu, selector and place all end here).
     void activate(MainMenu::Item item);
     // Same as registering the item's handler with the shell (ClientContext::registry()), which is
-    // what features do. Until an item has a handler it says the feature is unfinished.
+    // what features do. An item nobody registered says the feature is unfinished.
     void setHandler(MainMenu::Item item, std::function<void()> handler);
 
     // A press on place i of the land.
     void placeActivated(int place);
     // Runs a selector modally and carries out the chosen item.
     void runSelector(TSelMatb& selector);
-    // The selector a place opens (created on first use, kept for the whole run); null for places
-    // that open an activity directly.
+    // The selector a place opens (created on first use, kept for the whole run), with the entries
+    // the features registered for it; null for places that open an activity directly.
     TSelMatb* selectorFor(int place);
 
     // Open or bring up the portal and navigate it; a path is taken under the site's base address.
@@ -55,6 +55,8 @@ public:
 private:
     explicit Navigation(TMainForm& form);
     void registerWindows();
+    // The items, the place and the selector entries that show pages of the web site.
+    void registerPages();
     void unfinished();
 
     TMainForm& m_form;

@@ -5,7 +5,8 @@
 
 namespace zorvan {
 
-// Icon of an activity for the selectors, from the member picture list when it is built in.
+// Icon of an activity for the selectors, from the member picture list; the style's desktop icon
+// for a caption no activity has.
 QIcon selectorIcon(const QString& caption);
 
 } // namespace zorvan

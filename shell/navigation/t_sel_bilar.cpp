@@ -3,11 +3,7 @@
 namespace zorvan {
 
 TSelBilar::TSelBilar(QWidget* parent)
-    : TSelMatb(QString::fromUtf8("Bilariáda - ponuka súťaží"),
-               {{QString::fromUtf8("Ďatľotest"), MainMenu::Datlotest},
-                {QString::fromUtf8("Mind"), MainMenu::Mind},
-                {QString::fromUtf8("Zezurudo"), MainMenu::Zezurudo}},
-               parent)
+    : TSelMatb(QString::fromUtf8("Bilariáda - ponuka súťaží"), parent)
 {
     setObjectName(QStringLiteral("TSelBilar"));
 }

@@ -3,10 +3,7 @@
 namespace zorvan {
 
 TSelCaroskola::TSelCaroskola(QWidget* parent)
-    : TSelMatb(QString::fromUtf8("Deraviraz - ponuka aktivít"),
-               {{QString::fromUtf8("Deraviraz na portáli"), MainMenu::DerawirazNaWebe},
-                {QString::fromUtf8("Milionár"), MainMenu::Milionar}},
-               parent)
+    : TSelMatb(QString::fromUtf8("Deraviraz - ponuka aktivít"), parent)
 {
     setObjectName(QStringLiteral("TSelCaroskola"));
 }

@@ -2,36 +2,19 @@
 
 #include "selector_icons.h"
 
+#include "assets/activity_catalog.h"
+
 #include <QListWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
 
 namespace zorvan {
 
-namespace {
+TSelMatb::TSelMatb(QWidget* parent) : TSelMatb(QString::fromUtf8("Matboj - ponuka súťaží"), parent) {}
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
-
-TSelMatb::TSelMatb(QWidget* parent)
-    : TSelMatb(u("Matboj - ponuka súťaží"),
-               {{u("Piškvorky"), MainMenu::Piskvorky},
-                {u("Trax"), MainMenu::Trax},
-                {u("Šach"), MainMenu::Sach},
-                {u("Pentamino"), MainMenu::Pentamino},
-                {u("Formule"), MainMenu::Formule},
-                {u("Reversi"), MainMenu::Reversi},
-                {u("Klobásky"), MainMenu::Klobasky},
-                {u("Hexamína"), MainMenu::Hexamina}},
-               parent)
-{
-}
-
-TSelMatb::TSelMatb(const QString& caption, const Entries& entries, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_entries(entries)
+TSelMatb::TSelMatb(const QString& caption, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setWindowTitle(caption);
     setObjectName(QStringLiteral("TSelMatb"));
@@ -48,20 +31,16 @@ TSelMatb::TSelMatb(const QString& caption, const Entries& entries, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
-    fill();
-    const int columns = std::min<int>(4, std::max<int>(1, int(m_entries.size())));
-    const int rows = (int(m_entries.size()) + columns - 1) / columns;
-    resize(columns * 120 + 24, rows * 104 + 24);
+    fitToEntries();
     // itemActivated covers a double click and Enter; a double click on empty space emits nothing.
     connect(m_list, &QListWidget::itemActivated, this, &TSelMatb::ListView1DblClick);
 }
 
-void TSelMatb::fill()
+void TSelMatb::fitToEntries()
 {
-    for (const auto& [caption, item] : std::as_const(m_entries)) {
-        auto* entry = new QListWidgetItem(selectorIcon(caption), caption, m_list);
-        entry->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    }
+    const int columns = std::min<int>(4, std::max<int>(1, int(m_entries.size())));
+    const int rows = std::max<int>(1, (int(m_entries.size()) + columns - 1) / columns);
+    resize(columns * 120 + 24, rows * 104 + 24);
 }
 
 MainMenu::Item TSelMatb::menuItemFor(const QString& caption) const
@@ -80,12 +59,20 @@ void TSelMatb::addEntry(const QString& caption, MainMenu::Item item)
             return;
         }
     }
-    m_entries.append({caption, item});
-    auto* entry = new QListWidgetItem(selectorIcon(caption), caption, m_list);
+    // The land's own activities keep the catalogue's order whoever registers first; anything
+    // else follows them in the order it came.
+    const auto rank = [](const QString& text) {
+        const int index = activityPictureIndex(text);
+        return index < 0 ? std::numeric_limits<int>::max() : index;
+    };
+    qsizetype at = m_entries.size();
+    while (at > 0 && rank(m_entries.at(at - 1).first) > rank(caption))
+        --at;
+    m_entries.insert(at, {caption, item});
+    auto* entry = new QListWidgetItem(selectorIcon(caption), caption);
     entry->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    const int columns = std::min<int>(4, std::max<int>(1, int(m_entries.size())));
-    const int rows = (int(m_entries.size()) + columns - 1) / columns;
-    resize(columns * 120 + 24, rows * 104 + 24);
+    m_list->insertItem(int(at), entry);
+    fitToEntries();
 }
 
 void TSelMatb::clearChoice()

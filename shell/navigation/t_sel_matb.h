@@ -1,7 +1,8 @@
 #pragma once
 // Selector of a district of the land: a list of activity icons. Activating an item (double click
 // or Enter) closes the dialog and names the menu item that carries out the choice; a double
-// click beside the items does nothing. The other selectors differ only in caption and items.
+// click beside the items does nothing. The items are what the features registered for the
+// district's place (ShellRegistry); the other selectors differ only in caption.
 
 #include "main_menu.h"
 
@@ -27,17 +28,17 @@ public:
     MainMenu::Item menuItemFor(const QString& caption) const;
     // Forgets the last choice before the dialog runs again.
     void clearChoice();
-    // A further entry (a feature registered it for this selector's place); a caption already
-    // offered keeps its place and takes the new item.
+    // An entry a feature registered for this selector's place, in the land's order of
+    // activities; a caption already offered keeps its place and takes the new item.
     void addEntry(const QString& caption, MainMenu::Item item);
 
 protected:
-    using Entries = QVector<std::pair<QString, MainMenu::Item>>;
-    TSelMatb(const QString& caption, const Entries& entries, QWidget* parent);
+    TSelMatb(const QString& caption, QWidget* parent);
 
 private:
+    using Entries = QVector<std::pair<QString, MainMenu::Item>>;
     void ListView1DblClick(QListWidgetItem* item);
-    void fill();
+    void fitToEntries();
 
     QListWidget* m_list = nullptr;
     Entries m_entries;

@@ -3,10 +3,7 @@
 namespace zorvan {
 
 TSelSpolHry::TSelSpolHry(QWidget* parent)
-    : TSelMatb(QString::fromUtf8("Ponuka spoločenských hier"),
-               {{QString::fromUtf8("Hádaj, na čo myslím"), MainMenu::HadajNaCoMyslim},
-                {QString::fromUtf8("Šibenička"), MainMenu::Sibenicka}},
-               parent)
+    : TSelMatb(QString::fromUtf8("Ponuka spoločenských hier"), parent)
 {
     setObjectName(QStringLiteral("TSelSpolHry"));
 }

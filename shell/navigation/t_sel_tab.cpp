@@ -3,10 +3,7 @@
 namespace zorvan {
 
 TSelTab::TSelTab(QWidget* parent)
-    : TSelMatb(QString::fromUtf8("Výsledky, tabuľky, rekordy"),
-               {{QString::fromUtf8("Zorboj"), MainMenu::ZorbojOLetnyTabor},
-                {QString::fromUtf8("Tabuľky súťaží"), MainMenu::TabulkyVysledkyRekordy}},
-               parent)
+    : TSelMatb(QString::fromUtf8("Výsledky, tabuľky, rekordy"), parent)
 {
     setObjectName(QStringLiteral("TSelTab"));
 }

@@ -9,6 +9,7 @@
 #include "protocol/messages.h"
 #include "protocol/payload.h"
 #include "protocol/text_helpers.h"
+#include "tests/support/test_files.h"
 #include "shell/activity_registry.h"
 #include "shell/main_form.h"
 #include "shell/menu_items.h"
@@ -31,6 +32,8 @@
 #include <QtTest>
 
 using namespace zorvan;
+using zorvan::test::mailHeader;
+using zorvan::test::scrambledFile;
 using zorvan::test::ScriptedPrompts;
 using zorvan::test::TestPeer;
 
@@ -38,20 +41,6 @@ namespace {
 
 const QByteArray kT1 = "05.03.2024 09:00:00";
 const QByteArray kT2 = "06.03.2024 10:30:00";
-
-QByteArray header(char letter, const QByteArray& sender, const QByteArray& face, const QByteArray& time,
-                  const QByteArray& subject)
-{
-    return QByteArray("%") + letter + (sender + '\x01' + QByteArray(9, ' ')).left(10) + face + time + subject;
-}
-
-QByteArray fileOf(const QList<QByteArray>& lines)
-{
-    QByteArray out;
-    for (const QByteArray& l : lines)
-        out += ScrambleText(l) + "\r\n";
-    return out;
-}
 
 QByteArray readAll(const QString& path)
 {
@@ -275,18 +264,18 @@ private Q_SLOTS:
     // A stale public cache is rebuilt from Posta with N = 0 while the own mail stays.
     void staleCacheOverTheWire()
     {
-        writeAll(priv(), fileOf({"JANO", header('I', "Peter", "    1", kT1, "Moja"), "sukromne"}));
-        writeAll(pub(), fileOf({header('F', "Ivan", "    2", kT1, "Stare"), "stary"}));
+        writeAll(priv(), scrambledFile({"JANO", mailHeader('I', "Peter", "    1", kT1, "Moja"), "sukromne"}));
+        writeAll(pub(), scrambledFile({mailHeader('F', "Ivan", "    2", kT1, "Stare"), "stary"}));
         Client& c = start();
         PayloadWriter w;
-        w.WriteInt32(0).WriteStr(header('F', "Eva", "    4", kT2, "Nove")).WriteStr("novy");
+        w.WriteInt32(0).WriteStr(mailHeader('F', "Eva", "    4", kT2, "Nove")).WriteStr("novy");
         c.send(Msg::Posta, w.take());
         QVERIFY(c.pump([&] { return c.mail() && c.mail()->list(2)->topLevelItemCount() == 1; }));
         TPosta* mail = c.mail();
         QCOMPARE(listSubjects(mail->list(2)), QStringList({"Nove"}));
         QCOMPARE(listSubjects(mail->list(3)), QStringList({"Moja"}));
         QCOMPARE(mail->Memo1()->toPlainText(), QStringLiteral("novy"));
-        QCOMPARE(readAll(pub()), fileOf({header('F', "Eva", "    4", kT2, "Nove"), "novy"}));
+        QCOMPARE(readAll(pub()), scrambledFile({mailHeader('F', "Eva", "    4", kT2, "Nove"), "novy"}));
         QVERIFY(c.ctx().NewMail);
         // Opened for the server's answer: no request of its own.
         QVERIFY(c.noneSent(Msg::Posta));
@@ -299,7 +288,7 @@ private Q_SLOTS:
         QVERIFY(r.ReadInt32(size) && r.ReadInt32(sum));
         QCOMPARE(size, qint32(QFileInfo(pub()).size()) | (1 << 24));
         qint32 expected = 0;
-        AddTextBytes(header('F', "Eva", "    4", kT2, "Nove"), expected);
+        AddTextBytes(mailHeader('F', "Eva", "    4", kT2, "Nove"), expected);
         AddTextBytes("novy", expected);
         QCOMPARE(sum, expected);
         // The blinking button: Timer2 shows the panel while new mail waits; the button clears it.
@@ -311,7 +300,7 @@ private Q_SLOTS:
 
     void replyStoresOwnCopy()
     {
-        writeAll(priv(), fileOf({"JANO", header('I', "Peter", "    7", kT1, "Ahoj"), "Ako sa mas?"}));
+        writeAll(priv(), scrambledFile({"JANO", mailHeader('I', "Peter", "    7", kT1, "Ahoj"), "Ako sa mas?"}));
         Client& c = start();
         c.ctx().activities().open(ActivityId::Mail);
         TPosta* mail = c.mail();
@@ -344,13 +333,13 @@ private Q_SLOTS:
 
     void deleteOnlyMessage()
     {
-        writeAll(priv(), fileOf({"JANO", header('I', "Peter", "    7", kT1, "Jedina"), "a", "b"}));
+        writeAll(priv(), scrambledFile({"JANO", mailHeader('I', "Peter", "    7", kT1, "Jedina"), "a", "b"}));
         Client& c = start();
         TPosta* mail = qobject_cast<TPosta*>(c.ctx().activities().open(ActivityId::Mail));
         mail->Sanon()->setCurrentIndex(3);
         QVERIFY(mail->SpeedDel()->isEnabled());
         QTest::mouseClick(mail->SpeedDel(), Qt::LeftButton);
-        QCOMPARE(readAll(priv()), fileOf({"JANO"}));
+        QCOMPARE(readAll(priv()), scrambledFile({"JANO"}));
         QCOMPARE(mail->list(3)->topLevelItemCount(), 0);
         QVERIFY(!mail->SpeedDel()->isEnabled());
         QVERIFY(mail->Memo1()->toPlainText().isEmpty());
@@ -358,7 +347,7 @@ private Q_SLOTS:
 
     void deleteFailureKeepsMail()
     {
-        const QByteArray before = fileOf({"JANO", header('I', "Peter", "    7", kT1, "Ostane"), "a"});
+        const QByteArray before = scrambledFile({"JANO", mailHeader('I', "Peter", "    7", kT1, "Ostane"), "a"});
         writeAll(priv(), before);
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("temp.dat")));
         Client& c = start();
@@ -376,10 +365,10 @@ private Q_SLOTS:
         {
             Client& c = start();
             PayloadWriter pub;
-            pub.WriteInt32(0).WriteStr(header('P', "Eva", "    4", kT1, "Prianie")).WriteStr("chcem more");
+            pub.WriteInt32(0).WriteStr(mailHeader('P', "Eva", "    4", kT1, "Prianie")).WriteStr("chcem more");
             c.send(Msg::Posta, pub.take());
             PayloadWriter own;
-            own.WriteInt32(0).WriteStr(header('I', "Peter", "    7", kT2, "Pre Jana")).WriteStr("ahoj Jano");
+            own.WriteInt32(0).WriteStr(mailHeader('I', "Peter", "    7", kT2, "Pre Jana")).WriteStr("ahoj Jano");
             c.send(Msg::PostaSukr, own.take());
             QVERIFY(c.pump([&] { return c.mail() && c.mail()->list(3)->topLevelItemCount() == 1; }));
             m_client.reset();
@@ -408,11 +397,11 @@ private Q_SLOTS:
         for (int i = 0; i < 40; ++i) {
             const QByteArray time = QDateTime(QDate(2024, 3, 1), QTime(8, 0)).addSecs(i * 3600).toString(
                 QStringLiteral("dd.MM.yyyy HH:mm:ss")).toLatin1();
-            forum << header('F', "Ivan", "    2", time, "Sprava " + QByteArray::number(i)) << "telo " + QByteArray::number(i);
+            forum << mailHeader('F', "Ivan", "    2", time, "Sprava " + QByteArray::number(i)) << "telo " + QByteArray::number(i);
         }
-        writeAll(pub(), fileOf(forum));
-        writeAll(priv(), fileOf({"JANO", header('I', "Peter", "    7", kT1, "Starsia"), "s",
-                                 header('I', "Eva", "    7", kT2, "Novsia"), "n"}));
+        writeAll(pub(), scrambledFile(forum));
+        writeAll(priv(), scrambledFile({"JANO", mailHeader('I', "Peter", "    7", kT1, "Starsia"), "s",
+                                 mailHeader('I', "Eva", "    7", kT2, "Novsia"), "n"}));
         Client& c = start();
         TPosta* mail = qobject_cast<TPosta*>(c.ctx().activities().open(ActivityId::Mail));
         QVERIFY(mail);
@@ -442,7 +431,7 @@ private Q_SLOTS:
         list->setCurrentItem(list->topLevelItem(35));
         QCOMPARE(mail->Memo1()->toPlainText(), QStringLiteral("telo 4"));
         PayloadWriter w;
-        w.WriteInt32(qint32(QFileInfo(pub()).size())).WriteStr(header('F', "Zuzka", "    3", "01.04.2024 10:00:00", "Cerstva")).WriteStr("nove");
+        w.WriteInt32(qint32(QFileInfo(pub()).size())).WriteStr(mailHeader('F', "Zuzka", "    3", "01.04.2024 10:00:00", "Cerstva")).WriteStr("nove");
         c.send(Msg::Posta, w.take());
         QVERIFY(c.pump([&] { return list->topLevelItemCount() == 41; }));
         check(2, QStringLiteral("Cerstva"), QStringLiteral("nove"));
@@ -453,7 +442,7 @@ private Q_SLOTS:
     {
         Client& c = start();
         PayloadWriter w;
-        w.WriteInt32(0).WriteStr(header('F', "Eva", "    4", kT2, "Verzia")).WriteStr("~V7,").WriteStr("text");
+        w.WriteInt32(0).WriteStr(mailHeader('F', "Eva", "    4", kT2, "Verzia")).WriteStr("~V7,").WriteStr("text");
         c.send(Msg::Posta, w.take());
         QVERIFY(c.pump([&] { return c.mail() && c.mail()->list(2)->topLevelItemCount() == 1; }));
         QCOMPARE(c.mail()->Memo1()->toPlainText(), QStringLiteral("text"));
@@ -469,13 +458,13 @@ private Q_SLOTS:
     // Private mail that cannot be stored is shown, the member is told, and the file is untouched.
     void fullDiskSaysSo()
     {
-        const QByteArray before = fileOf({"JANO", header('I', "Peter", "    7", kT1, "Ostava"), "a"});
+        const QByteArray before = scrambledFile({"JANO", mailHeader('I', "Peter", "    7", kT1, "Ostava"), "a"});
         writeAll(priv(), before);
         Client& c = start();
         TPosta* mail = qobject_cast<TPosta*>(c.ctx().activities().open(ActivityId::Mail));
         mail->store().setDiskRoom(12);
         PayloadWriter own;
-        own.WriteInt32(0).WriteStr(header('I', "Eva", "    7", kT2, "Nezmesti sa")).WriteStr("dlhy text");
+        own.WriteInt32(0).WriteStr(mailHeader('I', "Eva", "    7", kT2, "Nezmesti sa")).WriteStr("dlhy text");
         c.send(Msg::PostaSukr, own.take());
         QVERIFY(c.pump([&] { return mail->list(3)->topLevelItemCount() == 2; }));
         QVERIFY(c.prompts.wasShown(TPosta::saveFailedText()));
@@ -485,7 +474,7 @@ private Q_SLOTS:
         const int messages = int(c.prompts.shown().size());
         mail->store().setDiskRoom(0);
         PayloadWriter news;
-        news.WriteInt32(0).WriteStr(header('F', "Eva", "    4", kT2, "Nove")).WriteStr("novy");
+        news.WriteInt32(0).WriteStr(mailHeader('F', "Eva", "    4", kT2, "Nove")).WriteStr("novy");
         c.send(Msg::Posta, news.take());
         QVERIFY(c.pump([&] { return c.prompts.shown().size() > messages; }));
         QCOMPARE(c.prompts.shown().last(), TPosta::saveFailedText());
@@ -573,11 +562,10 @@ private Q_SLOTS:
     // Pictures of both windows, for a person to look at (set ZORVAN_SCREENSHOTS to a folder).
     void screenshots()
     {
-        if (zorvan::test::screenshotFolder().isEmpty())
-            QSKIP("ZORVAN_SCREENSHOTS not set");
-        writeAll(priv(), fileOf({"JANO", header('I', "Peter", "   23", kT1, "Ahoj"), "Ako sa mas?",
+        QVERIFY2(!zorvan::test::screenshotFolder().isEmpty(), "scripts/screenshots names the folder");
+        writeAll(priv(), scrambledFile({"JANO", mailHeader('I', "Peter", "   23", kT1, "Ahoj"), "Ako sa mas?",
                                  "Zajtra ideme na turnaj v sachu, pridas sa?", "~V1,",
-                                 header('I', "Zuzka", "   40", kT2, "Vylet"), "V sobotu o deviatej."}));
+                                 mailHeader('I', "Zuzka", "   40", kT2, "Vylet"), "V sobotu o deviatej."}));
         Client& c = start();
         TChatD* chat = c.chat();
         chat->showNormal();
@@ -597,5 +585,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCommunityWindows)
+ZORVAN_TEST_MAIN(TestCommunityWindows)
 #include "test_community_windows.moc"

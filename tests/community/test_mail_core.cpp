@@ -2,10 +2,11 @@
 
 #include "community/mail_store.h"
 #include "community/prispevok.h"
-#include "community/zobraz_riadok.h"
+#include "common/zobraz_riadok.h"
 #include "protocol/cp1250.h"
 #include "protocol/payload.h"
 #include "protocol/text_helpers.h"
+#include "tests/support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,23 +14,10 @@
 #include <QtTest>
 
 using namespace zorvan;
+using zorvan::test::mailHeader;
+using zorvan::test::scrambledFile;
 
 namespace {
-
-// A header as senders build it: folder letter, sender, face, time, subject.
-QByteArray header(char letter, const QByteArray& sender, const QByteArray& face, const QByteArray& time,
-                  const QByteArray& subject)
-{
-    return QByteArray("%") + letter + (sender + '\x01' + QByteArray(9, ' ')).left(10) + face + time + subject;
-}
-
-QByteArray fileOf(const QList<QByteArray>& lines)
-{
-    QByteArray out;
-    for (const QByteArray& l : lines)
-        out += ScrambleText(l) + "\r\n";
-    return out;
-}
 
 QByteArray readAll(const QString& path)
 {
@@ -89,9 +77,9 @@ private Q_SLOTS:
     void headerFields()
     {
         Fixture f;
-        writeAll(f.pub(), fileOf({header('F', "Peter", "   12", kT1, "Ahoj"), "telo 1", "telo 2",
-                                  header('F', "Zuzana", " 12a ", kT2, "Bez ikony"), "x",
-                                  header('Q', "Ivan", "    3", kT3, "Tiez forum"), "y"}));
+        writeAll(f.pub(), scrambledFile({mailHeader('F', "Peter", "   12", kT1, "Ahoj"), "telo 1", "telo 2",
+                                  mailHeader('F', "Zuzana", " 12a ", kT2, "Bez ikony"), "x",
+                                  mailHeader('Q', "Ivan", "    3", kT3, "Tiez forum"), "y"}));
         auto s = f.open();
         const MailStore::Folder& forum = s->folder(2);
         QCOMPARE(forum.items.size(), 3);
@@ -109,9 +97,9 @@ private Q_SLOTS:
         QCOMPARE(s->sizeWord() >> 24, 1);
         qint32 sum = 0;
         for (const QByteArray& l :
-             {header('F', "Peter", "   12", kT1, "Ahoj"), QByteArray("telo 1"), QByteArray("telo 2"),
-              header('F', "Zuzana", " 12a ", kT2, "Bez ikony"), QByteArray("x"),
-              header('Q', "Ivan", "    3", kT3, "Tiez forum"), QByteArray("y")})
+             {mailHeader('F', "Peter", "   12", kT1, "Ahoj"), QByteArray("telo 1"), QByteArray("telo 2"),
+              mailHeader('F', "Zuzana", " 12a ", kT2, "Bez ikony"), QByteArray("x"),
+              mailHeader('Q', "Ivan", "    3", kT3, "Tiez forum"), QByteArray("y")})
             AddTextBytes(l, sum);
         QCOMPARE(s->checksum(), sum);
     }
@@ -147,7 +135,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, field);
         QFETCH(int, face);
         Fixture f;
-        writeAll(f.pub(), fileOf({header('F', "Peter", field, kT1, "Ahoj"), "telo"}));
+        writeAll(f.pub(), scrambledFile({mailHeader('F', "Peter", field, kT1, "Ahoj"), "telo"}));
         auto s = f.open();
         QCOMPARE(s->folder(2).items.size(), 1);
         QCOMPARE(s->folder(2).items.at(0).face, face);
@@ -158,7 +146,7 @@ private Q_SLOTS:
     void shownVersionLineReachesSizeWord()
     {
         Fixture f;
-        writeAll(f.pub(), fileOf({header('F', "Peter", "    1", kT1, "Verzia"), "~V7,", "text"}));
+        writeAll(f.pub(), scrambledFile({mailHeader('F', "Peter", "    1", kT1, "Verzia"), "~V7,", "text"}));
         auto s = f.open();
         QCOMPARE(quint32(s->sizeWord()) >> 24, 1u);
         int version = s->version();
@@ -177,12 +165,12 @@ private Q_SLOTS:
     void newestSelected()
     {
         Fixture f;
-        writeAll(f.priv(), fileOf({"JANO", header('I', "Peter", "    1", kT1, "Stara"), "s",
-                                   header('I', "Eva", "    1", kT3, "Najnovsia"), "n",
-                                   header('I', "Ivan", "    1", kT2, "Stredna"), "m"}));
-        writeAll(f.pub(), fileOf({header('P', "Ivan", "    2", kT2, "P2"), "p2", header('P', "Ivan", "    2", kT1, "P1"),
-                                  "p1", header('F', "Eva", "    2", kT1, "F1"), "f1",
-                                  header('F', "Eva", "    2", kT3, "F3"), "f3"}));
+        writeAll(f.priv(), scrambledFile({"JANO", mailHeader('I', "Peter", "    1", kT1, "Stara"), "s",
+                                   mailHeader('I', "Eva", "    1", kT3, "Najnovsia"), "n",
+                                   mailHeader('I', "Ivan", "    1", kT2, "Stredna"), "m"}));
+        writeAll(f.pub(), scrambledFile({mailHeader('P', "Ivan", "    2", kT2, "P2"), "p2", mailHeader('P', "Ivan", "    2", kT1, "P1"),
+                                  "p1", mailHeader('F', "Eva", "    2", kT1, "F1"), "f1",
+                                  mailHeader('F', "Eva", "    2", kT3, "F3"), "f3"}));
         auto s = f.open();
         const auto selectedSubject = [&s](int folder) {
             s->setCurrent(folder);
@@ -198,7 +186,7 @@ private Q_SLOTS:
         s->setCurrent(2);
         s->select(2, 1); // the member reads the older one
         const QByteArray bytes =
-            update(s->sizeWord() & 0xFFFFFF, {header('F', "Zuzka", "    3", "08.03.2024 08:00:00", "F4"), "f4"});
+            update(s->sizeWord() & 0xFFFFFF, {mailHeader('F', "Zuzka", "    3", "08.03.2024 08:00:00", "F4"), "f4"});
         PayloadReader r(bytes);
         QVERIFY(s->PrijmiZmeny(r));
         s->UzavriSpravu();
@@ -221,9 +209,9 @@ private Q_SLOTS:
         QFETCH(QString, removed);
         QFETCH(QByteArray, left);
         Fixture f;
-        const QByteArray oldHeader = header('I', "Peter", "    1", kT1, "Stara");
-        const QByteArray newHeader = header('I', "Eva", "    2", kT2, "Nova");
-        QByteArray file = fileOf({"JANO", oldHeader, "prvy"}) + ScrambleText("posledny bez konca");
+        const QByteArray oldHeader = mailHeader('I', "Peter", "    1", kT1, "Stara");
+        const QByteArray newHeader = mailHeader('I', "Eva", "    2", kT2, "Nova");
+        QByteArray file = scrambledFile({"JANO", oldHeader, "prvy"}) + ScrambleText("posledny bez konca");
         writeAll(f.priv(), file);
         {
             auto s = f.open();
@@ -231,7 +219,7 @@ private Q_SLOTS:
             QVERIFY(s->UlozSukromnu({newHeader, "novy text"}, true));
         }
         const QList<QByteArray> whole = {"JANO", oldHeader, "prvy", "posledny bez konca", newHeader, "novy text"};
-        QCOMPARE(readAll(f.priv()), fileOf(whole));
+        QCOMPARE(readAll(f.priv()), scrambledFile(whole));
 
         auto s = f.open(); // the restart
         QCOMPARE(subjects(*s, 3), QStringList({"Nova", "Stara"}));
@@ -242,7 +230,7 @@ private Q_SLOTS:
         QCOMPARE(s->SpeedDelClick(), MailStore::DeleteResult::Deleted);
         const QList<QByteArray> rest = left == "Nova" ? QList<QByteArray>{"JANO", newHeader, "novy text"}
                                                       : QList<QByteArray>{"JANO", oldHeader, "prvy", "posledny bez konca"};
-        QCOMPARE(readAll(f.priv()), fileOf(rest));
+        QCOMPARE(readAll(f.priv()), scrambledFile(rest));
         auto again = f.open();
         QCOMPARE(subjects(*again, 3), QStringList({QString::fromLatin1(left)}));
     }
@@ -264,15 +252,15 @@ private Q_SLOTS:
         QFETCH(QString, what);
         QFETCH(qint64, room);
         Fixture f;
-        const QByteArray privBefore = fileOf({"JANO", header('I', "Peter", "    1", kT1, "Moja"), "sukromne"});
-        const QByteArray pubBefore = fileOf({header('F', "Ivan", "    2", kT1, "Stare"), "stary"});
+        const QByteArray privBefore = scrambledFile({"JANO", mailHeader('I', "Peter", "    1", kT1, "Moja"), "sukromne"});
+        const QByteArray pubBefore = scrambledFile({mailHeader('F', "Ivan", "    2", kT1, "Stare"), "stary"});
         writeAll(f.priv(), privBefore);
         writeAll(f.pub(), pubBefore);
         auto s = f.open();
         const qint32 size = s->sizeWord();
         const qint32 sum = s->checksum();
-        const QByteArray mail = header('I', "Eva", "    4", kT2, "Stratena");
-        const QByteArray news = header('F', "Eva", "    4", kT2, "Nove");
+        const QByteArray mail = mailHeader('I', "Eva", "    4", kT2, "Stratena");
+        const QByteArray news = mailHeader('F', "Eva", "    4", kT2, "Nove");
         s->setDiskRoom(room);
         if (what == QLatin1String("private")) {
             QVERIFY(!s->UlozSukromnu({mail, "text spravy, ktory sa nezmesti"}, true));
@@ -298,7 +286,7 @@ private Q_SLOTS:
 
         // Room again: the next message follows on its own line.
         s->setDiskRoom(-1);
-        QVERIFY(s->UlozSukromnu({header('I', "Zuzka", "    5", kT3, "Dalsia"), "ok"}, true));
+        QVERIFY(s->UlozSukromnu({mailHeader('I', "Zuzka", "    5", kT3, "Dalsia"), "ok"}, true));
         auto again = f.open();
         QVERIFY(subjects(*again, 3).contains(QStringLiteral("Dalsia")));
         QVERIFY(subjects(*again, 3).contains(QStringLiteral("Moja")));
@@ -312,23 +300,23 @@ private Q_SLOTS:
         Fixture f;
         {
             auto s = f.open();
-            QVERIFY(s->UlozSukromnu({header('I', "Peter", "    1", kT1, "Zlom\rriadku"), "prvy\rdruhy", "treti\nstvrty"},
+            QVERIFY(s->UlozSukromnu({mailHeader('I', "Peter", "    1", kT1, "Zlom\rriadku"), "prvy\rdruhy", "treti\nstvrty"},
                                     true));
-            const QByteArray bytes = update(0, {header('F', "Eva", "    2", kT1, "Verejna"), "a\r\nb"});
+            const QByteArray bytes = update(0, {mailHeader('F', "Eva", "    2", kT1, "Verejna"), "a\r\nb"});
             PayloadReader r(bytes);
             QVERIFY(s->PrijmiZmeny(r));
             s->setCurrent(3);
             QCOMPARE(s->RozsahSpravy(), QList<QByteArray>({"prvy druhy", "treti stvrty"}));
         }
-        QCOMPARE(readAll(f.priv()), fileOf({"JANO", header('I', "Peter", "    1", kT1, "Zlom riadku"), "prvy druhy",
+        QCOMPARE(readAll(f.priv()), scrambledFile({"JANO", mailHeader('I', "Peter", "    1", kT1, "Zlom riadku"), "prvy druhy",
                                            "treti stvrty"}));
-        QCOMPARE(readAll(f.pub()), fileOf({header('F', "Eva", "    2", kT1, "Verejna"), "a  b"}));
+        QCOMPARE(readAll(f.pub()), scrambledFile({mailHeader('F', "Eva", "    2", kT1, "Verejna"), "a  b"}));
         auto s = f.open();
         QCOMPARE(subjects(*s, 3), QStringList({"Zlom riadku"}));
         s->setCurrent(2);
         QCOMPARE(s->RozsahSpravy(), QList<QByteArray>({"a  b"}));
         qint32 sum = 0;
-        AddTextBytes(header('F', "Eva", "    2", kT1, "Verejna"), sum);
+        AddTextBytes(mailHeader('F', "Eva", "    2", kT1, "Verejna"), sum);
         AddTextBytes("a  b", sum);
         QCOMPARE(s->checksum(), sum);
     }
@@ -362,25 +350,25 @@ private Q_SLOTS:
     void staleCacheRebuilt()
     {
         Fixture f;
-        writeAll(f.priv(), fileOf({"JANO", header('I', "Peter", "    1", kT1, "Moja"), "sukromne"}));
-        writeAll(f.pub(), fileOf({header('P', "Ivan", "    2", kT1, "Stare"), "stary riadok"}));
+        writeAll(f.priv(), scrambledFile({"JANO", mailHeader('I', "Peter", "    1", kT1, "Moja"), "sukromne"}));
+        writeAll(f.pub(), scrambledFile({mailHeader('P', "Ivan", "    2", kT1, "Stare"), "stary riadok"}));
         auto s = f.open();
         QCOMPARE(subjects(*s, 0), QStringList({"Stare"}));
-        const QByteArray bytes = update(0, {header('P', "Eva", "    4", kT2, "Nove"), "novy riadok"});
+        const QByteArray bytes = update(0, {mailHeader('P', "Eva", "    4", kT2, "Nove"), "novy riadok"});
         PayloadReader r(bytes);
         s->PrijmiZmeny(r);
         s->UzavriSpravu();
         QCOMPARE(subjects(*s, 0), QStringList({"Nove"}));
         QCOMPARE(s->folder(0).lines, QList<QByteArray>({"novy riadok"}));
         QCOMPARE(subjects(*s, 3), QStringList({"Moja"}));
-        QCOMPARE(readAll(f.pub()), fileOf({header('P', "Eva", "    4", kT2, "Nove"), "novy riadok"}));
+        QCOMPARE(readAll(f.pub()), scrambledFile({mailHeader('P', "Eva", "    4", kT2, "Nove"), "novy riadok"}));
         qint32 sum = 0;
-        AddTextBytes(header('P', "Eva", "    4", kT2, "Nove"), sum);
+        AddTextBytes(mailHeader('P', "Eva", "    4", kT2, "Nove"), sum);
         AddTextBytes("novy riadok", sum);
         QCOMPARE(s->checksum(), sum);
         // An update the cache already covers is appended.
         const qint32 held = s->sizeWord() & 0xFFFFFF;
-        const QByteArray moreBytes = update(held, {header('P', "Eva", "    4", kT3, "Dalsie"), "a"});
+        const QByteArray moreBytes = update(held, {mailHeader('P', "Eva", "    4", kT3, "Dalsie"), "a"});
         PayloadReader more(moreBytes);
         s->PrijmiZmeny(more);
         s->UzavriSpravu();
@@ -390,22 +378,22 @@ private Q_SLOTS:
     void foreignPrivateFileReplaced()
     {
         Fixture f;
-        writeAll(f.priv(), fileOf({"PETER", header('I', "Ivan", "    1", kT1, "Cudzia"), "nie pre Jana"}));
+        writeAll(f.priv(), scrambledFile({"PETER", mailHeader('I', "Ivan", "    1", kT1, "Cudzia"), "nie pre Jana"}));
         auto s = f.open();
         QVERIFY(s->folder(3).items.isEmpty());
-        QCOMPARE(readAll(f.priv()), fileOf({"JANO"}));
+        QCOMPARE(readAll(f.priv()), scrambledFile({"JANO"}));
     }
 
     void deleteOnlyMessage()
     {
         Fixture f;
         writeAll(f.priv(),
-                 fileOf({"JANO", header('I', "Peter", "    1", kT1, "Jedina"), "riadok 1", "riadok 2"}));
+                 scrambledFile({"JANO", mailHeader('I', "Peter", "    1", kT1, "Jedina"), "riadok 1", "riadok 2"}));
         auto s = f.open();
         s->setCurrent(3);
         s->select(3, 0);
         QCOMPARE(s->SpeedDelClick(), MailStore::DeleteResult::Deleted);
-        QCOMPARE(readAll(f.priv()), fileOf({"JANO"}));
+        QCOMPARE(readAll(f.priv()), scrambledFile({"JANO"}));
         QVERIFY(s->folder(3).items.isEmpty());
         QVERIFY(!QFile::exists(f.temp()));
     }
@@ -417,14 +405,14 @@ private Q_SLOTS:
         Fixture f;
         const QList<QByteArray> file = {"stary smeti",
                                         "JANO",
-                                        header('I', "Ivan", "    1", kT1, "Prazdna"),
-                                        header('I', "Peter", "    1", kT2, "Prva"),
+                                        mailHeader('I', "Ivan", "    1", kT1, "Prazdna"),
+                                        mailHeader('I', "Peter", "    1", kT2, "Prva"),
                                         "p1",
                                         "%V2",
-                                        header('I', "Eva", "    1", kT3, "Druha"),
+                                        mailHeader('I', "Eva", "    1", kT3, "Druha"),
                                         "d1",
                                         "d2"};
-        writeAll(f.priv(), fileOf(file));
+        writeAll(f.priv(), scrambledFile(file));
         auto s = f.open();
         s->setCurrent(3);
         QCOMPARE(subjects(*s, 3), QStringList({"Druha", "Prva", "Prazdna"}));
@@ -432,12 +420,12 @@ private Q_SLOTS:
         QCOMPARE(s->SpeedDelClick(), MailStore::DeleteResult::Deleted);
         QList<QByteArray> expected = file;
         expected.remove(3, 2);
-        QCOMPARE(readAll(f.priv()), fileOf(expected));
+        QCOMPARE(readAll(f.priv()), scrambledFile(expected));
         s->select(3, 0);
         QCOMPARE(s->RozsahSpravy(), QList<QByteArray>({"d1", "d2"}));
         QCOMPARE(s->SpeedDelClick(), MailStore::DeleteResult::Deleted);
         expected.remove(4, 3);
-        QCOMPARE(readAll(f.priv()), fileOf(expected));
+        QCOMPARE(readAll(f.priv()), scrambledFile(expected));
         // And the store reads back the same.
         auto again = f.open();
         QCOMPARE(subjects(*again, 3), QStringList({"Prazdna"}));
@@ -446,7 +434,7 @@ private Q_SLOTS:
     void deleteFailureKeepsFile()
     {
         Fixture f;
-        const QByteArray before = fileOf({"JANO", header('I', "Peter", "    1", kT1, "Ostane"), "riadok"});
+        const QByteArray before = scrambledFile({"JANO", mailHeader('I', "Peter", "    1", kT1, "Ostane"), "riadok"});
         writeAll(f.priv(), before);
         QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("temp.dat"))); // cannot be written as a file
         auto s = f.open();
@@ -461,7 +449,7 @@ private Q_SLOTS:
     void deleteNothing()
     {
         Fixture f;
-        writeAll(f.priv(), fileOf({"JANO", header('I', "Peter", "    1", kT1, "A"), "a"}));
+        writeAll(f.priv(), scrambledFile({"JANO", mailHeader('I', "Peter", "    1", kT1, "A"), "a"}));
         auto s = f.open();
         s->setCurrent(3);
         s->clearSelection(3);
@@ -474,7 +462,7 @@ private Q_SLOTS:
     void ownCopyAndReply()
     {
         Fixture f;
-        writeAll(f.priv(), fileOf({"JANO", header('I', "Peter", "    7", kT1, "Ahoj"), "Ako sa mas?"}));
+        writeAll(f.priv(), scrambledFile({"JANO", mailHeader('I', "Peter", "    7", kT1, "Ahoj"), "Ako sa mas?"}));
         auto s = f.open();
         s->setCurrent(3);
         s->select(3, 0);
@@ -485,7 +473,7 @@ private Q_SLOTS:
         QCOMPARE(reply.body, QList<QByteArray>({"", toCp1250(u">>>Pôvodná správa<<<"), ">Odoslal :Peter",
                                                 ">Predmet :Ahoj", toCp1250(u">Čas odoslania :") + kT1,
                                                 ">" + QByteArray(44, '-'), ">Ako sa mas?"}));
-        const QByteArray sent = Prispevok::header('I', reply.recipient, "Jano", "    3", kT2, reply.subject);
+        const QByteArray sent = Prispevok::mailHeader('I', reply.recipient, "Jano", "    3", kT2, reply.subject);
         bool newMail = false;
         s->setNewMailFlag(&newMail);
         QVERIFY(s->UlozSukromnu({sent, "Mam sa dobre"}, false));
@@ -497,7 +485,7 @@ private Q_SLOTS:
         QCOMPARE(s->folder(3).items.first().time, kT2);
         // Mail from the server does raise it.
         PayloadWriter w;
-        w.WriteInt32(0).WriteStr(header('I', "Eva", "    2", kT3, "Nova")).WriteStr("text");
+        w.WriteInt32(0).WriteStr(mailHeader('I', "Eva", "    2", kT3, "Nova")).WriteStr("text");
         QVERIFY(s->UlozSukromnu(MailStore::serverLines(w.bytes()), true));
         QVERIFY(newMail);
         // Restart: the same messages come back from the file.
@@ -509,8 +497,8 @@ private Q_SLOTS:
     {
         Fixture f;
         writeAll(f.pub(),
-                 fileOf({header('S', "zora", "    1", kT2, "b"), "1", header('S', "Adam", "    1", kT1, "C"),
-                         "2", header('S', "Milan", "    1", kT3, "a"), "3"}));
+                 scrambledFile({mailHeader('S', "zora", "    1", kT2, "b"), "1", mailHeader('S', "Adam", "    1", kT1, "C"),
+                         "2", mailHeader('S', "Milan", "    1", kT3, "a"), "3"}));
         auto s = f.open();
         s->setCurrent(1);
         QCOMPARE(subjects(*s, 1), QStringList({"a", "b", "C"})); // newest first
@@ -546,7 +534,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, recipient);
         QFETCH(QByteArray, nick);
         QFETCH(QByteArray, expected);
-        QCOMPARE(Prispevok::header(letter, recipient, nick, "   12", kT1, "Predmet"), expected);
+        QCOMPARE(Prispevok::mailHeader(letter, recipient, nick, "   12", kT1, "Predmet"), expected);
     }
 
     void contributionBody()

@@ -2,8 +2,8 @@ zorvan_add_test(tst_results_core
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_results_core.cpp ${CMAKE_CURRENT_LIST_DIR}/results_payloads.h
     LIBS zorvan_contests_results_core)
 
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/tst_results_windows.cpp AND TARGET zorvan_contests_results AND TARGET zorvan_contests_charts AND TARGET zorvan_testsupport_gui)
+if(ZORVAN_BUILD_GUI)
   zorvan_add_test(tst_results_windows
       SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_results_windows.cpp ${CMAKE_CURRENT_LIST_DIR}/results_payloads.h
-      LIBS zorvan_contests_results zorvan_contests_charts zorvan_testsupport_gui)
+      LIBS zorvan_contests_results zorvan_shell_charts zorvan_testsupport_gui)
 endif()

@@ -4,8 +4,7 @@ zorvan_add_test(tst_mind_core SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mind_core.cp
 zorvan_add_test(tst_zezurudo_core SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_zezurudo_core.cpp
                 LIBS zorvan_contests_zezurudo_core)
 
-if(TARGET zorvan_contests_zezurudo AND TARGET zorvan_contests_mind AND TARGET zorvan_contests_typing
-   AND TARGET zorvan_navigation AND TARGET zorvan_community AND TARGET zorvan_testsupport_gui)
+if(ZORVAN_BUILD_GUI)
   zorvan_add_test(tst_solo_windows SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_solo_windows.cpp
                   LIBS zorvan_contests_typing zorvan_contests_mind zorvan_contests_zezurudo zorvan_navigation
                        zorvan_community zorvan_testsupport_gui)

@@ -1,11 +1,11 @@
 // The puzzle tasks without a window: task lines, crossword clues and marks, the task and cell
 // files with their incremental fetch, and the chess miniatures played with the shared rules.
 
-#include "contests/miniatures/miniature_game.h"
-#include "contests/miniatures/miniature_judge.h"
+#include "common/miniature_game.h"
+#include "common/miniature_judge.h"
 #include "contests/naboj/crossword.h"
 #include "contests/naboj/naboj_files.h"
-#include "contests/naboj/naboj_tasks.h"
+#include "common/naboj_tasks.h"
 #include "fuzz/naboj_tasks_check.h"
 #include "protocol/cp1250.h"
 #include "protocol/payload.h"

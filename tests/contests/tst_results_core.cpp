@@ -1,7 +1,7 @@
 // The results tables without windows: reading table packets (also broken ones), the ordering
 // rules, the chart colours and the Grand Prix standings and clock.
 
-#include "contests/chart_color.h"
+#include "common/chart_color.h"
 #include "contests/grand_prix_board.h"
 #include "contests/results_state.h"
 #include "contests/results_table.h"

@@ -1,7 +1,7 @@
 // The three windows over a real connection: the client's session talks to the test server peer
 // on loopback, packets go through the dispatcher, and requests are checked byte for byte.
 
-#include "contests/fill_chart.h"
+#include "shell/fill_chart.h"
 #include "contests/grand_prix.h"
 #include "contests/results_install.h"
 #include "contests/results_refresh.h"

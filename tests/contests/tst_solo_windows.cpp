@@ -8,7 +8,7 @@
 #include "contests/results_install.h"
 #include "contests/typing/t_datlotest.h"
 #include "contests/typing/typing_install.h"
-#include "contests/typing/typing_texts.h"
+#include "common/typing_texts.h"
 #include "contests/zezurudo/t_papkacik.h"
 #include "contests/zezurudo/zezurudo_install.h"
 #include "games/framework/t_pravidla.h"

@@ -2,7 +2,7 @@
 // Datel payload, on an injected clock and fixed draws.
 
 #include "contests/typing/typing_run.h"
-#include "contests/typing/typing_texts.h"
+#include "common/typing_texts.h"
 #include "protocol/cp1250.h"
 #include "protocol/payload.h"
 

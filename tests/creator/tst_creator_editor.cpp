@@ -1105,8 +1105,7 @@ private slots:
 
     void screenshot()
     {
-        if (zorvan::test::screenshotFolder().isEmpty())
-            QSKIP("ZORVAN_SCREENSHOTS names no folder");
+        QVERIFY2(!zorvan::test::screenshotFolder().isEmpty(), "scripts/screenshots names the folder");
         Fixture f;
         f.area.resize(1280, 820);
         TEduCreator* e = f.open();
@@ -1199,5 +1198,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCreatorEditor)
+ZORVAN_TEST_MAIN(TestCreatorEditor)
 #include "tst_creator_editor.moc"

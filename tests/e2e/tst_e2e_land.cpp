@@ -58,16 +58,9 @@
 using namespace zorvan;
 using zorvan::test::LandFixture;
 using zorvan::test::LandMember;
+using zorvan::test::buttonWithText;
 
 namespace {
-
-QPushButton* buttonWithText(QWidget& parent, const QString& text)
-{
-    for (QPushButton* b : parent.findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
 
 // Saves a window for the manual when screenshots are asked for.
 void shoot(QWidget* w, const QString& name)

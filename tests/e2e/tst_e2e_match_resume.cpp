@@ -6,7 +6,7 @@
 // interrupted match for the member.
 
 #include "games/chess/chess_install.h"
-#include "games/chess/chess_rules.h"
+#include "common/chess_rules.h"
 #include "games/chess/t_premena.h"
 #include "games/chess/t_sach.h"
 #include "games/framework/board_view.h"

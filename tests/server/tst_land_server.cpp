@@ -10,7 +10,7 @@
 #include "community/prispevok.h"
 #include "contests/grand_prix_board.h"
 #include "contests/results_table.h"
-#include "contests/typing/typing_texts.h"
+#include "common/typing_texts.h"
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"

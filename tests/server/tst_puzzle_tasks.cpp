@@ -2,7 +2,7 @@
 // incremental fetch for a client's copy, and the first-solver rule of crosswords and miniatures.
 
 #include "contests/naboj/crossword.h"
-#include "contests/naboj/naboj_tasks.h"
+#include "common/naboj_tasks.h"
 #include "protocol/cp1250.h"
 #include "protocol/payload.h"
 #include "protocol/text_helpers.h"

@@ -2,9 +2,8 @@
 // not stall the land, login backoff, connection bounds, coalesced lists, match caps, rates, and
 // the identity rules.
 
-#include "member_client.h"
 #include "payloads.h"
-#include "server/local_server.h"
+#include "server_fixture.h"
 
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
@@ -27,75 +26,21 @@ namespace {
 
 const QHostAddress kOther(QStringLiteral("127.0.0.2"));
 
-// Every limit off, so a test switches on only the one it is about.
-ServerOptions quiet()
-{
-    ServerOptions o;
-    o.passwordIterations = 1000;
-    o.limits.loginDeadlineMs = 0;
-    o.limits.failuresBeforeBackoff = 0;
-    o.limits.maxPendingPerAddress = 0;
-    o.limits.maxMatchesPerMember = 0;
-    o.limits.addressFailuresBeforeBackoff = 0;
-    for (RateLimit* l : {&o.limits.chat, &o.limits.groups, &o.limits.complaints, &o.limits.mail, &o.limits.results,
-                         &o.limits.hangman, &o.limits.boardTakes, &o.limits.relays, &o.limits.votes,
-                         &o.limits.quizWrites, &o.limits.reads, &o.limits.pages})
-        *l = {};
-    return o;
-}
-
 } // namespace
 
-class TestServerGuards : public QObject
+class TestServerGuards : public zorvan::test::ServerFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<LocalServer> m_server;
-    QList<MemberClient*> m_clients;
-    quint16 m_port = 0;
-
-    void start(const ServerOptions& options)
-    {
-        m_server = std::make_unique<LocalServer>(options);
-        QVERIFY(m_server->openDatabase(m_dir->filePath(QStringLiteral("members.db"))));
-        m_port = m_server->listen(QHostAddress::LocalHost, 0);
-        QVERIFY(m_port != 0);
-    }
-
-    MemberClient* connectClient(const QHostAddress& from = QHostAddress::LocalHost)
-    {
-        auto* c = new MemberClient(this);
-        m_clients.append(c);
-        if (!(from == QHostAddress::LocalHost ? c->connectTo(m_port) : c->connectFrom(from, m_port)))
-            qWarning("cannot connect");
-        return c;
-    }
-
-    MemberClient* member(const QByteArray& nick, const QHostAddress& from = QHostAddress::LocalHost)
-    {
-        MemberClient* c = connectClient(from);
-        if (!c->registerAs("L" + nick, "heslo" + nick, nick))
-            qWarning("registration of %s failed", nick.constData());
-        return c;
-    }
-
     static QByteArray loginBytes(const QByteArray& login, const QByteArray& password, qint16 sequence)
     {
         return makePacket(Msg::Prihlas, -1, sequence, MemberClient::loginPayload(login, password)).toBytes();
     }
 
 private Q_SLOTS:
-    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
-
-    void cleanup()
-    {
-        qDeleteAll(m_clients);
-        m_clients.clear();
-        m_server.reset();
-        m_dir.reset();
-    }
+    void init() { initServer(); }
+    void cleanup() { cleanupServer(); }
 
     // Logins are hashed on workers: while several costly ones are in flight, members on line
     // still talk.

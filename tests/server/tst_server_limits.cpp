@@ -3,11 +3,10 @@
 // security log, the database layout upgrade, and the web site refusing abuse.
 
 #include "http_get.h"
-#include "member_client.h"
 #include "payloads.h"
 #include "server/database_schema.h"
-#include "server/local_server.h"
 #include "server/portal_server.h"
+#include "server_fixture.h"
 
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
@@ -44,23 +43,6 @@ const QHostAddress kSecond(QStringLiteral("127.0.0.2"));
 const QHostAddress kThird(QStringLiteral("127.0.0.3"));
 const QHostAddress kFourth(QStringLiteral("127.0.0.4"));
 
-// Every limit off, so a test switches on only the one it is about.
-ServerOptions quiet()
-{
-    ServerOptions o;
-    o.passwordIterations = 1000;
-    o.limits.loginDeadlineMs = 0;
-    o.limits.failuresBeforeBackoff = 0;
-    o.limits.addressFailuresBeforeBackoff = 0;
-    o.limits.maxPendingPerAddress = 0;
-    o.limits.maxMatchesPerMember = 0;
-    for (RateLimit* l : {&o.limits.chat, &o.limits.groups, &o.limits.complaints, &o.limits.mail, &o.limits.results,
-                         &o.limits.hangman, &o.limits.boardTakes, &o.limits.relays, &o.limits.votes,
-                         &o.limits.quizWrites, &o.limits.reads, &o.limits.pages})
-        *l = {};
-    return o;
-}
-
 enum class Limited
 {
     Results,
@@ -71,16 +53,11 @@ enum class Limited
 
 } // namespace
 
-class TestServerLimits : public QObject
+class TestServerLimits : public zorvan::test::ServerFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<LocalServer> m_server;
-    QList<MemberClient*> m_clients;
-    quint16 m_port = 0;
-
     QString logPath() const { return m_dir->filePath(QStringLiteral("security.log")); }
     QByteArray logText() const
     {
@@ -91,28 +68,7 @@ private:
     void start(ServerOptions options)
     {
         options.securityLog = logPath();
-        m_server = std::make_unique<LocalServer>(options);
-        QString error;
-        QVERIFY2(m_server->openDatabase(m_dir->filePath(QStringLiteral("members.db")), &error), qPrintable(error));
-        m_port = m_server->listen(QHostAddress::LocalHost, 0);
-        QVERIFY(m_port != 0);
-    }
-
-    MemberClient* connectClient(const QHostAddress& from = QHostAddress::LocalHost)
-    {
-        auto* c = new MemberClient(this);
-        m_clients.append(c);
-        if (!(from == QHostAddress::LocalHost ? c->connectTo(m_port) : c->connectFrom(from, m_port)))
-            qWarning("cannot connect");
-        return c;
-    }
-
-    MemberClient* member(const QByteArray& nick, const QHostAddress& from = QHostAddress::LocalHost)
-    {
-        MemberClient* c = connectClient(from);
-        if (!c->registerAs("L" + nick, "heslo" + nick, nick))
-            qWarning("registration of %s failed", nick.constData());
-        return c;
+        ServerFixture::start(options);
     }
 
     int storedResults()
@@ -126,15 +82,8 @@ private:
     }
 
 private Q_SLOTS:
-    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
-
-    void cleanup()
-    {
-        qDeleteAll(m_clients);
-        m_clients.clear();
-        m_server.reset();
-        m_dir.reset();
-    }
+    void init() { initServer(); }
+    void cleanup() { cleanupServer(); }
 
     // Every message that writes or reaches others counts against its bucket in the routing:
     // past the burst it is dropped, and the member hears it once for the whole burst.

@@ -872,8 +872,7 @@ void TestShellClient::malformedInputNeverCrashes()
 
 void TestShellClient::screenshot()
 {
-    if (zorvan::test::screenshotFolder().isEmpty())
-        QSKIP("set ZORVAN_SCREENSHOTS to a folder to save the logged-in main window");
+    QVERIFY2(!zorvan::test::screenshotFolder().isEmpty(), "scripts/screenshots names the folder");
     Client c;
     QVERIFY(c.connect());
     QVERIFY(c.logIn("Jano"));
@@ -896,7 +895,7 @@ void TestShellClient::screenshot()
     QVERIFY(zorvan::test::saveScreenshot(c.form.get(), QStringLiteral("main_window.png")));
 }
 
-QTEST_MAIN(TestShellClient)
+ZORVAN_TEST_MAIN(TestShellClient)
 #include "tst_shell_client.moc"
 
 // The session's tick must never host a modal loop: while a real message box or a real

@@ -4,7 +4,7 @@
 #include "protocol/cp1250.h"
 #include "protocol/payload.h"
 #include "protocol/text_helpers.h"
-#include "shell/activity_names.h"
+#include "common/activity_names.h"
 #include "shell/file_sync.h"
 #include "shell/keep_inside.h"
 #include "shell/registration_check.h"

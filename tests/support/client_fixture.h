@@ -12,6 +12,7 @@
 #include "tests/support/test_peer.h"
 
 #include <QByteArray>
+#include <QPushButton>
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
@@ -83,5 +84,14 @@ public:
 private:
     void build(const Options& options);
 };
+
+// The push button inside parent whose caption is text; null when there is none.
+inline QPushButton* buttonWithText(QWidget& parent, const QString& text)
+{
+    for (QPushButton* b : parent.findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
 
 } // namespace zorvan::test

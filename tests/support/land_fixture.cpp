@@ -16,18 +16,6 @@
 
 namespace zorvan::test {
 
-namespace {
-
-QPushButton* buttonWithText(QWidget& parent, const QString& text)
-{
-    for (QPushButton* b : parent.findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
-
-} // namespace
-
 LandMember::LandMember(quint16 port, const QString& loginName, const QString& nickName,
                        const std::function<void(TMainForm&)>& install, const QString& portalBase)
     : ClientFixture(Options{{1280, 1024}, port, portalBase, {}, install}),

@@ -7,7 +7,7 @@
 #include "games/chess/t_premena.h"
 #include "games/chess/t_sach.h"
 #include "games/framework/board_view.h"
-#include "games/framework/game_kinds.h"
+#include "common/kinds.h"
 #include "games/framework/games_install.h"
 
 #include <QApplication>

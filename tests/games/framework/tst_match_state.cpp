@@ -4,7 +4,7 @@
 #include "games/framework/board_list.h"
 #include "games/framework/complaint.h"
 #include "games/framework/match_state.h"
-#include "games/framework/rules_table.h"
+#include "common/rules_table.h"
 #include "games/framework/variant_choice.h"
 #include "protocol/payload.h"
 

@@ -15,6 +15,7 @@
 #include "shell/main_form.h"
 #include "tests/support/client_fixture.h"
 #include "tests/support/real_prompts.h"
+#include "tests/support/screenshots.h"
 
 #include <QAction>
 #include <QLabel>
@@ -832,8 +833,7 @@ private slots:
     void screenshots()
     {
         const QString dir = qEnvironmentVariable("ZORVAN_SCREENSHOTS");
-        if (dir.isEmpty())
-            QSKIP("set ZORVAN_SCREENSHOTS to a folder to save pictures");
+        QVERIFY2(!zorvan::test::screenshotFolder().isEmpty(), "scripts/screenshots names the folder");
         m_form->resize(1100, 800);
         m_form->show();
         TPiskvorky* w = startMatch(1, true);
@@ -877,5 +877,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGomokuMatch)
+ZORVAN_TEST_MAIN(TestGomokuMatch)
 #include "tst_gomoku_match.moc"

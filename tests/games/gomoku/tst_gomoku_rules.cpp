@@ -1,4 +1,4 @@
-#include "games/framework/column_byte.h"
+#include "common/column_byte.h"
 #include "games/gomoku/gomoku_rules.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 // moves that do not fit, the clocks of the four variants, picking up laid pieces, scrolling,
 // and the complaint's board lines.
 
-#include "games/framework/game_kinds.h"
+#include "common/kinds.h"
 #include "games/framework/games_install.h"
 #include "games/framework/t_stazuj_f.h"
 #include "games/hexamino/hexamino_install.h"

@@ -3,10 +3,11 @@
 // last sausage, and received sausages the rules refuse.
 
 #include "games/framework/board_view.h"
-#include "games/framework/game_kinds.h"
+#include "common/kinds.h"
 #include "games/klobasky/klobasky_install.h"
 #include "games/klobasky/t_klobasky.h"
 #include "tests/games/reversi/two_players.h"
+#include "tests/support/screenshots.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -204,8 +205,7 @@ private slots:
 
     void screenshot()
     {
-        if (qEnvironmentVariableIsEmpty("ZORVAN_SCREENSHOTS"))
-            QSKIP("ZORVAN_SCREENSHOTS names no folder");
+        QVERIFY2(!zorvan::test::screenshotFolder().isEmpty(), "scripts/screenshots names the folder");
         Players p;
         QVERIFY(startKlobasky(p));
         QVERIFY(play(p, 5));
@@ -218,5 +218,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKlobaskyWindow)
+ZORVAN_TEST_MAIN(TestKlobaskyWindow)
 #include "tst_klobasky_window.moc"

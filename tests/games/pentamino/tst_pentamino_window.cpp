@@ -3,10 +3,11 @@
 // rotation, the drawn piece of "Random", and a whole match of the common heap.
 
 #include "games/framework/board_view.h"
-#include "games/framework/game_kinds.h"
+#include "common/kinds.h"
 #include "games/pentamino/pentamino_install.h"
 #include "games/pentamino/t_pentamino.h"
 #include "tests/games/reversi/two_players.h"
+#include "tests/support/screenshots.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -366,8 +367,7 @@ private slots:
 
     void screenshots()
     {
-        if (qEnvironmentVariableIsEmpty("ZORVAN_SCREENSHOTS"))
-            QSKIP("ZORVAN_SCREENSHOTS names no folder");
+        QVERIFY2(!zorvan::test::screenshotFolder().isEmpty(), "scripts/screenshots names the folder");
         Players picking;
         QVERIFY(startPentamino(picking, 1));
         QVERIFY(pickAll(picking, {10, 0, 6, 1, 2}));
@@ -387,5 +387,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPentaminoWindow)
+ZORVAN_TEST_MAIN(TestPentaminoWindow)
 #include "tst_pentamino_window.moc"

@@ -2,7 +2,7 @@
 // board-list request, the board list with the rules window, and the server's remote offer that
 // opens the window without asking.
 
-#include "games/framework/game_kinds.h"
+#include "common/kinds.h"
 #include "games/framework/t_pravidla.h"
 #include "games/framework/t_vyber_hraca.h"
 #include "games/klobasky/klobasky_install.h"

@@ -2,24 +2,15 @@
 // directions, the end of the match with empty cells left, and the tie rule.
 
 #include "games/reversi/reversi_rules.h"
+#include "tests/support/test_files.h"
 
 #include <QTest>
 
 using zorvan::CellGrid;
 using zorvan::ReversiRules;
+using zorvan::test::boardOf;
 
 namespace {
-
-// Rows of cells: 'x', 'o' or '.' for empty.
-CellGrid boardOf(const QList<QByteArray>& rows)
-{
-    CellGrid grid(int(rows.first().size()), int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c)
-            if (rows[r][c] != '.')
-                grid.setCell(c, r, QByteArray(1, rows[r][c]));
-    return grid;
-}
 
 QList<QByteArray> rowsOf(const ReversiRules& rules)
 {

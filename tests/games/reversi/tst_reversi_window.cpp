@@ -3,31 +3,24 @@
 // the board sizes and clocks of the variants.
 
 #include "games/framework/board_view.h"
-#include "games/framework/game_kinds.h"
+#include "common/kinds.h"
 #include "games/reversi/reversi_install.h"
 #include "games/reversi/t_reversi.h"
 #include "tests/games/reversi/two_players.h"
+#include "tests/support/test_files.h"
+#include "tests/support/screenshots.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QtTest>
 
 using namespace zorvan;
+using zorvan::test::boardOf;
 using zorvan::test::moveText;
 using Players = zorvan::test::TwoPlayers<TReversi>;
 using Seat = zorvan::test::Seat<TReversi>;
 
 namespace {
-
-CellGrid boardOf(const QList<QByteArray>& rows)
-{
-    CellGrid grid(int(rows.first().size()), int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c)
-            if (rows[r][c] != '.')
-                grid.setCell(c, r, QByteArray(1, rows[r][c]));
-    return grid;
-}
 
 bool startReversi(Players& p, quint8 variant)
 {
@@ -243,8 +236,7 @@ private slots:
 
     void screenshots()
     {
-        if (qEnvironmentVariableIsEmpty("ZORVAN_SCREENSHOTS"))
-            QSKIP("ZORVAN_SCREENSHOTS names no folder");
+        QVERIFY2(!zorvan::test::screenshotFolder().isEmpty(), "scripts/screenshots names the folder");
         Players small;
         QVERIFY(startReversi(small, 3));
         QVERIFY(play(small, 9));
@@ -256,5 +248,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReversiWindow)
+ZORVAN_TEST_MAIN(TestReversiWindow)
 #include "tst_reversi_window.moc"

@@ -2,7 +2,7 @@
 // tick interval they set, paths that end the match on both clients, the stone chooser.
 
 #include "games/framework/board_view.h"
-#include "games/framework/game_kinds.h"
+#include "common/kinds.h"
 #include "games/framework/games_install.h"
 #include "games/trax/t_trax.h"
 #include "games/trax/trax_install.h"

@@ -10,6 +10,25 @@
 #include "shell/navigation/t_sel_spol_hry.h"
 #include "shell/navigation/t_sel_tab.h"
 
+#include "community/community_install.h"
+#include "community/moderation/moderation_install.h"
+#include "community/voting/voting_install.h"
+#include "contests/hangman/hangman_install.h"
+#include "contests/mind/mind_install.h"
+#include "contests/naboj/naboj_install.h"
+#include "contests/quiz/quiz_install.h"
+#include "contests/results_install.h"
+#include "contests/typing/typing_install.h"
+#include "contests/zezurudo/zezurudo_install.h"
+#include "creator/creator_install.h"
+#include "games/chess/chess_install.h"
+#include "games/framework/games_install.h"
+#include "games/gomoku/gomoku_install.h"
+#include "games/hexamino/hexamino_install.h"
+#include "games/klobasky/klobasky_install.h"
+#include "games/pentamino/pentamino_install.h"
+#include "games/reversi/reversi_install.h"
+#include "games/trax/trax_install.h"
 #include "shell/activity_registry.h"
 #include "shell/basic_child.h"
 #include "shell/main_form.h"
@@ -48,7 +67,53 @@ struct Client : test::ClientFixture
     }
     MainMenu& menu() { return nav->menu(); }
     HotSpot* place(int i) { return form->landArea()->findChild<HotSpot*>(ImageMap::controlName(i)); }
+
+protected:
+    explicit Client(const std::function<void(TMainForm&)>& install)
+        : test::ClientFixture(Options{{1280, 1024}, 0, QStringLiteral("http://127.0.0.1:9/"), {}, install})
+    {
+        nav = Navigation::of(*form);
+        prompts.clear();
+    }
 };
+
+// The client as the program builds it: every feature installed, each registering its own roads.
+struct FullClient : Client
+{
+    FullClient()
+        : Client([](TMainForm& f) {
+              Navigation::install(f);
+              community::install(f);
+              results::install(f);
+              games::install(f);
+              gomoku::install(f);
+              trax::install(f);
+              chess::install(f);
+              pentamino::install(f);
+              reversi::install(f);
+              klobasky::install(f);
+              hexamino::install(f);
+              creator::install(f);
+              moderation::install(f);
+              naboj::install(f);
+              typing::install(f);
+              mind::install(f);
+              zezurudo::install(f);
+              hangman::install(f);
+              voting::install(f);
+              quiz::install(f);
+          })
+    {
+    }
+};
+
+QStringList offeredBy(const TSelMatb& selector)
+{
+    QStringList shown;
+    for (int i = 0; i < selector.list()->count(); ++i)
+        shown << selector.list()->item(i)->text();
+    return shown;
+}
 
 QStringList texts(const QMenu* menu)
 {
@@ -107,6 +172,7 @@ private slots:
     void selectorItemActivatesByDoubleClickAndEnter();
     void selectorsOfferTheirItems_data();
     void selectorsOfferTheirItems();
+    void everyItemAndPlaceHasItsRoad();
     void formuleFromSelectorShowsUnfinished();
     void selectorChoicePerformsTheMenuItem();
     void featuresRegisterThroughTheShell();
@@ -179,10 +245,11 @@ void TstNavigation::placesOnTheFormOpenTheirSelectors()
         QCOMPARE(c.prompts.dialogs(), QStringList{QString::fromLatin1(name)});
         QVERIFY(c.prompts.shown().isEmpty()); // left without a choice: nothing happens
     }
-    // Places without a selector act as their menu item: the chat is not built yet.
+    // A place without a selector does what a feature registered for it; with no feature, nothing.
     c.prompts.clear();
     QTest::mouseClick(c.place(ImageMap::Chat), Qt::LeftButton, {}, QPoint(3, 3));
-    QCOMPARE(c.prompts.shown(), QStringList{kUnfinished});
+    QVERIFY(c.prompts.shown().isEmpty());
+    QVERIFY(c.prompts.dialogs().isEmpty());
 }
 
 void TstNavigation::rightClickOnPlaceActsLikeLeftClick()
@@ -200,6 +267,7 @@ void TstNavigation::rightClickOnPlaceActsLikeLeftClick()
 void TstNavigation::selectorDoubleClickOnEmptySpaceDoesNothing()
 {
     TSelMatb selector;
+    selector.addEntry(QStringLiteral("Šach"), MainMenu::Sach);
     selector.resize(600, 400);
     selector.show();
     QVERIFY(QTest::qWaitForWindowExposed(&selector));
@@ -225,6 +293,11 @@ void TstNavigation::selectorItemActivatesByDoubleClickAndEnter()
 {
     QFETCH(bool, byKey);
     TSelBilar selector;
+    // Registered in another order, offered in the land's.
+    selector.addEntry(QStringLiteral("Zezurudo"), MainMenu::Zezurudo);
+    selector.addEntry(QStringLiteral("Ďatľotest"), MainMenu::Datlotest);
+    selector.addEntry(QStringLiteral("Mind"), MainMenu::Mind);
+    QCOMPARE(offeredBy(selector), (QStringList{"Ďatľotest", "Mind", "Zezurudo"}));
     selector.show();
     QVERIFY(QTest::qWaitForWindowExposed(&selector));
     if (byKey) {
@@ -242,45 +315,78 @@ void TstNavigation::selectorItemActivatesByDoubleClickAndEnter()
 
 void TstNavigation::selectorsOfferTheirItems_data()
 {
-    QTest::addColumn<std::shared_ptr<TSelMatb>>("selector");
+    QTest::addColumn<int>("place");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("matboj") << std::shared_ptr<TSelMatb>(new TSelMatb) << "Matboj - ponuka súťaží"
+    QTest::newRow("matboj") << int(ImageMap::MatB) << "Matboj - ponuka súťaží"
                             << QStringList{"Piškvorky", "Trax",    "Šach",     "Pentamino",
                                            "Formule",   "Reversi", "Klobásky", "Hexamína"};
-    QTest::newRow("tab") << std::shared_ptr<TSelMatb>(new TSelTab) << "Výsledky, tabuľky, rekordy"
+    QTest::newRow("tab") << int(ImageMap::Tab) << "Výsledky, tabuľky, rekordy"
                          << QStringList{"Zorboj", "Tabuľky súťaží"};
-    QTest::newRow("bilar") << std::shared_ptr<TSelMatb>(new TSelBilar) << "Bilariáda - ponuka súťaží"
+    QTest::newRow("bilar") << int(ImageMap::Bilar) << "Bilariáda - ponuka súťaží"
                            << QStringList{"Ďatľotest", "Mind", "Zezurudo"};
-    QTest::newRow("spol") << std::shared_ptr<TSelMatb>(new TSelSpolHry) << "Ponuka spoločenských hier"
+    QTest::newRow("spol") << int(ImageMap::Spol) << "Ponuka spoločenských hier"
                           << QStringList{"Hádaj, na čo myslím", "Šibenička"};
-    QTest::newRow("caroskola") << std::shared_ptr<TSelMatb>(new TSelCaroskola) << "Deraviraz - ponuka aktivít"
-                               << QStringList{"Deraviraz na portáli", "Milionár"};
-    QTest::newRow("art") << std::shared_ptr<TSelMatb>(new TSelArt) << "ART Klub"
+    QTest::newRow("caroskola") << int(ImageMap::Skola) << "Deraviraz - ponuka aktivít"
+                               << QStringList{"Deraviraz na portáli", "Milionár", "Moderátor"};
+    QTest::newRow("art") << int(ImageMap::Art) << "ART Klub"
                          << QStringList{"Zorvan Creator", "Rorezizaz", "Hlasovací panel"};
 }
 
+// What the features registered, in the land's order; every entry runs a menu item with a handler.
 void TstNavigation::selectorsOfferTheirItems()
 {
-    QFETCH(std::shared_ptr<TSelMatb>, selector);
+    QFETCH(int, place);
     QFETCH(QString, caption);
     QFETCH(QStringList, items);
+    FullClient c;
+    TSelMatb* selector = c.nav->selectorFor(place);
+    QVERIFY(selector);
     QCOMPARE(selector->windowTitle(), caption);
-    QListWidget* list = selector->list();
-    QStringList shown;
-    for (int i = 0; i < list->count(); ++i) {
-        shown << list->item(i)->text();
-        QVERIFY(!list->item(i)->icon().isNull());
-        const MainMenu::Item item = selector->menuItemFor(list->item(i)->text());
-        QVERIFY2(item != MainMenu::ItemCount && MainMenu::hasAction(item), qPrintable(list->item(i)->text()));
+    QCOMPARE(offeredBy(*selector), items);
+    for (int i = 0; i < selector->list()->count(); ++i) {
+        QVERIFY(!selector->list()->item(i)->icon().isNull());
+        const MainMenu::Item item = selector->menuItemFor(selector->list()->item(i)->text());
+        QVERIFY2(item != MainMenu::ItemCount && c.form->context().registry().menuHandler(item),
+                 qPrintable(selector->list()->item(i)->text()));
     }
-    QCOMPARE(shown, items);
     QCOMPARE(selector->menuItemFor(QStringLiteral("Nič")), MainMenu::ItemCount);
+}
+
+// With every feature installed no menu item falls through to "unfinished" except the one the
+// land does not offer yet, and every place without a selector has its activity.
+void TstNavigation::everyItemAndPlaceHasItsRoad()
+{
+    FullClient c;
+    const ShellRegistry& registry = c.form->context().registry();
+    for (int i = 0; i < MainMenu::ItemCount; ++i) {
+        const auto item = MainMenu::Item(i);
+        if (MainMenu::hasAction(item))
+            QVERIFY2(registry.menuHandler(item), qPrintable(c.menu().action(item)->text()));
+    }
+    for (int place : {ImageMap::Naboj, ImageMap::Grp, ImageMap::Chat, ImageMap::Posta, ImageMap::ZVN})
+        QVERIFY2(registry.placeHandler(place), qPrintable(ImageMap::controlName(place)));
+
+    // The chat's place opens the chat, the post office the mail, Grand Prix its board.
+    c.nav->placeActivated(ImageMap::Chat);
+    QVERIFY(c.form->context().activities().exists(ActivityId::Chat));
+    c.nav->placeActivated(ImageMap::Posta);
+    QVERIFY(c.form->context().activities().exists(ActivityId::Mail));
+    c.nav->placeActivated(ImageMap::Grp);
+    QVERIFY(c.form->context().activities().exists(ActivityId::GrandPrix));
+    // The puzzles wait for a login, from the menu and from their place alike.
+    c.nav->placeActivated(ImageMap::Naboj);
+    c.menu().action(MainMenu::Naboj)->trigger();
+    QVERIFY(!c.form->context().activities().exists(ActivityId::Puzzles));
+    c.menu().action(MainMenu::HadajNaCoMyslim)->trigger();
+    QVERIFY(c.prompts.wasShown(kUnfinished));
 }
 
 void TstNavigation::formuleFromSelectorShowsUnfinished()
 {
     Client c;
+    // An entry whose item nobody handles.
+    c.form->context().registry().addSelectorEntry(ImageMap::MatB, QStringLiteral("Formule"), MenuItems::Formule);
     QPointer<QDialog> seen;
     bool visibleAfterChoice = true;
     c.prompts.planDialogFill(QStringLiteral("TSelMatb"), [&](QDialog& dialog) {
@@ -302,6 +408,9 @@ void TstNavigation::selectorChoicePerformsTheMenuItem()
     QList<MainMenu::Item> done;
     c.nav->setHandler(MainMenu::Sach, [&] { done << MainMenu::Sach; });
     c.nav->setHandler(MainMenu::Milionar, [&] { done << MainMenu::Milionar; });
+    ShellRegistry& registry = c.form->context().registry();
+    registry.addSelectorEntry(ImageMap::MatB, QStringLiteral("Šach"), MenuItems::Sach);
+    registry.addSelectorEntry(ImageMap::Skola, QStringLiteral("Milionár"), MenuItems::Milionar);
     c.prompts.planDialogFill(QStringLiteral("TSelMatb"), [](QDialog& d) {
         d.show();
         doubleClickItem(static_cast<TSelMatb&>(d), QStringLiteral("Šach"));
@@ -337,7 +446,7 @@ void TstNavigation::featuresRegisterThroughTheShell()
         doubleClickItem(selector, QStringLiteral("Rekordy"));
     });
     c.nav->placeActivated(ImageMap::Tab);
-    QCOMPARE(offered, (QStringList{"Zorboj", "Tabuľky súťaží", "Rekordy"}));
+    QCOMPARE(offered, QStringList{"Rekordy"});
     QCOMPARE(done, (QStringList{"Reversi", "Posta", "Reversi"}));
     QVERIFY(c.prompts.shown().isEmpty());
     QVERIFY(!c.form->context().activities().exists(ActivityId::Mail));
@@ -472,14 +581,17 @@ void TstNavigation::unfinishedItemsSaySo()
 
 void TstNavigation::itemsNeedingLoginAreSilentWhileLoggedOut()
 {
-    Client c;
+    FullClient c;
+    ActivityRegistry& activities = c.form->context().activities();
     for (MainMenu::Item item :
          {MainMenu::Naboj, MainMenu::ZorbojOLetnyTabor, MainMenu::TabulkyVysledkyRekordy})
         c.menu().action(item)->trigger();
     QVERIFY(c.prompts.shown().isEmpty());
+    for (int id : {ActivityId::Puzzles, ActivityId::Zorboj, ActivityId::Results})
+        QVERIFY(!activities.exists(id));
     c.form->context().MemberNumber = 12;
     c.menu().action(MainMenu::Naboj)->trigger();
-    QCOMPARE(c.prompts.shown(), QStringList{kUnfinished});
+    QVERIFY(activities.exists(ActivityId::Puzzles));
 }
 
 void TstNavigation::windowsMenuArrangesChildren()

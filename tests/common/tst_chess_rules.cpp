@@ -1,4 +1,4 @@
-#include "games/chess/chess_rules.h"
+#include "common/chess_rules.h"
 
 #include <QTest>
 

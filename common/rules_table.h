@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <initializer_list>
 
 namespace zorvan {
 
@@ -16,6 +17,16 @@ public:
     static constexpr int kLines = 15;
 
     RulesTable() = default;
+
+    // One line of a table written out as data: variant 1..5, line 1..15, UTF-8 text.
+    struct Line
+    {
+        int variant;
+        int line;
+        const char* text;
+    };
+    static RulesTable fromLines(std::initializer_list<Line> lines);
+
     // Lines by variant (1..5) and line (1..15); missing lines stay empty.
     void setLine(int variant, int line, const QString& text);
     QString line(int variant, int line) const;

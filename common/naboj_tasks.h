@@ -3,7 +3,7 @@
 // picture crosswords with their clues and the member's marks, and the chess miniatures. One line
 // at a time, in the order the server sent them; nothing here reads or writes a file.
 
-#include "contests/miniatures/miniature.h"
+#include "common/miniature.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -7,8 +7,8 @@
 // The rules keep no other representation, so the window and the miniatures draw the same grid.
 // Nothing here shows anything: refusals come back as values and the caller shows the text.
 
-#include "games/framework/board_rules.h"
-#include "games/framework/cell_grid.h"
+#include "common/board_rules.h"
+#include "common/cell_grid.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -2,7 +2,7 @@
 // A chess miniature as the puzzle task file describes it: a position, who starts, who must reach
 // the goal, in how many moves, and the texts shown around the board.
 
-#include "games/framework/cell_grid.h"
+#include "common/cell_grid.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

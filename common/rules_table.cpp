@@ -9,6 +9,14 @@ void RulesTable::setLine(int variant, int line, const QString& text)
     m_lines[size_t(variant - 1)][size_t(line - 1)] = text.left(255);
 }
 
+RulesTable RulesTable::fromLines(std::initializer_list<Line> lines)
+{
+    RulesTable table;
+    for (const Line& l : lines)
+        table.setLine(l.variant, l.line, QString::fromUtf8(l.text));
+    return table;
+}
+
 QString RulesTable::line(int variant, int line) const
 {
     if (variant < 1 || variant > kVariants || line < 1 || line > kLines)

@@ -5,7 +5,7 @@
 // the side with the goal and the goal is at most kForcedDepth moves away, the first move must also
 // force it against every defence: a line where the other side merely helps is no solution.
 
-#include "contests/miniatures/miniature.h"
+#include "common/miniature.h"
 
 #include <QByteArrayView>
 

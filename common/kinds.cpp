@@ -1,4 +1,4 @@
-#include "game_kinds.h"
+#include "common/kinds.h"
 
 #include <array>
 
@@ -27,14 +27,14 @@ const std::array<Markers, kGameKindCount> kMarkers = {{
 
 QString FirstSideMarker(int kind)
 {
-    if (kind < 0 || kind >= kGameKindCount)
+    if (!IsGameKind(kind))
         return {};
     return QString::fromUtf8(kMarkers[size_t(kind)].first);
 }
 
 QString SecondSideMarker(int kind)
 {
-    if (kind < 0 || kind >= kGameKindCount)
+    if (!IsGameKind(kind))
         return {};
     return QString::fromUtf8(kMarkers[size_t(kind)].second);
 }

@@ -1,10 +1,8 @@
 #include "chess_square.h"
 
-#include "games/framework/cell_grid.h"
+#include "common/cell_grid.h"
 
-#ifdef ZORVAN_HAVE_ASSETS
 #include "assets/pictures.h"
-#endif
 
 #include <QPainter>
 
@@ -30,12 +28,7 @@ QPixmap ChessPiecePicture(char letter, int size)
     const int index = ChessPieceIndex(letter);
     if (index < 0)
         return {};
-#ifdef ZORVAN_HAVE_ASSETS
     return memberPicture(kFirstPiecePicture + index, size);
-#else
-    Q_UNUSED(size);
-    return {};
-#endif
 }
 
 void DrawChessSquare(QPainter& painter, const CellGrid& board, int column, int row, const QRect& rect,

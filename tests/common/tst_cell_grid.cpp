@@ -1,5 +1,5 @@
-#include "games/framework/cell_grid.h"
-#include "games/framework/column_byte.h"
+#include "common/cell_grid.h"
+#include "common/column_byte.h"
 
 #include <QTest>
 

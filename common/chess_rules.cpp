@@ -1,6 +1,6 @@
-#include "games/chess/chess_rules.h"
+#include "common/chess_rules.h"
 
-#include "games/framework/column_byte.h"
+#include "common/column_byte.h"
 
 #include <cstdlib>
 #include <cstring>

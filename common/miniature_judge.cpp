@@ -1,6 +1,6 @@
 #include "miniature_judge.h"
 
-#include "contests/miniatures/miniature_game.h"
+#include "common/miniature_game.h"
 
 namespace zorvan {
 

@@ -3,8 +3,8 @@
 // chess rules refuse what is illegal, and every move is written down ("1.e7e8D mat"). Nothing here
 // shows anything; a refusal comes back as its text.
 
-#include "contests/miniatures/miniature.h"
-#include "games/chess/chess_rules.h"
+#include "common/miniature.h"
+#include "common/chess_rules.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,7 +3,7 @@
 // growing length), two tables of sentences with their short titles (variants 4 and 5), and the
 // rules the rules window shows.
 
-#include "games/framework/rules_table.h"
+#include "common/rules_table.h"
 
 #include <QString>
 

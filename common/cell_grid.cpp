@@ -1,4 +1,4 @@
-#include "games/framework/cell_grid.h"
+#include "common/cell_grid.h"
 
 namespace zorvan {
 

@@ -2,7 +2,7 @@
 // Bar charts filled point by point, each bar with its own label and colour: the voting panel,
 // the moderated quiz rounds and the quiz's audience poll use these.
 
-#include "chart_color.h"
+#include "common/chart_color.h"
 
 #include <QByteArrayView>
 #include <QColor>

@@ -5,7 +5,7 @@
 // promotion, a polyomino and its turn). Nothing here shows anything: a refusal comes back as the
 // text the window shows, an end as the side that won.
 
-#include "games/framework/cell_grid.h"
+#include "common/cell_grid.h"
 
 #include <QByteArray>
 #include <QList>
