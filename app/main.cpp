@@ -33,8 +33,6 @@
 
 int main(int argc, char* argv[])
 {
-    // The portal's browser engine shares GL contexts with the widgets; this must precede the application.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvan"));
     QApplication::setApplicationVersion(QStringLiteral(ZORVAN_VERSION));

@@ -189,7 +189,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     });
     // Never destroyed: tearing Qt down in the exit handlers, behind libFuzzer's back and after
     // Qt's own globals, crashes after the last input.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // as the program: the portal may start
     new QApplication(*argc, *argv);
     QApplication::setApplicationName(QStringLiteral("Zorvan"));
     client = new Client;

@@ -16,9 +16,30 @@
 namespace zorvan {
 
 LoginFlow::LoginFlow(ClientContext& context, QWidget* window)
-    : QObject(window), m_context(context), m_window(window), m_prihlas(new TPrihlasDlg(window)),
-      m_regist(new TRegist(window)), m_pravidla(new TPravidlaF(window))
+    : QObject(window), m_context(context), m_window(window)
 {
+}
+
+// The dialogs are made when first shown: the frame comes up without waiting for them.
+TPrihlasDlg& LoginFlow::prihlasDlg()
+{
+    if (!m_prihlas)
+        m_prihlas = new TPrihlasDlg(m_window);
+    return *m_prihlas;
+}
+
+TRegist& LoginFlow::regist()
+{
+    if (!m_regist)
+        m_regist = new TRegist(m_window);
+    return *m_regist;
+}
+
+TPravidlaF& LoginFlow::pravidlaF()
+{
+    if (!m_pravidla)
+        m_pravidla = new TPravidlaF(m_window);
+    return *m_pravidla;
 }
 
 LoginFlow::~LoginFlow() = default;
@@ -41,8 +62,8 @@ bool LoginFlow::writeVersion(QByteArray& version)
 
 int LoginFlow::LoginDialog()
 {
-    m_prihlas->prepare();
-    const int result = m_context.prompts().exec(*m_prihlas);
+    prihlasDlg().prepare();
+    const int result = m_context.prompts().exec(prihlasDlg());
     if (result != TPrihlasDlg::LogIn)
         return result;
     MemberRecord& record = m_context.MemberRecord;
@@ -101,7 +122,7 @@ bool LoginFlow::bringForwardOpen()
     // The form sits on top of the gate when both are open.
     for (QDialog* dialog : {static_cast<QDialog*>(m_pravidla), static_cast<QDialog*>(m_regist),
                             static_cast<QDialog*>(m_prihlas)}) {
-        if (dialog->isVisible()) {
+        if (dialog && dialog->isVisible()) {
             dialog->raise();
             dialog->activateWindow();
             return true;
@@ -162,11 +183,11 @@ bool LoginFlow::RegistrationForm()
         m_context.MemberRecord = MemberRecord::newRegistration();
     else if (m_context.MemberNumber == -2)
         m_context.MemberNumber = -1; // keep what was typed last time
-    m_regist->loadFrom(m_context.MemberRecord);
+    regist().loadFrom(m_context.MemberRecord);
 
     int result = 2;
     for (;;) {
-        result = m_context.prompts().exec(*m_regist);
+        result = m_context.prompts().exec(regist());
         if (result == 2)
             break;
         const QString problem = RegistrationProblem(m_regist->input());
@@ -178,7 +199,7 @@ bool LoginFlow::RegistrationForm()
     }
     if (result != 1)
         return false;
-    if (m_context.prompts().exec(*m_pravidla) == 2)
+    if (m_context.prompts().exec(pravidlaF()) == 2)
         return false;
 
     QByteArray version;

@@ -46,9 +46,10 @@ public:
     // The member chose "Už bežííím": a reconnect does not bring the gate back; the menu does.
     bool stayedOffline() const { return m_stayedOffline; }
 
-    TPrihlasDlg& prihlasDlg() { return *m_prihlas; }
-    TRegist& regist() { return *m_regist; }
-    TPravidlaF& pravidlaF() { return *m_pravidla; }
+    // Made on first use.
+    TPrihlasDlg& prihlasDlg();
+    TRegist& regist();
+    TPravidlaF& pravidlaF();
 
 private:
     void setCaption(const QString& text);
@@ -58,9 +59,9 @@ private:
 
     ClientContext& m_context;
     QPointer<QWidget> m_window;
-    TPrihlasDlg* m_prihlas;
-    TRegist* m_regist;
-    TPravidlaF* m_pravidla;
+    TPrihlasDlg* m_prihlas = nullptr;
+    TRegist* m_regist = nullptr;
+    TPravidlaF* m_pravidla = nullptr;
     void keepCredentials();
 
     QByteArray m_keptName;

@@ -6,20 +6,20 @@
 
 #include <QUrl>
 
-class QWebEngineView;
-
 namespace zorvan {
+
+class WebView;
 
 class SitePageView : public PageView
 {
 public:
     SitePageView(const QString& portalBase, QWidget* parent = nullptr);
     void showPage(const QString& address) override;
-    QWebEngineView* web() const { return m_web; }
+    WebView* web() const { return m_web; }
 
 private:
     QUrl m_base;
-    QWebEngineView* m_web = nullptr;
+    WebView* m_web = nullptr;
 };
 
 } // namespace zorvan

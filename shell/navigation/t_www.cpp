@@ -1,14 +1,13 @@
 #include "t_www.h"
 
 #include "portal_address.h"
+#include "web_view.h"
 #include "shell/client_context.h"
 
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 namespace zorvan {
 
@@ -96,10 +95,8 @@ Twww::Twww(ClientContext& context, const QString& portalBase, QWidget* parent)
     }
     row->addStretch(1);
 
-    m_web = new QWebEngineView(body);
-    m_web->setObjectName(QStringLiteral("web"));
-    // A page that cannot be reached shows the engine's own explanation instead of nothing.
-    m_web->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
+    m_web = new WebView(body);
+    m_web->setObjectName(QStringLiteral("webView"));
     m_web->setUrl(QUrl(QStringLiteral("about:blank")));
 
     auto* layout = new QVBoxLayout(body);

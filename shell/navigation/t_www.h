@@ -7,9 +7,10 @@
 #include <QUrl>
 
 class QAbstractButton;
-class QWebEngineView;
 
 namespace zorvan {
+
+class WebView;
 
 class Twww : public TBasicChild
 {
@@ -35,7 +36,7 @@ public:
     explicit Twww(ClientContext& context, QWidget* parent = nullptr);
     Twww(ClientContext& context, const QString& portalBase, QWidget* parent = nullptr);
 
-    QWebEngineView* web() const { return m_web; }
+    WebView* web() const { return m_web; }
     QAbstractButton* button(int tag) const;
     QUrl portalBase() const { return m_base; }
 
@@ -50,7 +51,7 @@ public:
 
 private:
     QUrl m_base;
-    QWebEngineView* m_web = nullptr;
+    WebView* m_web = nullptr;
     QVector<QAbstractButton*> m_buttons;
 };
 

@@ -13,6 +13,7 @@
 #include "shell/navigation/site_page_view.h"
 #include "assets/image_map.h"
 #include "shell/navigation/t_sel_matb.h"
+#include "shell/navigation/web_view.h"
 #include "tests/support/land_fixture.h"
 #include "tests/support/screenshots.h"
 
@@ -26,7 +27,6 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabBar>
-#include <QWebEngineView>
 #include <QListWidget>
 #include <QtTest>
 
@@ -179,7 +179,7 @@ private Q_SLOTS:
         THlasovak* w = m_anka->panel();
         auto* view = dynamic_cast<SitePageView*>(w->web);
         QVERIFY(view);
-        QSignalSpy loaded(view->web(), &QWebEngineView::loadFinished);
+        QSignalSpy loaded(view->web(), &WebView::loadFinished);
         w->Hlasuj->click();
         w->TabControl1->setCurrentIndex(1);
         QVERIFY(loaded.wait(30000));

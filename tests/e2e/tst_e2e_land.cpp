@@ -32,6 +32,7 @@
 #include "shell/prihlas_dlg.h"
 #include "tests/support/land_fixture.h"
 #include "shell/navigation/t_www.h"
+#include "shell/navigation/web_view.h"
 #include "shell/regist.h"
 #include "tests/support/scripted_prompts.h"
 
@@ -198,16 +199,22 @@ class TestE2eLand : public QObject
 
     bool loadPage(Twww* portal, const std::function<void()>& go)
     {
-        QSignalSpy spy(portal->web(), &QWebEngineView::loadFinished);
+        QSignalSpy spy(portal->web(), &WebView::loadFinished);
         go();
         return spy.wait(30000) && spy.last().at(0).toBool();
+    }
+
+    // The engine's own view, for what only the engine can do: read the text, run a script.
+    static QWebEngineView* engineOf(Twww* portal)
+    {
+        return qobject_cast<QWebEngineView*>(portal->web()->engine());
     }
 
     QString pageText(Twww* portal)
     {
         QString text;
         bool done = false;
-        portal->web()->page()->toPlainText([&](const QString& t) {
+        engineOf(portal)->page()->toPlainText([&](const QString& t) {
             text = t;
             done = true;
         });
@@ -397,7 +404,7 @@ private slots:
         manual->trigger();
         portal = m_anka->portal();
         QVERIFY(portal);
-        QSignalSpy loaded(portal->web(), &QWebEngineView::loadFinished);
+        QSignalSpy loaded(portal->web(), &WebView::loadFinished);
         QVERIFY(loaded.wait(30000));
         QVERIFY(loaded.last().at(0).toBool());
         QCOMPARE(portal->web()->url().path(), QStringLiteral("/mapa.htm"));
@@ -405,7 +412,7 @@ private slots:
         QVERIFY(manualText.contains(QStringLiteral("Príručka Zorvanca")));
         QVERIFY(manualText.contains(QStringLiteral("Registrácia a prihlásenie")));
         if (!qEnvironmentVariableIsEmpty("ZORVAN_SCREENSHOTS")) {
-            portal->web()->page()->runJavaScript(QStringLiteral("location.hash = '#posta';"));
+            engineOf(portal)->page()->runJavaScript(QStringLiteral("location.hash = '#posta';"));
             QTest::qWait(1000);
             shoot(portal, QStringLiteral("prirucka-posta"));
         }

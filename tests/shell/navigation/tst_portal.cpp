@@ -3,11 +3,13 @@
 #include "shell/navigation/navigation.h"
 #include "shell/navigation/portal_address.h"
 #include "shell/navigation/t_www.h"
+#include "shell/navigation/web_view.h"
 
 #include "shell/activity_registry.h"
 #include "shell/dispatcher.h"
 #include "shell/main_form.h"
 #include "tests/support/client_fixture.h"
+#include "tests/support/screenshots.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,7 +21,6 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWebEngineView>
 #include <memory>
 
 using namespace zorvan;
@@ -56,9 +57,16 @@ void writePage(const QString& path, const QString& title)
     f.write(QStringLiteral("<html><head><title>%1</title></head><body>%1</body></html>").arg(title).toUtf8());
 }
 
+// Whether the browser engine's library is in this process.
+bool engineMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
 bool waitLoaded(Twww* portal, bool expectOk)
 {
-    QSignalSpy spy(portal->web(), &QWebEngineView::loadFinished);
+    QSignalSpy spy(portal->web(), &WebView::loadFinished);
     for (int i = 0; i < 4 && spy.wait(20000);) {
         if (spy.last().at(0).toBool() == expectOk)
             return true;
@@ -76,6 +84,7 @@ private slots:
     void addresses_data();
     void addresses();
     void siteCaption();
+    void engineStartsWithTheFirstPage();
     void buttonsByTag();
     void secondRequestBringsUpAndNavigates();
     void unreachablePageShowsErrorPage();
@@ -127,6 +136,29 @@ void TstPortal::siteCaption()
              QStringLiteral("www.zorvan.test"));
     QCOMPARE(PortalAddress::siteCaption(QStringLiteral("https://zorvan.test/portal")),
              QStringLiteral("zorvan.test/portal"));
+}
+
+void TstPortal::engineStartsWithTheFirstPage()
+{
+    QTemporaryDir site;
+    writePage(site.filePath(QStringLiteral("mapa.htm")), QStringLiteral("Mapa"));
+    Client c(QUrl::fromLocalFile(site.path()).toString());
+    // The frame, its menu and the places are up; the engine is not loaded yet.
+    QVERIFY(!WebView::engineLoaded());
+    QVERIFY(!engineMapped());
+
+    c.nav->menu().action(MainMenu::Prirucka)->trigger();
+    Twww* portal = c.portal();
+    QVERIFY(portal);
+    QVERIFY(WebView::engineLoaded());
+    QVERIFY(engineMapped());
+    QVERIFY(portal->web()->engine());
+    QVERIFY(portal->web()->engine()->inherits("QWebEngineView"));
+    QVERIFY(waitLoaded(portal, true));
+    QCOMPARE(portal->web()->title(), QStringLiteral("Mapa"));
+    portal->resize(640, 420);
+    QTest::qWait(300);
+    QVERIFY(test::saveScreenshot(portal, QStringLiteral("portal.png")));
 }
 
 void TstPortal::buttonsByTag()
@@ -226,8 +258,7 @@ void TstPortal::zvnAndRemoteCommand()
 
 int main(int argc, char* argv[])
 {
-    // The browser engine shares its GL contexts with the widgets; this must precede the application.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // As the client: nothing about the browser engine before the application starts.
     QApplication app(argc, argv);
     TstPortal test;
     return QTest::qExec(&test, argc, argv);
