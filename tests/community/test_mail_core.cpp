@@ -473,7 +473,7 @@ private Q_SLOTS:
         QCOMPARE(reply.body, QList<QByteArray>({"", toCp1250(u">>>Pôvodná správa<<<"), ">Odoslal :Peter",
                                                 ">Predmet :Ahoj", toCp1250(u">Čas odoslania :") + kT1,
                                                 ">" + QByteArray(44, '-'), ">Ako sa mas?"}));
-        const QByteArray sent = Prispevok::mailHeader('I', reply.recipient, "Jano", "    3", kT2, reply.subject);
+        const QByteArray sent = Prispevok::header('I', reply.recipient, "Jano", "    3", kT2, reply.subject);
         bool newMail = false;
         s->setNewMailFlag(&newMail);
         QVERIFY(s->UlozSukromnu({sent, "Mam sa dobre"}, false));
@@ -534,7 +534,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, recipient);
         QFETCH(QByteArray, nick);
         QFETCH(QByteArray, expected);
-        QCOMPARE(Prispevok::mailHeader(letter, recipient, nick, "   12", kT1, "Predmet"), expected);
+        QCOMPARE(Prispevok::header(letter, recipient, nick, "   12", kT1, "Predmet"), expected);
     }
 
     void contributionBody()

@@ -186,6 +186,7 @@ class TestLandServer : public QObject
         options.limits.mail = {}; // long streams of letters are posted here at once
         options.coin = [] { return true; };
         options.seedSamples = samples;
+        options.matchGraceSeconds = 0; // a player who drops leaves the match at once
         m_server = std::make_unique<LocalServer>(options);
         QVERIFY(m_server->openDatabase(db));
         m_port = m_server->listen(QHostAddress::LocalHost, 0);

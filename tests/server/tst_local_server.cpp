@@ -140,6 +140,7 @@ private Q_SLOTS:
         options.passwordIterations = 1000; // the stored format is tested, not the cost
         options.limits.chat = {};          // floods of lines are the point of some tests here
         options.limits.boardTakes = {};    // and forty matches in a row
+        options.matchGraceSeconds = 0;     // a lost connection ends its matches at once, as a logout does
         m_server = std::make_unique<LocalServer>(options);
         QVERIFY(m_server->openDatabase(dbPath()));
         m_port = m_server->listen(QHostAddress::LocalHost, 0);
