@@ -183,12 +183,12 @@ public:
     {
         if (finished <= 0)
             return;
-        if (kind == kTyping) {
+        if (kind == ContestKind::Datlotest) {
             Variant& v = m_typing[variant];
             v.last = last;
             v.sum += total;
             v.count += finished;
-        } else if (kind == kPuzzles) {
+        } else if (kind == ContestKind::Naboj) {
             m_figures[kind] += qint32(total);
         } else if (!m_figures.contains(kind) || contestBetter(best, m_figures.value(kind))) {
             m_figures.insert(kind, best);
