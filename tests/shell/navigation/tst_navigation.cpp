@@ -320,7 +320,8 @@ void TstNavigation::selectorsOfferTheirItems_data()
     QTest::addColumn<QStringList>("items");
     QTest::newRow("matboj") << int(ImageMap::MatB) << "Matboj - ponuka súťaží"
                             << QStringList{"Piškvorky", "Trax",    "Šach",     "Pentamino",
-                                           "Formule",   "Reversi", "Klobásky", "Hexamína"};
+                                           "Formule",   "Reversi", "Klobásky", "Hexamína",
+                                           "Moje súboje"};
     QTest::newRow("tab") << int(ImageMap::Tab) << "Výsledky, tabuľky, rekordy"
                          << QStringList{"Zorboj", "Tabuľky súťaží"};
     QTest::newRow("bilar") << int(ImageMap::Bilar) << "Bilariáda - ponuka súťaží"
