@@ -114,6 +114,10 @@ void LoginGate::submit(const QByteArray& address, std::function<void()> work)
 void LoginGate::startNow(const QByteArray& address, std::function<void()> work)
 {
     ++m_running[address];
+    // Work from an address that has not failed goes ahead of the queue: the owner's login must not
+    // wait behind the hashes of whoever guesses elsewhere.
+    const Failures failed = m_byAddress.value(address);
+    const bool clean = failed.count == 0 || m_clock.elapsed() - failed.lastMs > kForgetMs;
     m_pool.start([this, address, work = std::move(work)] {
         yieldToGameThread();
         work();
@@ -132,7 +136,7 @@ void LoginGate::startNow(const QByteArray& address, std::function<void()> work)
                 startNow(address, std::move(next));
             },
             Qt::QueuedConnection);
-    });
+    }, clean ? 1 : 0);
 }
 
 void LoginGate::verify(QObject* owner, const QByteArray& nameKey, const QHostAddress& from,
