@@ -2,6 +2,7 @@
 // and per address, backoff by (name, address) pair, registration probes, plausible results, the
 // security log, the database layout upgrade, and the web site refusing abuse.
 
+#include "first_results_layout.h"
 #include "http_get.h"
 #include "payloads.h"
 #include "server/database_schema.h"
@@ -347,14 +348,7 @@ private Q_SLOTS:
             db.setDatabaseName(path);
             QVERIFY(db.open());
             QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral(
-                "CREATE TABLE match_results (id INTEGER PRIMARY KEY AUTOINCREMENT, started REAL NOT NULL, ended REAL NOT NULL,"
-                " kind INTEGER NOT NULL, variant INTEGER NOT NULL, number INTEGER NOT NULL, first INTEGER NOT NULL,"
-                " second INTEGER NOT NULL, first_nick BLOB NOT NULL, second_nick BLOB NOT NULL, winner INTEGER NOT NULL,"
-                " outcome INTEGER NOT NULL, moves INTEGER NOT NULL)")));
-            QVERIFY(q.exec(QStringLiteral(
-                "CREATE TABLE contest_results (id INTEGER PRIMARY KEY AUTOINCREMENT, made REAL NOT NULL, kind INTEGER NOT NULL,"
-                " variant INTEGER NOT NULL, member INTEGER NOT NULL, nick BLOB NOT NULL, value INTEGER NOT NULL)")));
+            QVERIFY(test::createFirstResultsLayout(q));
             QVERIFY(q.exec(QStringLiteral("INSERT INTO match_results (started, ended, kind, variant, number, first, second,"
                                           " first_nick, second_nick, winner, outcome, moves) VALUES"
                                           " (2461000.5, 2461000.6, 0, 1, 7, 1, 2, 'Anka', 'Boris', 1, 0, 30)")));

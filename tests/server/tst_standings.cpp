@@ -7,6 +7,7 @@
 #include "server/member_store.h"
 #include "server/results_store.h"
 #include "server/sql_time.h"
+#include "first_results_layout.h"
 
 #include "protocol/cp1250.h"
 #include "protocol/member_record.h"
@@ -225,14 +226,7 @@ private Q_SLOTS:
             f = varied(ids, 99u, 120);
             QSqlDatabase db = QSqlDatabase::database(members.connectionName(), false);
             QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral(
-                "CREATE TABLE match_results (id INTEGER PRIMARY KEY AUTOINCREMENT, started REAL NOT NULL, ended REAL NOT NULL,"
-                " kind INTEGER NOT NULL, variant INTEGER NOT NULL, number INTEGER NOT NULL, first INTEGER NOT NULL,"
-                " second INTEGER NOT NULL, first_nick BLOB NOT NULL, second_nick BLOB NOT NULL, winner INTEGER NOT NULL,"
-                " outcome INTEGER NOT NULL, moves INTEGER NOT NULL)")));
-            QVERIFY(q.exec(QStringLiteral(
-                "CREATE TABLE contest_results (id INTEGER PRIMARY KEY AUTOINCREMENT, made REAL NOT NULL, kind INTEGER NOT NULL,"
-                " variant INTEGER NOT NULL, member INTEGER NOT NULL, nick BLOB NOT NULL, value INTEGER NOT NULL)")));
+            QVERIFY(test::createFirstResultsLayout(q));
             QVERIFY(q.exec(QStringLiteral("CREATE INDEX match_results_ended ON match_results (ended)")));
             QVERIFY(db.transaction());
             for (qsizetype i = 0; i < f.matches.size() - 10; ++i) {
