@@ -162,11 +162,19 @@ void MatchHandler::handleMove(ServerConnection* c, const Packet& p)
 void MatchHandler::endMatchFor(const GameBoards::Match& m, qint32 loser, bool draw)
 {
     const qint32 other = m.opponentOf(loser);
-    if (ServerConnection* to = m_context.online(other)) {
-        PayloadWriter w;
-        w.WriteInt32(m.number).WriteByte(quint8(m.kind)).WriteByte(draw ? 1 : 0);
-        to->send(Msg::KoniecMatboj, m.number, w.take());
-    }
+    PayloadWriter w;
+    w.WriteInt32(m.number).WriteByte(quint8(m.kind)).WriteByte(draw ? 1 : 0);
+    sendOrKeep(m, other, {Msg::KoniecMatboj, m.number, w.take()});
+    m_holds.ended(m.number);
+}
+
+void MatchHandler::sendOrKeep(const GameBoards::Match& m, qint32 member, const MatchHolds::Packet& p)
+{
+    // A member away from a held match learns how it ended on return, not as an interruption.
+    if (m_holds.isAway(m.number, member))
+        m_holds.keepNotice(member, p);
+    else if (ServerConnection* to = m_context.online(member))
+        to->send(p.type, p.member, p.payload);
 }
 
 void MatchHandler::handleEnd(ServerConnection* c, const Packet& p)
@@ -249,8 +257,8 @@ void MatchHandler::handleComplaint(ServerConnection* c, const Packet& p)
     w.WriteInt32(ended->number);
     const QByteArray payload = w.take();
     for (const qint32 side : {ended->first, ended->second})
-        if (ServerConnection* to = m_context.online(side))
-            to->send(Msg::MatbojStazuj, ended->number, payload);
+        sendOrKeep(*ended, side, {Msg::MatbojStazuj, ended->number, payload});
+    m_holds.ended(ended->number);
     broadcastMatches();
 }
 
@@ -309,6 +317,9 @@ void MatchHandler::resumeMatches(ServerConnection* c)
             for (const MatchHolds::Packet& p : resume.toOpponent)
                 opponent->send(p.type, p.type == Msg::ICQ ? opponent->member() : p.member, p.payload);
     }
+    // Matches that ended while the member was away.
+    for (const MatchHolds::Packet& p : m_holds.takeNotices(id))
+        c->send(p.type, p.member, p.payload);
 }
 
 void MatchHandler::matchExpired(qint16 number, qint32 loser)

@@ -42,6 +42,8 @@ public:
 
 private:
     void endMatchFor(const GameBoards::Match& m, qint32 loser, bool draw);
+    // Sends the packet to the member, or keeps it for the member's return to a held match.
+    void sendOrKeep(const GameBoards::Match& m, qint32 member, const MatchHolds::Packet& p);
     void recordMatchEnd(const GameBoards::Match& m, qint32 winner, ResultsStore::End end);
     void sendBoardList(ServerConnection* c, int kind);
     // Holds a match for a player whose connection was lost; false: it cannot wait and ends.

@@ -180,8 +180,30 @@ MatchHolds::Resume MatchHolds::resume(const GameBoards::Match& m, qint32 member)
 void MatchHolds::ended(qint16 number)
 {
     m_records.remove(number);
-    if (heldCount() == 0)
+    if (heldCount() == 0 && m_notices.isEmpty())
         m_timer.stop();
+}
+
+void MatchHolds::keepNotice(qint32 member, const Packet& packet)
+{
+    if (m_graceSeconds <= 0 || m_noticeCount >= kMaxNotices)
+        return;
+    m_notices[member].append({nowMs() + qint64(m_graceSeconds) * 1000, packet});
+    ++m_noticeCount;
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
+QList<MatchHolds::Packet> MatchHolds::takeNotices(qint32 member)
+{
+    QList<Packet> out;
+    const QList<Notice> kept = m_notices.take(member);
+    m_noticeCount -= int(kept.size());
+    const qint64 now = nowMs();
+    for (const Notice& n : kept)
+        if (n.until > now)
+            out.append(n.packet);
+    return out;
 }
 
 void MatchHolds::tick()
@@ -200,7 +222,13 @@ void MatchHolds::tick()
         if (expired)
             expired(number, member);
     }
-    if (heldCount() == 0)
+    for (auto it = m_notices.begin(); it != m_notices.end();) {
+        const qsizetype before = it->size();
+        it->removeIf([now](const Notice& n) { return n.until <= now; });
+        m_noticeCount -= int(before - it->size());
+        it = it->isEmpty() ? m_notices.erase(it) : std::next(it);
+    }
+    if (heldCount() == 0 && m_notices.isEmpty())
         m_timer.stop();
 }
 

@@ -63,6 +63,12 @@ public:
     Resume resume(const GameBoards::Match& m, qint32 member);
     // The match ended (for any reason): its record goes.
     void ended(qint16 number);
+    // The match ended while the member was away (the opponent gave up, a complaint): what the
+    // member would have been sent waits for the member's return within the period.
+    void keepNotice(qint32 member, const Packet& packet);
+    // The notices kept for the member, in order; they are given once.
+    QList<Packet> takeNotices(qint32 member);
+    static constexpr int kMaxNotices = 1024;
 
     // The Matboj the opponent gets when a player is away (goOn false) or back (true): the player's
     // nick and one byte. A relayed move always has at least two bytes after the nick, so no
@@ -91,6 +97,13 @@ private:
 
     const GameBoards& m_boards;
     QHash<qint16, Record> m_records;
+    struct Notice
+    {
+        qint64 until = 0; // ms since the epoch
+        Packet packet;
+    };
+    QHash<qint32, QList<Notice>> m_notices;
+    int m_noticeCount = 0;
     int m_graceSeconds = 60;
     QTimer m_timer;
 };

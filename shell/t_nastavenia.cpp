@@ -24,6 +24,7 @@ namespace {
 
 const QString kFlashKey = QStringLiteral("alerts/flash");
 const QString kSoundKey = QStringLiteral("alerts/sound");
+const QString kTickKey = QStringLiteral("alerts/clockTick");
 
 } // namespace
 
@@ -62,9 +63,14 @@ TNastavenia::TNastavenia(ClientContext& context, QWidget* parent) : QDialog(pare
     m_flash->setObjectName(QStringLiteral("ChkBlikat"));
     m_sound = new QCheckBox(QStringLiteral("&Zahrať krátky zvuk"), alerts);
     m_sound->setObjectName(QStringLiteral("ChkZvuk"));
+    // The clock's tick is a sound of its own: it needs the sound on, and can be silenced alone.
+    m_tick = new QCheckBox(QStringLiteral("&Tikať, keď na hodinách súboja zostáva menej ako 10 sekúnd"), alerts);
+    m_tick->setObjectName(QStringLiteral("ChkTikanie"));
+    connect(m_sound, &QCheckBox::toggled, m_tick, &QCheckBox::setEnabled);
     alertsLayout->addWidget(when);
     alertsLayout->addWidget(m_flash);
     alertsLayout->addWidget(m_sound);
+    alertsLayout->addWidget(m_tick);
     layout->addWidget(alerts);
 
     auto* mute = new QGroupBox(QStringLiteral("Ignorovaní členovia"), this);
@@ -116,6 +122,8 @@ void TNastavenia::load()
     m_portal->setText(s.portalBase);
     m_flash->setChecked(m_context.alertFlash);
     m_sound->setChecked(m_context.alertSound);
+    m_tick->setChecked(clockTick(m_context));
+    m_tick->setEnabled(m_sound->isChecked());
     m_mute->clear();
     for (const QByteArray& nick : m_context.muteList().nicks())
         m_mute->addItem(fromCp1250(nick));
@@ -166,6 +174,7 @@ bool TNastavenia::store(QString* error)
     file.setValue(QStringLiteral("portal/base"), s.portalBase);
     file.setValue(kFlashKey, m_flash->isChecked());
     file.setValue(kSoundKey, m_sound->isChecked());
+    file.setValue(kTickKey, m_tick->isChecked());
     file.sync();
     if (file.status() != QSettings::NoError) {
         if (error)
@@ -211,6 +220,12 @@ void TNastavenia::loadAlertSwitches(ClientContext& context)
     const QSettings file(context.settings().settingsFile(), QSettings::IniFormat);
     context.alertFlash = file.value(kFlashKey, true).toBool();
     context.alertSound = file.value(kSoundKey, true).toBool();
+}
+
+bool TNastavenia::clockTick(const ClientContext& context)
+{
+    const QSettings file(context.settings().settingsFile(), QSettings::IniFormat);
+    return file.value(kTickKey, true).toBool();
 }
 
 } // namespace zorvan

@@ -25,6 +25,9 @@ public:
     static bool Show(ClientContext& context, QWidget* parent);
     // Reads the alert switches from the settings file into the context (program start).
     static void loadAlertSwitches(ClientContext& context);
+    // Whether a match clock under ten seconds ticks audibly (with the sound alert on); kept in
+    // the settings file, on unless switched off.
+    static bool clockTick(const ClientContext& context);
 
     // Fills the fields from the context.
     void load();
@@ -40,6 +43,7 @@ public:
     QLineEdit* EdiPortal() const { return m_portal; }
     QCheckBox* ChkBlikat() const { return m_flash; }
     QCheckBox* ChkZvuk() const { return m_sound; }
+    QCheckBox* ChkTikanie() const { return m_tick; }
     QListWidget* ListIgnor() const { return m_mute; }
     QLineEdit* EdiIgnor() const { return m_muteEdit; }
     QPushButton* BtnPridat() const { return m_add; }
@@ -56,6 +60,7 @@ private:
     QLineEdit* m_portal;
     QCheckBox* m_flash;
     QCheckBox* m_sound;
+    QCheckBox* m_tick;
     QListWidget* m_mute;
     QLineEdit* m_muteEdit;
     QPushButton* m_add;

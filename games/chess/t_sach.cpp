@@ -4,6 +4,7 @@
 #include "common/column_byte.h"
 #include "common/kinds.h"
 #include "games/framework/games_feature.h"
+#include "games/framework/pgn_export.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
 #include "shell/client_context.h"
@@ -39,6 +40,18 @@ TSach::TSach(ClientContext& context, QWidget* parent) : TPiskvor(context, GameKi
     connect(m_btnOtoc, &QPushButton::clicked, this, &TSach::BtnOtocClick);
     buttons->addWidget(m_btnRemizy);
     buttons->addWidget(m_btnOtoc);
+    m_btnUlozPgn = new QPushButton(QStringLiteral("Uložiť PGN…"), widget());
+    m_btnUlozPgn->setObjectName(QStringLiteral("BtnUlozPgn"));
+    m_btnUlozPgn->setToolTip(QStringLiteral("Uložiť partiu do súboru PGN"));
+    m_btnUlozPgn->hide();
+    connect(m_btnUlozPgn, &QPushButton::clicked, this, &TSach::BtnUlozPgnClick);
+    m_btnKopirujPgn = new QPushButton(QStringLiteral("Kopírovať PGN"), widget());
+    m_btnKopirujPgn->setObjectName(QStringLiteral("BtnKopirujPgn"));
+    m_btnKopirujPgn->setToolTip(QStringLiteral("Skopírovať partiu v PGN do schránky"));
+    m_btnKopirujPgn->hide();
+    connect(m_btnKopirujPgn, &QPushButton::clicked, this, &TSach::BtnKopirujPgnClick);
+    buttons->addWidget(m_btnUlozPgn);
+    buttons->addWidget(m_btnKopirujPgn);
     buttons->addStretch();
     if (auto* outer = qobject_cast<QBoxLayout*>(widget()->layout()))
         outer->addLayout(buttons);
@@ -278,6 +291,25 @@ RulesTable TSach::Rules()
         {4, 9, "ZorZdar!!!"},
     });
     return table;
+}
+
+void TSach::MatchRecorded(const MatchRecord& record)
+{
+    m_finished = record;
+    m_btnUlozPgn->show();
+    m_btnKopirujPgn->show();
+}
+
+void TSach::BtnUlozPgnClick()
+{
+    if (m_finished)
+        PgnExport::Save(*this, context(), *m_finished);
+}
+
+void TSach::BtnKopirujPgnClick()
+{
+    if (m_finished)
+        PgnExport::Copy(*m_finished);
 }
 
 } // namespace zorvan

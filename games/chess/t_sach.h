@@ -7,6 +7,7 @@
 #include "games/framework/t_piskvor.h"
 
 #include <memory>
+#include <optional>
 
 class QPushButton;
 
@@ -32,6 +33,11 @@ public:
     int Selected() const { return rules().selected(); }
     QPushButton* BtnRemizy() const { return m_btnRemizy; }
     QPushButton* BtnOtoc() const { return m_btnOtoc; }
+    // Shown once the match is over: the game to a file or to the clipboard.
+    QPushButton* BtnUlozPgn() const { return m_btnUlozPgn; }
+    QPushButton* BtnKopirujPgn() const { return m_btnKopirujPgn; }
+    void BtnUlozPgnClick();
+    void BtnKopirujPgnClick();
     // The opponent's accepted moves in this window (the button's Tag).
     int opponentMoves() const { return m_opponentMoves; }
 
@@ -49,12 +55,16 @@ public:
     int ChoosePromotion(int side);
 
 protected:
+    void MatchRecorded(const MatchRecord& record) override;
 
 private:
     void showDrawOffer();
 
     QPushButton* m_btnRemizy = nullptr;
     QPushButton* m_btnOtoc = nullptr;
+    QPushButton* m_btnUlozPgn = nullptr;
+    QPushButton* m_btnKopirujPgn = nullptr;
+    std::optional<MatchRecord> m_finished;
     std::unique_ptr<TPremena> m_premena;
     int m_opponentMoves = 0;
 };

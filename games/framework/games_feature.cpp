@@ -22,8 +22,11 @@
 #include "variant_choice.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QRegularExpression>
+#include <QSettings>
 
 namespace zorvan {
 
@@ -36,11 +39,56 @@ qint32 matchNumberAt(const QByteArray& text, int at)
     return qint16(quint16(quint8(text[at]) | (quint8(text[at + 1]) << 8)));
 }
 
+const QString kGraceKey = QStringLiteral("matches/graceSeconds");
+
 } // namespace
 
 GamesFeature::GamesFeature(ClientContext& context) : QObject(&context), m_context(context)
 {
     setObjectName(QStringLiteral("GamesFeature"));
+    const QSettings file(m_context.settings().settingsFile(), QSettings::IniFormat);
+    bool ok = false;
+    const int seconds = file.value(kGraceKey, kDefaultResumeWait).toInt(&ok);
+    if (ok && seconds > 0 && seconds <= kMaxResumeWait)
+        resumeWaitSeconds = seconds;
+}
+
+std::optional<int> GamesFeature::AnnouncedWait(const QString& line)
+{
+    static const QRegularExpression announced(
+        QStringLiteral("^Zorvan->[^:]*: Súper stratil spojenie, čakám naň (\\d{1,4}) s$"));
+    const QRegularExpressionMatch m = announced.match(line);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int seconds = m.captured(1).toInt();
+    if (seconds <= 0 || seconds > kMaxResumeWait)
+        return std::nullopt;
+    return seconds;
+}
+
+void GamesFeature::keepResignation(qint32 number, const QByteArray& endPayload, int seconds)
+{
+    if (number == 0 || resigned(number))
+        return;
+    m_resignations.append({number, endPayload, QDateTime::currentMSecsSinceEpoch() + qint64(qMax(0, seconds)) * 1000});
+}
+
+bool GamesFeature::resigned(qint32 number) const
+{
+    for (const Resignation& r : m_resignations)
+        if (r.number == number)
+            return true;
+    return false;
+}
+
+void GamesFeature::sendResignations()
+{
+    // A loss the server can no longer hold the match for would only end a later match of the
+    // same number.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (const Resignation& r : std::as_const(m_resignations))
+        if (r.untilMs > now)
+            m_context.QueuePacket(Msg::KoniecMatboj, r.payload);
 }
 
 GamesFeature::~GamesFeature() = default;
@@ -214,6 +262,7 @@ TPiskvor* GamesFeature::ResumeMatch(int k, qint32 number, const QByteArray& iniT
         window->move(held->pos());
     window->show();
     window->setGameNumber(number);
+    window->setStartKind(k);
     window->beginReplay(held);
     window->StartMatch(iniText.mid(3));
     if (held) {
@@ -324,12 +373,12 @@ void GamesFeature::installRoutes()
                 return;
             const quint8 variant = quint8(text[0]);
             const qint32 number = matchNumberAt(text, 1);
-            if (number == 0)
+            if (number == 0 || resigned(number))
                 return;
             // The start of a match this client already plays (or played before it was restarted):
             // the server resumes it after a lost connection.
             if (TPiskvor* playing = windowOfMatch(number); playing && !playing->match().GameOver) {
-                if (playing->GameKind() == k && playing->Variant() == variant)
+                if (playing->startKind() == k && playing->Variant() == variant)
                     ResumeMatch(k, number, text, playing);
                 return;
             }
@@ -340,6 +389,7 @@ void GamesFeature::installRoutes()
                     w->Variant() != variant || !w->windowTitle().startsWith(prefix))
                     continue;
                 w->setGameNumber(number);
+                w->setStartKind(k);
                 w->StartMatch(text.mid(3));
                 return;
             }
@@ -368,11 +418,33 @@ void GamesFeature::installRoutes()
 
     // The server sends the matches it resumes right after the login, before the match list.
     for (const qint16 type : {Msg::PrihlasOk, Msg::RegistOK})
-        d.after(type, [this](const Packet&, PayloadReader&) { m_loginFresh = true; });
+        d.after(type, [this](const Packet&, PayloadReader&) {
+            m_loginFresh = true;
+            sendResignations();
+        });
+
+    // The server's line to the opponent of a member who went away names the period it holds
+    // the match: this client waits as long when its own connection is lost.
+    d.after(Msg::ICQ, [this](const Packet&, PayloadReader& r) {
+        QByteArray line;
+        if (!r.ReadStr(line))
+            return;
+        const std::optional<int> seconds = AnnouncedWait(fromCp1250(line));
+        if (!seconds)
+            return;
+        m_announcedAway = *seconds;
+        if (resumeWaitSeconds == *seconds)
+            return;
+        resumeWaitSeconds = *seconds;
+        QSettings file(m_context.settings().settingsFile(), QSettings::IniFormat);
+        file.setValue(kGraceKey, *seconds);
+    });
     d.after(Msg::Suboje, [this](const Packet&, PayloadReader&) {
         if (!m_loginFresh)
             return;
         m_loginFresh = false;
+        // The resignations went out with the login; the server ended those matches.
+        m_resignations.clear();
         QList<QPointer<TPiskvor>> due;
         for (const QPointer<TBasicChild>& w : std::as_const(m_context.GameWindows))
             if (auto* game = qobject_cast<TPiskvor*>(w.data()); game && game->resumeDue())

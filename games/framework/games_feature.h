@@ -10,6 +10,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zorvan {
 
@@ -81,9 +82,20 @@ public:
     quint8 rememberedVariant = 0;
     // Tests drive the one-second ticks by hand: windows then keep Timer1 stopped.
     bool manualClocks = false;
-    // How long a match whose connection was lost waits for the server to resume it (the local
-    // server holds it 60 s by default); 0: it ends at once.
-    int resumeWaitSeconds = 60;
+    // How long a match whose connection was lost waits for the server to resume it: the period
+    // the server last announced ("Súper stratil spojenie, čakám naň 60 s"), kept in the settings
+    // file; 60 s (the local server's default) until one was heard. 0: it ends at once.
+    int resumeWaitSeconds = kDefaultResumeWait;
+    static constexpr int kDefaultResumeWait = 60;
+    static constexpr int kMaxResumeWait = 3600;
+    // The period the server's line announces, nothing for any other line.
+    static std::optional<int> AnnouncedWait(const QString& line);
+    // The seconds the server announced when the opponent of a match last went away; 0 unknown.
+    int announcedAwaySeconds() const { return m_announcedAway; }
+    // The member gave up a match while the connection was lost: the loss goes to the server right
+    // after the next login (within seconds), and the server's resumption of that match is refused.
+    void keepResignation(qint32 number, const QByteArray& endPayload, int seconds);
+    bool resigned(qint32 number) const;
 
     // The server resumes match number of kind with this Ini text: a new window of the kind
     // takes it over (the held one closes), and the moves that follow rebuild its board.
@@ -98,6 +110,16 @@ public:
     TStazujF& stazujF();
 
 private:
+    struct Resignation
+    {
+        qint32 number = 0;
+        QByteArray payload;
+        qint64 untilMs = 0;
+    };
+    void sendResignations();
+    QList<Resignation> m_resignations;
+    int m_announcedAway = 0;
+
     explicit GamesFeature(ClientContext& context);
     void installRoutes();
     void unfinished();

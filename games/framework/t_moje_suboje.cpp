@@ -2,6 +2,8 @@
 
 #include "common/kinds.h"
 #include "games_feature.h"
+#include "match_pgn.h"
+#include "pgn_export.h"
 #include "protocol/cp1250.h"
 #include "common/activity_names.h"
 #include "shell/client_context.h"
@@ -67,6 +69,20 @@ TMojeSuboje::TMojeSuboje(ClientContext& context, QWidget* parent) : TBasicChild(
     m_play = button(QStringLiteral("Prehrávať"), QStringLiteral("PrehravatBtn"), QStringLiteral("Prehrávať ťah za ťahom"),
                     &TMojeSuboje::Prehravat);
     left->addLayout(controls);
+    // A chess match also leaves the land in the notation every chess program reads.
+    auto* pgn = new QHBoxLayout;
+    m_pgnSave = new QPushButton(QStringLiteral("Uložiť PGN…"), body);
+    m_pgnSave->setObjectName(QStringLiteral("UlozPgnBtn"));
+    m_pgnSave->setToolTip(QStringLiteral("Uložiť šachovú partiu do súboru PGN"));
+    connect(m_pgnSave, &QPushButton::clicked, this, &TMojeSuboje::UlozPgn);
+    m_pgnCopy = new QPushButton(QStringLiteral("Kopírovať PGN"), body);
+    m_pgnCopy->setObjectName(QStringLiteral("KopirujPgnBtn"));
+    m_pgnCopy->setToolTip(QStringLiteral("Skopírovať šachovú partiu v PGN do schránky"));
+    connect(m_pgnCopy, &QPushButton::clicked, this, &TMojeSuboje::KopirujPgn);
+    pgn->addWidget(m_pgnSave);
+    pgn->addWidget(m_pgnCopy);
+    pgn->addStretch(1);
+    left->addLayout(pgn);
     m_moveLabel = new QLabel(body);
     m_moveLabel->setObjectName(QStringLiteral("TahLabel"));
     left->addWidget(m_moveLabel);
@@ -159,6 +175,7 @@ void TMojeSuboje::filter()
     m_empty->show();
     for (QPushButton* b : std::as_const(m_steps))
         b->setEnabled(false);
+    enablePgn();
     m_moveLabel->clear();
 }
 
@@ -173,9 +190,29 @@ void TMojeSuboje::vyber(int row)
     }
     for (QPushButton* b : std::as_const(m_steps))
         b->setEnabled(true);
+    enablePgn();
     m_autoplay.stop();
     m_play->setText(QStringLiteral("Prehrávať"));
     NaKoniec();
+}
+
+void TMojeSuboje::enablePgn()
+{
+    const bool chess = m_chosen >= 0 && m_chosen < m_shown.size() && MatchPgn::Exportable(m_shown[m_chosen]);
+    m_pgnSave->setEnabled(chess);
+    m_pgnCopy->setEnabled(chess);
+}
+
+void TMojeSuboje::UlozPgn()
+{
+    if (m_chosen >= 0 && m_chosen < m_shown.size())
+        PgnExport::Save(*this, context(), m_shown[m_chosen]);
+}
+
+void TMojeSuboje::KopirujPgn()
+{
+    if (m_chosen >= 0 && m_chosen < m_shown.size())
+        PgnExport::Copy(m_shown[m_chosen]);
 }
 
 void TMojeSuboje::NaKoniec()

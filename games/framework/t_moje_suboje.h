@@ -43,6 +43,9 @@ public:
     void NaKoniec();
     void Prehravat();
     bool autoplaying() const { return m_autoplay.isActive(); }
+    // The chosen chess match to a file the member picks, or to the clipboard.
+    void UlozPgn();
+    void KopirujPgn();
     // The game window that draws the chosen match's board (hidden; its body sits in this one).
     TPiskvor* boardWindow() const { return m_view.get(); }
 
@@ -51,11 +54,14 @@ public:
     QTreeWidget* Zoznam() const { return m_list; }
     QLabel* TahLabel() const { return m_moveLabel; }
     QPushButton* PrehravatBtn() const { return m_play; }
+    QPushButton* UlozPgnBtn() const { return m_pgnSave; }
+    QPushButton* KopirujPgnBtn() const { return m_pgnCopy; }
 
 private:
     void filter();
     void fillOpponents();
     void dropView();
+    void enablePgn();
 
     QList<MatchRecord> m_records;
     QList<MatchRecord> m_shown;
@@ -67,6 +73,8 @@ private:
     QLabel* m_moveLabel = nullptr;
     QLabel* m_empty = nullptr;
     QPushButton* m_play = nullptr;
+    QPushButton* m_pgnSave = nullptr;
+    QPushButton* m_pgnCopy = nullptr;
     QList<QPushButton*> m_steps;
     QWidget* m_host = nullptr;
     QHBoxLayout* m_boardHost = nullptr;

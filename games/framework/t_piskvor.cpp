@@ -10,6 +10,7 @@
 #include "common/activity_names.h"
 #include "shell/client_context.h"
 #include "shell/prompts.h"
+#include "shell/t_nastavenia.h"
 
 #include "assets/pictures.h"
 
@@ -383,7 +384,10 @@ bool TPiskvor::takeSignal(const QByteArray& text)
     if (nick != m_match.OpponentNick || m_replaying || m_held)
         return nick == ownNick();
     m_opponentAway = !goOn;
-    showStatus(m_opponentAway ? opponentAwayText() : QString());
+    // The server's line just before named how long it waits; the status counts it down.
+    const int announced = m_feature ? m_feature->announcedAwaySeconds() : 0;
+    m_awayUntilMs = m_opponentAway && announced > 0 ? QDateTime::currentMSecsSinceEpoch() + qint64(announced) * 1000 : 0;
+    showStatus(m_opponentAway ? awayStatus() : QString());
     return true;
 }
 
@@ -536,12 +540,15 @@ void TPiskvor::Timer1Timer()
     if (m_match.GameOver || m_match.GameNumber == 0)
         return;
     // Both clocks stand while the match waits for a connection.
+    if (m_opponentAway && m_awayUntilMs != 0)
+        showStatus(awayStatus());
     if (m_held || m_replaying || m_opponentAway)
         return;
     const bool ownTimeOut = m_match.tickClock();
     refreshClockLabels();
     const qint32 own = m_match.Clock[m_match.ownSide()];
-    if (m_match.MyTurn && !ownTimeOut && own > 0 && own < kHurrySeconds && context().alertSound) {
+    if (m_match.MyTurn && !ownTimeOut && own > 0 && own < kHurrySeconds && context().alertSound &&
+        TNastavenia::clockTick(context())) {
         ++m_hurryTicks;
         QApplication::beep();
     }
@@ -556,7 +563,12 @@ void TPiskvor::ReportEnd()
 
 void TPiskvor::reportEnd(bool clockRule)
 {
-    if (!m_viewOnly)
+    // Off line the report would be lost and the server would resume the match at the next login:
+    // it goes out with that login instead.
+    if (m_held && !m_viewOnly && m_feature)
+        m_feature->keepResignation(m_match.GameNumber, m_match.endPayload(),
+                                   qMax(0, m_resumeWait.remainingTime()) / 1000 + 1);
+    else if (!m_viewOnly)
         context().QueuePacket(Msg::KoniecMatboj, m_match.endPayload());
     switch (m_match.reportOutcome(clockRule)) {
     case MatchState::EndOutcome::Won:
@@ -574,6 +586,16 @@ void TPiskvor::reportEnd(bool clockRule)
 void TPiskvor::EndMatch(const QByteArray& winner, const QString& reason, qint16 picture)
 {
     m_match.end();
+    // Whatever the match waited for is over: the server ended it (the opponent gave up while this
+    // connection was lost, a complaint) or this member did.
+    if (m_held || m_opponentAway) {
+        m_held = false;
+        m_relogged = false;
+        m_opponentAway = false;
+        m_awayUntilMs = 0;
+        m_resumeWait.stop();
+        showStatus(QString());
+    }
     // Highlights still queued are shown at once, so both members see the position that decided.
     while (const std::optional<GridCell> cell = m_match.takePending())
         MarkCell(quint8(cell->column), quint8(cell->row));
@@ -638,7 +660,9 @@ void TPiskvor::keepRecord(MatchRecord::Result result)
         return;
     m_recorded = true;
     // A record that cannot be written is lost alone; the match itself is over either way.
-    MatchRecordFile::append(context().nickDir(), record(result));
+    const MatchRecord r = record(result);
+    MatchRecordFile::append(context().nickDir(), r);
+    MatchRecorded(r);
 }
 
 QString TPiskvor::interruptedText()
@@ -649,6 +673,19 @@ QString TPiskvor::interruptedText()
 QString TPiskvor::waitingText()
 {
     return QStringLiteral("Čakám na obnovenie spojenia…");
+}
+
+QString TPiskvor::awayStatus() const
+{
+    if (m_awayUntilMs == 0)
+        return opponentAwayText();
+    const qint64 left = qMax<qint64>(0, (m_awayUntilMs - QDateTime::currentMSecsSinceEpoch() + 999) / 1000);
+    return opponentAwayText(int(left));
+}
+
+QString TPiskvor::opponentAwayText(int seconds)
+{
+    return QStringLiteral("Súper stratil spojenie, čakám naň %1 s").arg(seconds);
 }
 
 QString TPiskvor::opponentAwayText()

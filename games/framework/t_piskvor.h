@@ -44,6 +44,10 @@ public:
     void setGameNumber(qint32 number) { m_match.GameNumber = number; }
     quint8 Variant() const { return m_match.Variant; }
     quint8 GameKind() const { return m_match.GameKind; }
+    // The kind whose Ini started the match: a Formule window plays as gomoku (GameKind 0) but
+    // the server starts and resumes it as Formule.
+    int startKind() const { return m_startKind < 0 ? int(m_match.GameKind) : m_startKind; }
+    void setStartKind(int kind) { m_startKind = kind; }
     GamesFeature& feature() const;
     // The game's rules; null only before the game's constructor handed them over.
     BoardRules* boardRules() const { return m_rules.get(); }
@@ -93,6 +97,8 @@ public:
     static QString interruptedText();
     static QString waitingText();
     static QString opponentAwayText();
+    // "Súper stratil spojenie, čakám naň 57 s": the server's period, counted down.
+    static QString opponentAwayText(int seconds);
     // The match ends as interrupted: nothing is sent and no result is claimed.
     void endInterrupted();
     // Waiting for the connection and the server's start of the match again.
@@ -163,6 +169,8 @@ protected:
     // A move that went out or came in outside HraciPlanMouseDown and OpponentMove (pentamino's
     // picks and draws): the bytes after the mover's nick, for the replay and the record.
     void logMove(int side, const QByteArray& rest) { m_moveLog.append(char(side) + rest); }
+    // The finished match went into the member's record (once, never for a replayed one).
+    virtual void MatchRecorded(const MatchRecord&) {}
 
 private:
     // clockRule: closing the window, where the opponent's time already out counts as a win.
@@ -175,6 +183,7 @@ private:
     bool takeSignal(const QByteArray& text);
     void endReplay();
     void showStatus(const QString& text);
+    QString awayStatus() const;
     // Appends the finished match to the member's record once.
     void keepRecord(MatchRecord::Result result);
     void setPicture(QLabel* image, qint16 picture);
@@ -204,6 +213,8 @@ private:
     bool m_recorded = false;
     bool m_relogged = false;
     bool m_opponentAway = false;
+    int m_startKind = -1;
+    qint64 m_awayUntilMs = 0; // when the server's announced period ends, 0 unknown
     bool m_replaying = false;
     int m_heldMoves = -1; // moves the held window had seen, -1: no held window
     qint32 m_heldClock[2] = {0, 0};

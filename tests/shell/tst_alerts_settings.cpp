@@ -280,7 +280,12 @@ void TestAlertsSettings::settingsDialogKeepsWhatWasConfirmed()
         n.EdiServer()->setText("zorvan.example.sk");
         n.SpinPort()->setValue(2001);
         n.EdiPortal()->setText("https://zorvan.example.sk");
+        // The clock's tick is on by default and goes with the sound.
+        QVERIFY(n.ChkTikanie()->isChecked());
+        QVERIFY(n.ChkTikanie()->isEnabled());
+        n.ChkTikanie()->setChecked(false);
         n.ChkZvuk()->setChecked(false);
+        QVERIFY(!n.ChkTikanie()->isEnabled());
         n.ListIgnor()->setCurrentRow(0);
         QTest::mouseClick(n.BtnOdstranit(), Qt::LeftButton);
         QTest::keyClicks(n.EdiIgnor(), "Zuzka");
@@ -296,6 +301,8 @@ void TestAlertsSettings::settingsDialogKeepsWhatWasConfirmed()
     QCOMPARE(ini.value("portal/base").toString(), QStringLiteral("https://zorvan.example.sk/"));
     QCOMPARE(ini.value("alerts/flash").toBool(), true);
     QCOMPARE(ini.value("alerts/sound").toBool(), false);
+    QCOMPARE(ini.value("alerts/clockTick").toBool(), false);
+    QVERIFY(!TNastavenia::clockTick(c.ctx()));
     QCOMPARE(c.ctx().session().endpoint().port, quint16(2001));
     QCOMPARE(c.ctx().settings().portalBase, QStringLiteral("https://zorvan.example.sk/"));
     QVERIFY(!c.ctx().alertSound);

@@ -387,17 +387,21 @@ private slots:
     {
         QTest::addColumn<bool>("own");
         QTest::addColumn<bool>("sound");
+        QTest::addColumn<bool>("tick");
         QTest::addColumn<int>("ticks");
-        QTest::newRow("own clock, sound on") << true << true << 9;
-        QTest::newRow("own clock, sound off") << true << false << 0;
-        QTest::newRow("opponent's clock") << false << true << 0;
+        QTest::newRow("own clock, sound on") << true << true << true << 9;
+        QTest::newRow("own clock, sound off") << true << false << true << 0;
+        QTest::newRow("own clock, tick switched off in Nastavenia") << true << true << false << 0;
+        QTest::newRow("opponent's clock") << false << true << true << 0;
     }
     void lastSecondsAreRedAndTick()
     {
         QFETCH(bool, own);
         QFETCH(bool, sound);
+        QFETCH(bool, tick);
         QFETCH(int, ticks);
         ctx().alertSound = sound;
+        QSettings(ctx().settings().settingsFile(), QSettings::IniFormat).setValue("alerts/clockTick", tick);
         TPiskvorky* w = startMatch(2, own);
         QVERIFY(w);
         QLabel* clock = w->Label3(); // the first side's clock, which runs
@@ -414,6 +418,7 @@ private slots:
             w->Timer1Timer();
         QCOMPARE(w->hurryTicks(), ticks);
         ctx().alertSound = true;
+        QSettings(ctx().settings().settingsFile(), QSettings::IniFormat).remove("alerts/clockTick");
         w->close();
     }
 
