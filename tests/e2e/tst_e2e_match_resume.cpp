@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QToolButton>
 #include <QTcpSocket>
 #include <QtTest>
@@ -300,7 +301,9 @@ private slots:
         QVERIFY(anka && boris);
         clickCell(anka, 3, 3);
         QVERIFY(arrived(anka, boris));
-        GamesFeature::install(m_boris->ctx()).resumeWaitSeconds = kGraceSeconds + 2;
+        // Boris heard the server's period when Anka went away in the first match: his client waits
+        // as long.
+        QCOMPARE(GamesFeature::install(m_boris->ctx()).resumeWaitSeconds, kGraceSeconds);
         // His client's return goes nowhere.
         const ServerEndpoint endpoint = m_boris->ctx().session().endpoint();
         ServerEndpoint nowhere = endpoint;
@@ -318,7 +321,6 @@ private slots:
         QCOMPARE(boris->Label1()->text(), TPiskvor::interruptedText());
         QVERIFY(!m_boris->prompts.wasShown(QStringLiteral("Tento súboj si prehral")));
         m_boris->ctx().session().setEndpoint(endpoint);
-        GamesFeature::install(m_boris->ctx()).resumeWaitSeconds = 60;
         QVERIFY(anka->close());
         QVERIFY(boris->close());
         // Boris is back in the land afterwards.
@@ -380,6 +382,82 @@ private slots:
         // Nothing the replay did went to the server.
         QVERIFY(m_land.server().boards().matches().empty());
         QVERIFY(w->close());
+    }
+
+    // Anka gives up while Boris is away: Boris's client learns it when he is back, as a win and
+    // not as an interrupted match. Anka's window counted down the period the server named.
+    void opponentGivesUpWhileAway()
+    {
+        auto [anka, boris] = meet<TPiskvorky>(MainMenu::Piskvorky, 1);
+        QVERIFY(anka && boris);
+        clickCell(anka, 4, 4);
+        QVERIFY(arrived(anka, boris));
+        const qint32 number = boris->GameNumber();
+        const ServerEndpoint endpoint = m_boris->ctx().session().endpoint();
+        ServerEndpoint nowhere = endpoint;
+        nowhere.port = 1;
+        m_boris->ctx().session().setEndpoint(nowhere);
+        cut(*m_boris);
+        QVERIFY(pump([&] { return boris->waitsForResume() && anka->opponentAway(); }, 5000));
+        QVERIFY(anka->StatusLabel()->text().startsWith(QStringLiteral("Súper stratil spojenie, čakám naň ")));
+        QVERIFY(anka->StatusLabel()->text().endsWith(QStringLiteral(" s")));
+        // Anka heard the period: her own client would wait as long, also after a restart.
+        QCOMPARE(GamesFeature::install(m_anka->ctx()).resumeWaitSeconds, kGraceSeconds);
+        QCOMPARE(QSettings(m_anka->ctx().settings().settingsFile(), QSettings::IniFormat)
+                     .value(QStringLiteral("matches/graceSeconds"))
+                     .toInt(),
+                 kGraceSeconds);
+
+        m_anka->prompts.planAnswer(true);
+        QVERIFY(anka->close());
+        QVERIFY(m_anka->prompts.wasShown(QStringLiteral("Tento súboj si prehral")));
+        QVERIFY(pump([&] { return m_land.server().boards().matches().empty(); }));
+        QVERIFY(!boris->match().GameOver);
+        m_boris->ctx().session().setEndpoint(endpoint);
+        QVERIFY(pump([&] { return boris->match().GameOver; }, (kGraceSeconds + 3) * 1000));
+        QCOMPARE(m_boris->prompts.shown().count(QStringLiteral("Tento súboj si vyhral")), 1);
+        QCOMPARE(boris->Label1()->text(), QStringLiteral("Víťazom je Boris"));
+        QVERIFY(boris->StatusLabel()->isHidden());
+        QCOMPARE(boris->GameNumber(), number);
+        test::checkRecordReplays(m_boris->ctx(), boris, MatchRecord::Result::Won);
+        QVERIFY(pump([&] { return m_boris->ctx().loggedIn(); }));
+        QVERIFY(boris->close());
+    }
+
+    // Boris gives up while his connection is lost: the loss goes to the server with his return,
+    // Anka wins at once, and the server's resumption of the match does not bring it back.
+    void awayMemberGivesUp()
+    {
+        auto [anka, boris] = meet<TPiskvorky>(MainMenu::Piskvorky, 1);
+        QVERIFY(anka && boris);
+        clickCell(anka, 4, 4);
+        QVERIFY(arrived(anka, boris));
+        const qint32 number = boris->GameNumber();
+        const ServerEndpoint endpoint = m_boris->ctx().session().endpoint();
+        ServerEndpoint nowhere = endpoint;
+        nowhere.port = 1;
+        m_boris->ctx().session().setEndpoint(nowhere);
+        cut(*m_boris);
+        QVERIFY(pump([&] { return boris->waitsForResume() && anka->opponentAway(); }, 5000));
+        m_boris->prompts.planAnswer(true);
+        QVERIFY(boris->close());
+        QVERIFY(m_boris->prompts.wasShown(QStringLiteral("Tento súboj si prehral")));
+        QVERIFY(!anka->match().GameOver);
+        m_boris->ctx().session().setEndpoint(endpoint);
+        QVERIFY(pump([&] { return m_boris->ctx().loggedIn(); }, (kGraceSeconds + 3) * 1000));
+        // The server still held the match when Boris came back: the loss he sent ended it.
+        QVERIFY(pump([&] { return anka->match().GameOver; }, 3000));
+        QCOMPARE(m_anka->prompts.shown().count(QStringLiteral("Tento súboj si vyhral")), 1);
+        QVERIFY(pump([&] { return m_land.server().boards().matches().empty(); }));
+        for (const QPointer<TBasicChild>& w : std::as_const(m_boris->ctx().GameWindows)) {
+            auto* game = qobject_cast<TPiskvor*>(w.data());
+            QVERIFY(!game || game->GameNumber() != number);
+        }
+        const QList<MatchRecord> records = MatchRecordFile::read(m_boris->ctx().nickDir());
+        QVERIFY(!records.isEmpty());
+        QCOMPARE(records.first().number, number);
+        QCOMPARE(records.first().result, MatchRecord::Result::Lost);
+        QVERIFY(anka->close());
     }
 };
 

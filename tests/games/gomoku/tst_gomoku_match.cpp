@@ -1,6 +1,7 @@
 // Whole matches on real bytes: the client under test against the test server peer, with every
 // dialog answered by ScriptedPrompts and the one-second ticks called by hand.
 
+#include "common/kinds.h"
 #include "games/framework/board_view.h"
 #include "games/framework/games_feature.h"
 #include "games/framework/games_install.h"
@@ -804,6 +805,48 @@ private slots:
         w->Timer1Timer();
         drain();
         QCOMPARE(koniecCount(), 0);
+    }
+
+    // A Formule match plays as gomoku, but the server starts and resumes it as Formule: its start
+    // again (after a lost connection) hands it to a new window that rebuilds the board.
+    void formuleMatchResumes()
+    {
+        PayloadWriter p;
+        p.WriteInt16(Msg::FormulSel).WriteFixedStr("", 255).WriteInt16(-1);
+        p.WriteInt32(0).WriteInt32(0).WriteInt32(0).WriteInt32(0).WriteInt32(0);
+        serverSends(Msg::Remote, p.take());
+        sent(Msg::FormulIni);
+        ctx().pruneGameWindows();
+        QCOMPARE(ctx().GameWindows.size(), 1);
+        QPointer<TPiskvor> held = qobject_cast<TPiskvor*>(ctx().GameWindows.first().data());
+        QVERIFY(held);
+        serverSends(Msg::FormulIni, iniText(1, kMatch, 40, true, "Fero"));
+        QCOMPARE(held->GameNumber(), kMatch);
+        click(held, 0, 3, 3);
+        sent(Msg::Matboj, 1);
+        serverSends(Msg::Matboj, matbojIn(kMatch, "Fero", 4, 4, "280"));
+        QVERIFY(held->match().MyTurn);
+
+        // The server resumes it: its start, both moves, then the go-on signal of the own nick.
+        serverSends(Msg::FormulIni, iniText(1, kMatch, 40, true, "Fero"));
+        QVERIFY(pump([&] { return held.isNull() || held->isClosing(); }));
+        ctx().pruneGameWindows();
+        QCOMPARE(ctx().GameWindows.size(), 1);
+        auto* resumed = qobject_cast<TPiskvor*>(ctx().GameWindows.first().data());
+        QVERIFY(resumed && resumed != held);
+        QVERIFY(resumed->replaying());
+        QCOMPARE(resumed->startKind(), int(GameKind::Formule));
+        QByteArray own = QByteArray(1, char(kMatch & 0xFF)) + char(kMatch >> 8) + "Jano";
+        serverSends(Msg::Matboj, PayloadWriter().WriteStr(own + QByteArray("\x03\x03\x00" "300", 6)).take());
+        serverSends(Msg::Matboj, matbojIn(kMatch, "Fero", 4, 4, "280"));
+        serverSends(Msg::Matboj, PayloadWriter().WriteStr(own + char(1)).take());
+        QVERIFY(!resumed->replaying());
+        QVERIFY(resumed->match().MyTurn);
+        QCOMPARE(resumed->match().Clock[0], 280);
+        const CellGrid* board = resumed->plane(0);
+        QVERIFY(board && !board->isEmpty(3, 3) && !board->isEmpty(4, 4));
+        QCOMPARE(resumed->moveLog().size(), 2);
+        resumed->closeQuietly();
     }
 
     void ownBoardAndSecondFreeBoard()
