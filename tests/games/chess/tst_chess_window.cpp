@@ -150,6 +150,8 @@ private slots:
         QVERIFY(white.window->rules().board().sameCells(black.window->rules().board()));
         // Neither client showed a check before the mate.
         QVERIFY(!white.client.prompts.wasShown(ChessRules::CheckText()));
+        zorvan::test::checkRecordReplays(black.client.ctx(), black.window, MatchRecord::Result::Won);
+        zorvan::test::checkRecordReplays(white.client.ctx(), white.window, MatchRecord::Result::Lost);
 
         // The board takes no more clicks.
         const int sent = white.client.sentCount(Msg::Matboj);
@@ -487,3 +489,4 @@ private slots:
 
 QTEST_MAIN(TestChessWindow)
 #include "tst_chess_window.moc"
+#include "tests/support/record_check.h"

@@ -213,6 +213,8 @@ private slots:
         if (const QString shots = qEnvironmentVariable("ZORVAN_SCREENSHOTS"); !shots.isEmpty())
             QVERIFY(boris->grab().save(shots + QStringLiteral("/hexamino-hole.png")));
         QCOMPARE(anka->DumpBoard().size(), 6);
+        test::checkRecordReplays(m_anka->ctx(), anka, MatchRecord::Result::Won);
+        test::checkRecordReplays(m_boris->ctx(), boris, MatchRecord::Result::Lost);
 
         // After the end the board takes nothing.
         QTest::mouseClick(anka->PaintBox2(), Qt::LeftButton, {},
@@ -273,3 +275,4 @@ private slots:
 
 QTEST_MAIN(TestHexaminoMatch)
 #include "tst_hexamino_match.moc"
+#include "tests/support/record_check.h"

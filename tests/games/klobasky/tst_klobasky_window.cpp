@@ -155,6 +155,8 @@ private slots:
         QCOMPARE(Players::ends(lost),
                  QList<QByteArray>{zorvan::test::lossPayload(Players::kMatch, GameKind::Klobasky)});
         QVERIFY(Players::ends(won).isEmpty());
+        zorvan::test::checkRecordReplays(won.client.ctx(), won.window, MatchRecord::Result::Won);
+        zorvan::test::checkRecordReplays(lost.client.ctx(), lost.window, MatchRecord::Result::Lost);
     }
 
     void refusedSausagesChangeNothing_data()
@@ -220,3 +222,4 @@ private slots:
 
 ZORVAN_TEST_MAIN(TestKlobaskyWindow)
 #include "tst_klobasky_window.moc"
+#include "tests/support/record_check.h"

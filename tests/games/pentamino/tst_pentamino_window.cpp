@@ -340,6 +340,9 @@ private slots:
         QCOMPARE(Players::ends(lost),
                  QList<QByteArray>{zorvan::test::lossPayload(Players::kMatch, GameKind::Pentamino)});
         QVERIFY(Players::ends(won).isEmpty());
+        // Both records, picks and placements, replay to the board the match ended on.
+        zorvan::test::checkRecordReplays(won.client.ctx(), won.window, MatchRecord::Result::Won);
+        zorvan::test::checkRecordReplays(lost.client.ctx(), lost.window, MatchRecord::Result::Lost);
     }
 
     void clocks_data()
@@ -389,3 +392,4 @@ private slots:
 
 ZORVAN_TEST_MAIN(TestPentaminoWindow)
 #include "tst_pentamino_window.moc"
+#include "tests/support/record_check.h"

@@ -108,6 +108,8 @@ private slots:
                  QList<QByteArray>{zorvan::test::lossPayload(Players::kMatch, GameKind::Reversi)});
         QVERIFY(Players::ends(won).isEmpty());
         QCOMPARE(won.window->Label1()->text(), QStringLiteral("Víťazom je ") + QString::fromLatin1(won.nick));
+        zorvan::test::checkRecordReplays(won.client.ctx(), won.window, MatchRecord::Result::Won);
+        zorvan::test::checkRecordReplays(lost.client.ctx(), lost.window, MatchRecord::Result::Lost);
     }
 
     void tieGoesToTheSecondSideOnBothClients()
@@ -250,3 +252,4 @@ private slots:
 
 ZORVAN_TEST_MAIN(TestReversiWindow)
 #include "tst_reversi_window.moc"
+#include "tests/support/record_check.h"
