@@ -12,6 +12,7 @@
 #include "games/framework/board_view.h"
 #include "games/framework/games_feature.h"
 #include "games/framework/games_install.h"
+#include "games/framework/match_pgn.h"
 #include "games/framework/t_moje_suboje.h"
 #include "games/framework/t_pravidla.h"
 #include "games/framework/t_vyber_hraca.h"
@@ -28,6 +29,10 @@
 #include "tests/support/screenshots.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QTreeWidget>
 #include <QLabel>
@@ -290,6 +295,11 @@ private slots:
         QCOMPARE(m_anka->prompts.shown().count(QStringLiteral("Tento súboj si vyhral")), 1);
         test::checkRecordReplays(m_anka->ctx(), anka, MatchRecord::Result::Won);
         test::checkRecordReplays(m_boris->ctx(), resumed, MatchRecord::Result::Lost);
+        // The finished chess window offers the game in the portable notation.
+        QVERIFY(!anka->BtnUlozPgn()->isHidden() && !anka->BtnKopirujPgn()->isHidden());
+        QTest::mouseClick(anka->BtnKopirujPgn(), Qt::LeftButton);
+        QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("gxh8=Q+")));
+        zorvan::test::saveScreenshot(anka, QStringLiteral("chess-over-pgn.png"));
         QVERIFY(anka->close());
     }
 
@@ -356,6 +366,32 @@ private slots:
         const QByteArray promoted = board->rules().board().cell(7, 0);
         QVERIFY(!promoted.isEmpty());
         QVERIFY(zorvan::test::saveScreenshot(w, QStringLiteral("my-matches-replay.png")));
+
+        // The chess match leaves as a portable game: to the clipboard and to a file.
+        QVERIFY(w->KopirujPgnBtn()->isEnabled() && w->UlozPgnBtn()->isEnabled());
+        const QByteArray pgn = MatchPgn::Text(w->shown()[0]);
+        QVERIFY(pgn.contains("[White \"Anka\"]\n[Black \"Boris\"]\n[Result \"1-0\"]"));
+        QVERIFY(pgn.contains("gxh8=Q+"));
+        QTest::mouseClick(w->KopirujPgnBtn(), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(pgn));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("partia"));
+        m_boris->prompts.planDialog(QStringLiteral("UlozPgnDlg"), QDialog::Accepted, [&](QDialog& d) {
+            auto& files = static_cast<QFileDialog&>(d);
+            QCOMPARE(files.windowTitle(), QStringLiteral("Uložiť partiu v PGN"));
+            QVERIFY(files.selectedFiles().value(0).endsWith(MatchPgn::FileName(w->shown()[0])));
+            files.selectFile(path);
+        });
+        QTest::mouseClick(w->UlozPgnBtn(), Qt::LeftButton);
+        QFile saved(path + QStringLiteral(".pgn"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), pgn);
+        // A gomoku match has no such notation.
+        w->HraCombo()->setCurrentIndex(w->HraCombo()->findData(0));
+        w->Zoznam()->setCurrentItem(w->Zoznam()->topLevelItem(0));
+        QVERIFY(!w->KopirujPgnBtn()->isEnabled() && !w->UlozPgnBtn()->isEnabled());
+        w->HraCombo()->setCurrentIndex(w->HraCombo()->findData(2));
+        w->Zoznam()->setCurrentItem(w->Zoznam()->topLevelItem(0));
         w->Spat();
         w->Spat();
         QCOMPARE(w->position(), moves - 2);
