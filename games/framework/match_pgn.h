@@ -4,6 +4,7 @@
 // the two nicks, the result), the variant's time control, and every move with the clock its
 // mover had left.
 
+#include "common/chess_rules.h"
 #include "games/framework/match_record.h"
 
 #include <QByteArray>

@@ -284,7 +284,11 @@ private slots:
         QByteArray uciOut;
         QVERIFY(runPgnExtract(file, QStringLiteral("uci"), uciOut, complaints));
         QVERIFY2(complaints.isEmpty(), complaints.constData());
-        QCOMPARE(moveTokens(uciOut), moves);
+        // (It writes the promotion piece in capitals.)
+        QList<QByteArray> coordinates = moveTokens(uciOut);
+        for (QByteArray& m : coordinates)
+            m = m.toLower();
+        QCOMPARE(coordinates, moves);
     }
 };
 
