@@ -83,26 +83,36 @@ bool chessMove(TwoPlayers<TSach>& p, test::Seat<TSach>& s, int i)
     return !s.window->match().MyTurn || s.window->match().GameOver;
 }
 
-// Trax: a tile that forces others when there is one, else the first that fits.
+// Trax: a tile that forces others when there is one, else the first that fits; neither may
+// decide the match while another tile would not.
 bool traxMove(TTrax* w, bool& forced)
 {
     const TraxRules& rules = w->rules();
     const CellGrid& board = rules.board();
-    std::optional<std::pair<QPoint, int>> first, forcing;
+    std::optional<std::pair<QPoint, int>> any, quiet, forcing;
     for (int r = 0; r < board.rowCount() && !forcing; ++r)
         for (int c = 0; c < board.columnCount() && !forcing; ++c)
             for (int t = 0; t < 6 && !forcing; ++t) {
                 if (!rules.CanMove(c, r, t))
                     continue;
-                if (!first)
-                    first = std::pair{QPoint(c, r), t};
+                if (!any)
+                    any = std::pair{QPoint(c, r), t};
                 TraxRules copy = rules;
                 const BoardMoveResult result = copy.ApplyMove(BoardMove{quint8(c), quint8(r), quint8(t)},
                                                               w->match().ownSide());
-                if (result.applied && !result.pending.isEmpty() && result.winner == BoardRules::kNoWinner)
+                // Forced tiles decide when they are shown.
+                int winner = result.winner;
+                for (const GridCell& cell : result.pending)
+                    if (winner == BoardRules::kNoWinner)
+                        winner = copy.MarkCell(quint8(cell.column), quint8(cell.row));
+                if (!result.applied || winner != BoardRules::kNoWinner)
+                    continue;
+                if (!quiet)
+                    quiet = std::pair{QPoint(c, r), t};
+                if (!result.pending.isEmpty())
                     forcing = std::pair{QPoint(c, r), t};
             }
-    const auto chosen = forcing ? forcing : first;
+    const auto chosen = forcing ? forcing : quiet ? quiet : any;
     if (!chosen)
         return false;
     forced = forced || forcing.has_value();
