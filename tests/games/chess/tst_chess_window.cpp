@@ -9,6 +9,7 @@
 #include "games/framework/board_view.h"
 #include "common/kinds.h"
 #include "games/framework/games_install.h"
+#include "tests/support/record_check.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -489,4 +490,3 @@ private slots:
 
 QTEST_MAIN(TestChessWindow)
 #include "tst_chess_window.moc"
-#include "tests/support/record_check.h"

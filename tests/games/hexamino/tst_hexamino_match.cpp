@@ -13,6 +13,7 @@
 #include "shell/main_form.h"
 #include "shell/navigation/navigation.h"
 #include "tests/support/land_fixture.h"
+#include "tests/support/record_check.h"
 
 #include <QAction>
 #include <QApplication>
@@ -275,4 +276,3 @@ private slots:
 
 QTEST_MAIN(TestHexaminoMatch)
 #include "tst_hexamino_match.moc"
-#include "tests/support/record_check.h"

@@ -8,6 +8,7 @@
 #include "games/klobasky/t_klobasky.h"
 #include "tests/games/reversi/two_players.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/record_check.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -222,4 +223,3 @@ private slots:
 
 ZORVAN_TEST_MAIN(TestKlobaskyWindow)
 #include "tst_klobasky_window.moc"
-#include "tests/support/record_check.h"

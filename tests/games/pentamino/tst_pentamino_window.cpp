@@ -8,6 +8,7 @@
 #include "games/pentamino/t_pentamino.h"
 #include "tests/games/reversi/two_players.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/record_check.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -392,4 +393,3 @@ private slots:
 
 ZORVAN_TEST_MAIN(TestPentaminoWindow)
 #include "tst_pentamino_window.moc"
-#include "tests/support/record_check.h"

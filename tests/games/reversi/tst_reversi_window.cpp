@@ -9,6 +9,7 @@
 #include "tests/games/reversi/two_players.h"
 #include "tests/support/test_files.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/record_check.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -252,4 +253,3 @@ private slots:
 
 ZORVAN_TEST_MAIN(TestReversiWindow)
 #include "tst_reversi_window.moc"
-#include "tests/support/record_check.h"
