@@ -52,6 +52,12 @@ TSach::TSach(ClientContext& context, QWidget* parent) : TPiskvor(context, GameKi
     connect(m_btnKopirujPgn, &QPushButton::clicked, this, &TSach::BtnKopirujPgnClick);
     buttons->addWidget(m_btnUlozPgn);
     buttons->addWidget(m_btnKopirujPgn);
+    // The window's size is fixed before the match: the column keeps room for them from the start.
+    for (QPushButton* b : {m_btnUlozPgn, m_btnKopirujPgn}) {
+        QSizePolicy policy = b->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(policy);
+    }
     buttons->addStretch();
     if (auto* outer = qobject_cast<QBoxLayout*>(widget()->layout()))
         outer->addLayout(buttons);

@@ -115,7 +115,8 @@ TMojeSuboje::TMojeSuboje(ClientContext& context, QWidget* parent) : TBasicChild(
         Dalej();
     });
     Nacitaj();
-    resize(960, 520);
+    // Room for the list and the widest board (chess with its buttons) side by side.
+    resize(1080, 540);
 }
 
 TMojeSuboje::~TMojeSuboje()

@@ -128,8 +128,14 @@ class TestE2eMatchResume : public QObject
                 Window* a = m_anka->game<Window>();
                 Window* b = m_boris->game<Window>();
                 return a && b && a->GameNumber() != 0 && b->GameNumber() == a->GameNumber();
-            }))
+            })) {
+            Window* a = m_anka->game<Window>();
+            Window* b = m_boris->game<Window>();
+            qWarning() << "meet:" << (a ? a->windowTitle() : QString()) << (b ? b->windowTitle() : QString())
+                       << m_anka->prompts.shown() << m_boris->prompts.shown() << m_boris->prompts.dialogs()
+                       << m_boris->ctx().loggedIn();
             return {};
+        }
         return {m_anka->game<Window>(), m_boris->game<Window>()};
     }
 
@@ -303,123 +309,6 @@ private slots:
         QVERIFY(anka->close());
     }
 
-    // Boris cannot come back: the server's period passes, Anka wins, Boris's window ends as
-    // interrupted once its own wait is over.
-    void periodPasses()
-    {
-        auto [anka, boris] = meet<TPiskvorky>(MainMenu::Piskvorky, 1);
-        QVERIFY(anka && boris);
-        clickCell(anka, 3, 3);
-        QVERIFY(arrived(anka, boris));
-        // Boris heard the server's period when Anka went away in the first match: his client waits
-        // as long.
-        QCOMPARE(GamesFeature::install(m_boris->ctx()).resumeWaitSeconds, kGraceSeconds);
-        // His client's return goes nowhere.
-        const ServerEndpoint endpoint = m_boris->ctx().session().endpoint();
-        ServerEndpoint nowhere = endpoint;
-        nowhere.port = 1;
-        m_boris->ctx().session().setEndpoint(nowhere);
-        m_ankaLines.lines.clear();
-        cut(*m_boris);
-        QVERIFY(pump([&] { return boris->waitsForResume() && anka->opponentAway(); }, 5000));
-        QCOMPARE(m_ankaLines.lines,
-                 QStringList{QStringLiteral("Zorvan->Anka: Súper stratil spojenie, čakám naň %1 s").arg(kGraceSeconds)});
-        QVERIFY(!anka->match().GameOver);
-        QVERIFY(pump([&] { return anka->match().GameOver; }, (kGraceSeconds + 3) * 1000));
-        QCOMPARE(m_anka->prompts.shown().count(QStringLiteral("Tento súboj si vyhral")), 1);
-        QVERIFY(pump([&] { return boris->match().GameOver; }, 6000));
-        QCOMPARE(boris->Label1()->text(), TPiskvor::interruptedText());
-        QVERIFY(!m_boris->prompts.wasShown(QStringLiteral("Tento súboj si prehral")));
-        m_boris->ctx().session().setEndpoint(endpoint);
-        QVERIFY(anka->close());
-        QVERIFY(boris->close());
-        // Boris is back in the land afterwards.
-        QVERIFY(pump([&] { return m_boris->ctx().loggedIn(); }, 70000));
-    }
-
-    // "Moje súboje" from the menu: Boris's three matches newest first, the filters, the steps and
-    // the autoplay on the game's own board.
-    void myMatchesReplay()
-    {
-        QAction* item = m_boris->menu(MainMenu::MojeSuboje);
-        QVERIFY(item && item->isEnabled());
-        item->trigger();
-        auto* w = m_boris->activity<TMojeSuboje>(ActivityId::MyMatches);
-        QVERIFY(w);
-        QCOMPARE(w->Zoznam()->topLevelItemCount(), 3);
-        const QStringList results = {w->Zoznam()->topLevelItem(0)->text(3), w->Zoznam()->topLevelItem(1)->text(3),
-                                     w->Zoznam()->topLevelItem(2)->text(3)};
-        QCOMPARE(results, (QStringList{"prerušený", "prehra", "prehra"}));
-        QCOMPARE(w->Zoznam()->topLevelItem(1)->text(1), QStringLiteral("Šach-Klasik"));
-        QCOMPARE(w->SuperCombo()->count(), 2); // everyone, Anka
-
-        w->HraCombo()->setCurrentIndex(w->HraCombo()->findData(2)); // chess
-        QCOMPARE(w->shown().size(), 1);
-        w->Zoznam()->setCurrentItem(w->Zoznam()->topLevelItem(0));
-        const int moves = int(w->shown()[0].moves.size());
-        QCOMPARE(moves, 11);
-        QCOMPARE(w->position(), moves);
-        auto* board = qobject_cast<TSach*>(w->boardWindow());
-        QVERIFY(board);
-        QVERIFY(board->viewOnly());
-        // h8: the black rook until the ninth move, then the queen the pawn became.
-        const QByteArray promoted = board->rules().board().cell(7, 0);
-        QVERIFY(!promoted.isEmpty());
-        QVERIFY(zorvan::test::saveScreenshot(w, QStringLiteral("my-matches-replay.png")));
-
-        // The chess match leaves as a portable game: to the clipboard and to a file.
-        QVERIFY(w->KopirujPgnBtn()->isEnabled() && w->UlozPgnBtn()->isEnabled());
-        const QByteArray pgn = MatchPgn::Text(w->shown()[0]);
-        QVERIFY(pgn.contains("[White \"Anka\"]\n[Black \"Boris\"]\n[Result \"1-0\"]"));
-        QVERIFY(pgn.contains("gxh8=Q+"));
-        QTest::mouseClick(w->KopirujPgnBtn(), Qt::LeftButton);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(pgn));
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("partia"));
-        m_boris->prompts.planDialog(QStringLiteral("UlozPgnDlg"), QDialog::Accepted, [&](QDialog& d) {
-            auto& files = static_cast<QFileDialog&>(d);
-            QCOMPARE(files.windowTitle(), QStringLiteral("Uložiť partiu v PGN"));
-            QVERIFY(files.selectedFiles().value(0).endsWith(MatchPgn::FileName(w->shown()[0])));
-            files.selectFile(path);
-        });
-        QTest::mouseClick(w->UlozPgnBtn(), Qt::LeftButton);
-        QFile saved(path + QStringLiteral(".pgn"));
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        QCOMPARE(saved.readAll(), pgn);
-        // A gomoku match has no such notation.
-        w->HraCombo()->setCurrentIndex(w->HraCombo()->findData(0));
-        w->Zoznam()->setCurrentItem(w->Zoznam()->topLevelItem(0));
-        QVERIFY(!w->KopirujPgnBtn()->isEnabled() && !w->UlozPgnBtn()->isEnabled());
-        w->HraCombo()->setCurrentIndex(w->HraCombo()->findData(2));
-        w->Zoznam()->setCurrentItem(w->Zoznam()->topLevelItem(0));
-        w->Spat();
-        w->Spat();
-        QCOMPARE(w->position(), moves - 2);
-        QCOMPARE(qobject_cast<TSach*>(w->boardWindow())->rules().board().cell(7, 0), promoted);
-        w->showMove(8);
-        QVERIFY(qobject_cast<TSach*>(w->boardWindow())->rules().board().cell(7, 0) != promoted);
-        w->Dalej();
-        QCOMPARE(qobject_cast<TSach*>(w->boardWindow())->rules().board().cell(7, 0), promoted);
-        w->NaZaciatok();
-        QCOMPARE(w->position(), 0);
-        QCOMPARE(w->TahLabel()->text(), QStringLiteral("Ťah 0 / %1").arg(moves));
-        w->Dalej();
-        QCOMPARE(w->position(), 1);
-        QVERIFY(w->TahLabel()->text().startsWith(QStringLiteral("Ťah 1 / %1, hodiny ").arg(moves)));
-        w->NaKoniec();
-        QCOMPARE(w->position(), moves);
-        // Autoplay starts from the beginning once the end is shown, and stops at the end.
-        w->Prehravat();
-        QVERIFY(w->autoplaying());
-        QCOMPARE(w->position(), 0);
-        QVERIFY(pump([&] { return w->position() >= 2; }, 5000));
-        w->Prehravat();
-        QVERIFY(!w->autoplaying());
-        // Nothing the replay did went to the server.
-        QVERIFY(m_land.server().boards().matches().empty());
-        QVERIFY(w->close());
-    }
-
     // Anka gives up while Boris is away: Boris's client learns it when he is back, as a win and
     // not as an interrupted match. Anka's window counted down the period the server named.
     void opponentGivesUpWhileAway()
@@ -494,6 +383,124 @@ private slots:
         QCOMPARE(records.first().number, number);
         QCOMPARE(records.first().result, MatchRecord::Result::Lost);
         QVERIFY(anka->close());
+    }
+
+    // Boris cannot come back: the server's period passes, Anka wins, Boris's window ends as
+    // interrupted once its own wait is over.
+    void periodPasses()
+    {
+        auto [anka, boris] = meet<TPiskvorky>(MainMenu::Piskvorky, 1);
+        QVERIFY(anka && boris);
+        clickCell(anka, 3, 3);
+        QVERIFY(arrived(anka, boris));
+        // Boris heard the server's period when Anka went away in the first match: his client waits
+        // as long.
+        QCOMPARE(GamesFeature::install(m_boris->ctx()).resumeWaitSeconds, kGraceSeconds);
+        // His client's return goes nowhere.
+        const ServerEndpoint endpoint = m_boris->ctx().session().endpoint();
+        ServerEndpoint nowhere = endpoint;
+        nowhere.port = 1;
+        m_boris->ctx().session().setEndpoint(nowhere);
+        m_ankaLines.lines.clear();
+        cut(*m_boris);
+        QVERIFY(pump([&] { return boris->waitsForResume() && anka->opponentAway(); }, 5000));
+        QCOMPARE(m_ankaLines.lines,
+                 QStringList{QStringLiteral("Zorvan->Anka: Súper stratil spojenie, čakám naň %1 s").arg(kGraceSeconds)});
+        QVERIFY(!anka->match().GameOver);
+        QVERIFY(pump([&] { return anka->match().GameOver; }, (kGraceSeconds + 3) * 1000));
+        QCOMPARE(m_anka->prompts.shown().count(QStringLiteral("Tento súboj si vyhral")), 1);
+        QVERIFY(pump([&] { return boris->match().GameOver; }, 6000));
+        QCOMPARE(boris->Label1()->text(), TPiskvor::interruptedText());
+        QVERIFY(!m_boris->prompts.wasShown(QStringLiteral("Tento súboj si prehral")));
+        m_boris->ctx().session().setEndpoint(endpoint);
+        QVERIFY(anka->close());
+        QVERIFY(boris->close());
+        // Boris is back in the land afterwards.
+        QVERIFY(pump([&] { return m_boris->ctx().loggedIn(); }, 70000));
+    }
+
+    // "Moje súboje" from the menu: Boris's five matches newest first, the filters, the steps and
+    // the autoplay on the game's own board.
+    void myMatchesReplay()
+    {
+        QAction* item = m_boris->menu(MainMenu::MojeSuboje);
+        QVERIFY(item && item->isEnabled());
+        item->trigger();
+        auto* w = m_boris->activity<TMojeSuboje>(ActivityId::MyMatches);
+        QVERIFY(w);
+        QCOMPARE(w->Zoznam()->topLevelItemCount(), 5);
+        QStringList results;
+        for (int i = 0; i < 5; ++i)
+            results.append(w->Zoznam()->topLevelItem(i)->text(3));
+        QCOMPARE(results, (QStringList{"prerušený", "prehra", "výhra", "prehra", "prehra"}));
+        QCOMPARE(w->Zoznam()->topLevelItem(3)->text(1), QStringLiteral("Šach-Klasik"));
+        QCOMPARE(w->SuperCombo()->count(), 2); // everyone, Anka
+
+        w->HraCombo()->setCurrentIndex(w->HraCombo()->findData(2)); // chess
+        QCOMPARE(w->shown().size(), 1);
+        w->Zoznam()->setCurrentItem(w->Zoznam()->topLevelItem(0));
+        const int moves = int(w->shown()[0].moves.size());
+        QCOMPARE(moves, 11);
+        QCOMPARE(w->position(), moves);
+        auto* board = qobject_cast<TSach*>(w->boardWindow());
+        QVERIFY(board);
+        QVERIFY(board->viewOnly());
+        // h8: the black rook until the ninth move, then the queen the pawn became.
+        const QByteArray promoted = board->rules().board().cell(7, 0);
+        QVERIFY(!promoted.isEmpty());
+        QVERIFY(zorvan::test::saveScreenshot(w, QStringLiteral("my-matches-replay.png")));
+
+        // The chess match leaves as a portable game: to the clipboard and to a file.
+        QVERIFY(w->KopirujPgnBtn()->isEnabled() && w->UlozPgnBtn()->isEnabled());
+        const QByteArray pgn = MatchPgn::Text(w->shown()[0]);
+        QVERIFY(pgn.contains("[White \"Anka\"]\n[Black \"Boris\"]\n[Result \"1-0\"]"));
+        QVERIFY(pgn.contains("gxh8=Q+"));
+        QTest::mouseClick(w->KopirujPgnBtn(), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(pgn));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("partia"));
+        m_boris->prompts.planDialog(QStringLiteral("UlozPgnDlg"), QDialog::Accepted, [&](QDialog& d) {
+            auto& files = static_cast<QFileDialog&>(d);
+            QCOMPARE(files.windowTitle(), QStringLiteral("Uložiť partiu v PGN"));
+            QVERIFY(files.selectedFiles().value(0).endsWith(MatchPgn::FileName(w->shown()[0])));
+            files.selectFile(path);
+        });
+        QTest::mouseClick(w->UlozPgnBtn(), Qt::LeftButton);
+        QFile saved(path + QStringLiteral(".pgn"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), pgn);
+        // A gomoku match has no such notation.
+        w->HraCombo()->setCurrentIndex(w->HraCombo()->findData(0));
+        w->Zoznam()->setCurrentItem(w->Zoznam()->topLevelItem(0));
+        QVERIFY(!w->KopirujPgnBtn()->isEnabled() && !w->UlozPgnBtn()->isEnabled());
+        w->HraCombo()->setCurrentIndex(w->HraCombo()->findData(2));
+        w->Zoznam()->setCurrentItem(w->Zoznam()->topLevelItem(0));
+        w->Spat();
+        w->Spat();
+        QCOMPARE(w->position(), moves - 2);
+        QCOMPARE(qobject_cast<TSach*>(w->boardWindow())->rules().board().cell(7, 0), promoted);
+        w->showMove(8);
+        QVERIFY(qobject_cast<TSach*>(w->boardWindow())->rules().board().cell(7, 0) != promoted);
+        w->Dalej();
+        QCOMPARE(qobject_cast<TSach*>(w->boardWindow())->rules().board().cell(7, 0), promoted);
+        w->NaZaciatok();
+        QCOMPARE(w->position(), 0);
+        QCOMPARE(w->TahLabel()->text(), QStringLiteral("Ťah 0 / %1").arg(moves));
+        w->Dalej();
+        QCOMPARE(w->position(), 1);
+        QVERIFY(w->TahLabel()->text().startsWith(QStringLiteral("Ťah 1 / %1, hodiny ").arg(moves)));
+        w->NaKoniec();
+        QCOMPARE(w->position(), moves);
+        // Autoplay starts from the beginning once the end is shown, and stops at the end.
+        w->Prehravat();
+        QVERIFY(w->autoplaying());
+        QCOMPARE(w->position(), 0);
+        QVERIFY(pump([&] { return w->position() >= 2; }, 5000));
+        w->Prehravat();
+        QVERIFY(!w->autoplaying());
+        // Nothing the replay did went to the server.
+        QVERIFY(m_land.server().boards().matches().empty());
+        QVERIFY(w->close());
     }
 };
 
