@@ -1,4 +1,5 @@
 #include "poll_box.h"
+#include "storage_engine.h"
 
 #include "server_connection.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 constexpr char kSeparator = 5;
 
-bool exec(QSqlQuery& q, const QString& sql, QString* error)
+bool pollExec(QSqlQuery& q, const QString& sql, QString* error)
 {
     if (q.exec(sql))
         return true;
@@ -55,18 +56,18 @@ bool PollBox::open(const QString& connection, QString* error)
 {
     m_connection = connection;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    return exec(q,
-                QStringLiteral("CREATE TABLE IF NOT EXISTS polls (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                               " title TEXT NOT NULL, about TEXT NOT NULL DEFAULT '', running INTEGER NOT NULL DEFAULT 1)"),
-                error) &&
-           exec(q,
-                QStringLiteral("CREATE TABLE IF NOT EXISTS poll_options (poll INTEGER NOT NULL, number INTEGER NOT NULL,"
-                               " name TEXT NOT NULL, about TEXT NOT NULL DEFAULT '', PRIMARY KEY (poll, number))"),
-                error) &&
-           exec(q,
-                QStringLiteral("CREATE TABLE IF NOT EXISTS poll_votes (poll INTEGER NOT NULL, member INTEGER NOT NULL,"
-                               " rank INTEGER NOT NULL, option INTEGER NOT NULL, PRIMARY KEY (poll, member, rank))"),
-                error);
+    return pollExec(q,
+                    Storage::table(m_connection, "CREATE TABLE IF NOT EXISTS polls (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                   " title TEXT NOT NULL, about TEXT NOT NULL DEFAULT '', running INTEGER NOT NULL DEFAULT 1)"),
+                    error) &&
+           pollExec(q,
+                    Storage::table(m_connection, "CREATE TABLE IF NOT EXISTS poll_options (poll INTEGER NOT NULL, number INTEGER NOT NULL,"
+                                   " name TEXT NOT NULL, about TEXT NOT NULL DEFAULT '', PRIMARY KEY (poll, number))"),
+                    error) &&
+           pollExec(q,
+                    Storage::table(m_connection, "CREATE TABLE IF NOT EXISTS poll_votes (poll INTEGER NOT NULL, member INTEGER NOT NULL,"
+                                   " rank INTEGER NOT NULL, option INTEGER NOT NULL, PRIMARY KEY (poll, member, rank))"),
+                    error);
 }
 
 qint64 PollBox::addPoll(const QString& title, const QString& about, const QList<std::pair<QString, QString>>& options)
@@ -75,12 +76,12 @@ qint64 PollBox::addPoll(const QString& title, const QString& about, const QList<
     const auto text = [](const QString& s) { return s.isNull() ? QStringLiteral("") : s; };
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO polls (title, about) VALUES (?, ?)"));
+    q.prepare(QStringLiteral("INSERT INTO polls (title, about) VALUES (?, ?) RETURNING id"));
     q.addBindValue(text(title));
     q.addBindValue(text(about));
-    if (!q.exec())
+    const qint64 id = Storage::insertReturningId(q);
+    if (id <= 0)
         return 0;
-    const qint64 id = q.lastInsertId().toLongLong();
     int number = 0;
     for (const auto& [name, optionAbout] : options) {
         QSqlQuery o(db);
@@ -98,7 +99,7 @@ qint64 PollBox::addPoll(const QString& title, const QString& about, const QList<
 bool PollBox::seedSamples(QString* error)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!exec(q, QStringLiteral("CREATE TABLE IF NOT EXISTS land_meta (key TEXT PRIMARY KEY, value TEXT)"), error))
+    if (!pollExec(q, QStringLiteral("CREATE TABLE IF NOT EXISTS land_meta (key TEXT PRIMARY KEY, value TEXT)"), error))
         return false;
     if (q.exec(QStringLiteral("SELECT value FROM land_meta WHERE key = 'polls seeded'")) && q.next())
         return true;
@@ -130,7 +131,8 @@ bool PollBox::seedSamples(QString* error)
     vote(-1, 0, {2, 1, 3});
     vote(-2, 0, {1, 2, 3});
     vote(-1, 1, {3, 1, 5, 7, 2});
-    q.exec(QStringLiteral("INSERT OR REPLACE INTO land_meta (key, value) VALUES ('polls seeded', '1')"));
+    q.exec(QStringLiteral("INSERT INTO land_meta (key, value) VALUES ('polls seeded', '1')"
+                          " ON CONFLICT (key) DO UPDATE SET value = excluded.value"));
     return true;
 }
 
