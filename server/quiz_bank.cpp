@@ -199,7 +199,7 @@ QList<QuizBank::Question> QuizBank::questions(qint32 member, int sources, const 
 {
     QList<Question> out;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.setForwardOnly(true);
+    Storage::forwardOnly(q, m_connection);
     if (!q.exec(QStringLiteral("SELECT category, author, author_nick, private, verified, beginners, students,"
                                " experts, question, a1, a2, a3, a4, correct FROM quiz_questions ORDER BY id")))
         return out;

@@ -282,7 +282,7 @@ const char* const kStandingsSchema[] = {
 QSqlQuery standingsQuery(const QString& connection, const char* select, qint64 season, int kind)
 {
     QSqlQuery q(QSqlDatabase::database(connection, false));
-    q.setForwardOnly(true);
+    Storage::forwardOnly(q, connection);
     QString sql = QString::fromLatin1(select) + QStringLiteral(" WHERE season = ?");
     if (kind >= 0)
         sql += QStringLiteral(" AND kind = ?");
@@ -305,7 +305,7 @@ QSqlQuery selectSince(const QString& connection, const QString& select, int kind
     sql += QStringLiteral(" ORDER BY id DESC");
     if (limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit);
-    q.setForwardOnly(true);
+    Storage::forwardOnly(q, connection);
     q.prepare(sql);
     q.addBindValue(since.isValid() ? toJulianDay(since.startOfDay()) : 0.0);
     if (kind >= 0)
@@ -477,7 +477,7 @@ bool ResultsStore::rebuildStandings(QString* error)
     if (!q.exec(QStringLiteral("DELETE FROM match_standings")) || !q.exec(QStringLiteral("DELETE FROM contest_standings")))
         return fail(q);
     QSqlQuery rows(db);
-    rows.setForwardOnly(true);
+    Storage::forwardOnly(rows, m_connection);
     if (!rows.exec(QStringLiteral("SELECT %1 FROM match_results ORDER BY id").arg(QLatin1String(kMatchColumns))))
         return fail(rows);
     while (rows.next())
@@ -957,7 +957,7 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today, Reading 
             if (!fromRows) {
                 QHash<qint32, qint64> lastRow, firstWin;
                 QSqlQuery q(QSqlDatabase::database(m_connection, false));
-                q.setForwardOnly(true);
+                Storage::forwardOnly(q, m_connection);
                 q.prepare(QStringLiteral("SELECT member, wins, last_win, last_win_row, win_nick, first_win FROM "
                                          "match_standings WHERE kind = ? AND wins > 0"));
                 q.addBindValue(game);
@@ -1012,7 +1012,7 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today, Reading 
             qint64 keptRow = -1;
             if (!fromRows) {
                 QSqlQuery q(QSqlDatabase::database(m_connection, false));
-                q.setForwardOnly(true);
+                Storage::forwardOnly(q, m_connection);
                 q.prepare(QStringLiteral("SELECT member, best, best_row, best_made, best_nick FROM contest_standings "
                                          "WHERE kind = ? AND finished > 0"));
                 q.addBindValue(k);

@@ -186,6 +186,11 @@ QString table(const QString& connection, const char* sql)
     return text;
 }
 
+void forwardOnly(QSqlQuery& q, const QString& connection)
+{
+    q.setForwardOnly(!isPostgres(connection));
+}
+
 qint64 insertReturningId(QSqlQuery& q)
 {
     if (!q.exec() || !q.next())

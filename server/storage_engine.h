@@ -49,6 +49,10 @@ bool isPostgres(const QString& connection);
 // A CREATE TABLE written for SQLite, as the connection's engine takes it.
 QString table(const QString& connection, const char* sql);
 
+// Reads rows one by one where the engine lets other queries run meanwhile: SQLite does; QPSQL's
+// row-by-row mode would lose them, so there the rows come at once.
+void forwardOnly(QSqlQuery& q, const QString& connection);
+
 // Runs a prepared INSERT … RETURNING id and gives the new row's id (-1 on failure). The statement
 // is finished afterwards, so a transaction around it can commit.
 qint64 insertReturningId(QSqlQuery& q);

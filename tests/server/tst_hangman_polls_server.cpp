@@ -1,6 +1,7 @@
 // Hangman and polls on the local server, on real bytes: what is relayed to whom, what is refused,
 // and what is stored.
 
+#include "test_database.h"
 #include "member_client.h"
 #include "payloads.h"
 #include "protocol/cp1250.h"
@@ -69,7 +70,7 @@ private Q_SLOTS:
         options.limits.votes = {};
         options.limits.reads = {};
         m_server = std::make_unique<LocalServer>(options);
-        QVERIFY(m_server->openDatabase(QStringLiteral(":memory:")));
+        QVERIFY(m_server->openDatabase(test::testDatabase(QStringLiteral(":memory:"))));
         m_port = m_server->listen(QHostAddress::LocalHost, 0);
         QVERIFY(m_port);
     }

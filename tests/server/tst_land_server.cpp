@@ -3,6 +3,7 @@
 // the Grand Prix, the sample content and the web site. Answers are read back with the client's own
 // readers (mail store, results tables, Grand Prix board), so both sides agree byte for byte.
 
+#include "test_database.h"
 #include "http_get.h"
 #include "member_client.h"
 
@@ -188,7 +189,7 @@ class TestLandServer : public QObject
         options.seedSamples = samples;
         options.matchGraceSeconds = 0; // a player who drops leaves the match at once
         m_server = std::make_unique<LocalServer>(options);
-        QVERIFY(m_server->openDatabase(db));
+        QVERIFY(m_server->openDatabase(test::testDatabase(db)));
         m_port = m_server->listen(QHostAddress::LocalHost, 0);
         QVERIFY(m_port != 0);
     }

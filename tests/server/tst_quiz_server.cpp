@@ -1,6 +1,7 @@
 // The quiz on the local server, on real bytes: what a game request draws, who may write questions
 // and categories, and that progress reports reach only the moderator who gave the game.
 
+#include "test_database.h"
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
@@ -64,7 +65,7 @@ void TestQuizServer::init()
     options.passwordIterations = 1000;
     options.limits.quizWrites = {}; // categories and questions, good and bad, are sent in a row here
     m_server = std::make_unique<LocalServer>(options);
-    QVERIFY(m_server->openDatabase(QStringLiteral(":memory:")));
+    QVERIFY(m_server->openDatabase(test::testDatabase(QStringLiteral(":memory:"))));
     QString error;
     QVERIFY2(m_server->quiz().seedSamples(&error), qPrintable(error));
     m_port = m_server->listen(QHostAddress::LocalHost, 0);

@@ -2,6 +2,7 @@
 // not stall the land, login backoff, connection bounds, coalesced lists, match caps, rates, and
 // the identity rules.
 
+#include "test_database.h"
 #include "payloads.h"
 #include "server_fixture.h"
 
@@ -499,6 +500,8 @@ private Q_SLOTS:
 
     void databaseIsTheOwnersAlone()
     {
+        if (test::onPostgres())
+            QSKIP("the mode of a database file: SQLite's alone");
         start(quiet());
         const QFileInfo db(m_dir->filePath(QStringLiteral("members.db")));
         QVERIFY(db.exists());

@@ -3,6 +3,7 @@
 // total and the fastest word of each variant, Mind's fewest attempts and Zezurudo's best time,
 // by member group; the sample land starts with the samples' typing turns.
 
+#include "test_database.h"
 #include "contests/results_table.h"
 #include "member_client.h"
 #include "payloads.h"
@@ -48,7 +49,7 @@ class TstSoloContestsServer : public QObject
         options.passwordIterations = 1000;
         options.seedSamples = samples;
         m_server = std::make_unique<LocalServer>(options);
-        QVERIFY(m_server->openDatabase(QStringLiteral(":memory:")));
+        QVERIFY(m_server->openDatabase(test::testDatabase(QStringLiteral(":memory:"))));
         m_port = m_server->listen(QHostAddress::LocalHost, 0);
         QVERIFY(m_port != 0);
     }
