@@ -169,7 +169,7 @@ std::optional<PollBox::Poll> PollBox::poll(qint64 id) const
                              " COALESCE(SUM(CASE WHEN v.rank IS NULL THEN 0 ELSE 6 - v.rank END), 0),"
                              " COALESCE(SUM(CASE WHEN v.rank = 1 THEN 1 ELSE 0 END), 0)"
                              " FROM poll_options o LEFT JOIN poll_votes v ON v.poll = o.poll AND v.option = o.number"
-                             " WHERE o.poll = ? GROUP BY o.number ORDER BY o.number"));
+                             " WHERE o.poll = ? GROUP BY o.poll, o.number, o.name, o.about ORDER BY o.number"));
     o.addBindValue(id);
     if (!o.exec())
         return std::nullopt;
