@@ -152,8 +152,12 @@ bool open(const QString& connection, const QString& address, QString* error)
         return storageFail(error, QStringLiteral("%1: %2").arg(shown(address), text));
     }
     QSqlQuery q(db);
-    // Stored times are julian days and keys are bytes; only the notices of IF NOT EXISTS are quieted.
+    // The notices of IF NOT EXISTS are not worth a line each.
     q.exec(QStringLiteral("SET client_min_messages TO warning"));
+    // A commit returns before the server has synced its log, as on SQLite: the game thread does
+    // not wait for a disk, and a crash of the database's machine may lose the last moment's
+    // writes, never its consistency.
+    q.exec(QStringLiteral("SET synchronous_commit TO off"));
     if (!a->schema.isEmpty()) {
         if (!q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(a->schema)) ||
             !q.exec(QStringLiteral("SET search_path TO %1").arg(a->schema)))
