@@ -86,9 +86,10 @@ bool upgrade(const QString& connection, QString* error)
     if (from < 0)
         return schemaFail(error, db.lastError().text());
     if (from > kVersion)
-        return schemaFail(error, QStringLiteral("the database was written by a newer server (layout %1, this one knows %2)")
-                               .arg(from)
-                               .arg(kVersion));
+        return schemaFail(
+            error, QStringLiteral("the database was written by a newer server (layout %1, this one knows %2)")
+                       .arg(from)
+                       .arg(kVersion));
     for (const Step& step : kSteps) {
         if (step.version <= from)
             continue;

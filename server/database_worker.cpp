@@ -46,7 +46,8 @@ public:
             return;
         const bool sqlite = !Storage::isPostgres(m_connection);
         if (sqlite)
-            QSqlQuery(QSqlDatabase::database(m_connection, false)).exec(QStringLiteral("PRAGMA busy_timeout=2000"));
+            QSqlQuery(QSqlDatabase::database(m_connection, false))
+                .exec(QStringLiteral("PRAGMA busy_timeout=2000"));
         m_solo = std::make_unique<SoloContests>();
         m_results = std::make_unique<ResultsStore>();
         m_solo->open(m_connection);

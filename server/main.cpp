@@ -3,9 +3,9 @@
 #include "database_backup.h"
 #include "local_server.h"
 #include "portal_server.h"
-#include "storage_engine.h"
 #include "protocol/cp1250.h"
 #include "protocol/program_settings.h"
+#include "storage_engine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -76,7 +76,8 @@ bool MemberStore::open(const QString& path, QString* error)
     const QString file = address->path;
     if (!address->isPostgres() && file != QLatin1String(":memory:") && !QFileInfo::exists(file)) {
 #ifdef Q_OS_UNIX
-        const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd =
+            ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0)
             ::close(fd);
 #else

@@ -57,17 +57,25 @@ bool PollBox::open(const QString& connection, QString* error)
     m_connection = connection;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     return pollExec(q,
-                    Storage::table(m_connection, "CREATE TABLE IF NOT EXISTS polls (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                   " title TEXT NOT NULL, about TEXT NOT NULL DEFAULT '', running INTEGER NOT NULL DEFAULT 1)"),
+                    Storage::table(m_connection,
+                                   "CREATE TABLE IF NOT EXISTS polls (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                   " title TEXT NOT NULL, about TEXT NOT NULL DEFAULT '', running INTEGER "
+                                   "NOT NULL DEFAULT 1)"),
                     error) &&
-           pollExec(q,
-                    Storage::table(m_connection, "CREATE TABLE IF NOT EXISTS poll_options (poll INTEGER NOT NULL, number INTEGER NOT NULL,"
-                                   " name TEXT NOT NULL, about TEXT NOT NULL DEFAULT '', PRIMARY KEY (poll, number))"),
-                    error) &&
-           pollExec(q,
-                    Storage::table(m_connection, "CREATE TABLE IF NOT EXISTS poll_votes (poll INTEGER NOT NULL, member INTEGER NOT NULL,"
-                                   " rank INTEGER NOT NULL, option INTEGER NOT NULL, PRIMARY KEY (poll, member, rank))"),
-                    error);
+           pollExec(
+               q,
+               Storage::table(
+                   m_connection,
+                   "CREATE TABLE IF NOT EXISTS poll_options (poll INTEGER NOT NULL, number INTEGER NOT NULL,"
+                   " name TEXT NOT NULL, about TEXT NOT NULL DEFAULT '', PRIMARY KEY (poll, number))"),
+               error) &&
+           pollExec(
+               q,
+               Storage::table(
+                   m_connection,
+                   "CREATE TABLE IF NOT EXISTS poll_votes (poll INTEGER NOT NULL, member INTEGER NOT NULL,"
+                   " rank INTEGER NOT NULL, option INTEGER NOT NULL, PRIMARY KEY (poll, member, rank))"),
+               error);
 }
 
 qint64 PollBox::addPoll(const QString& title, const QString& about, const QList<std::pair<QString, QString>>& options)
@@ -99,7 +107,9 @@ qint64 PollBox::addPoll(const QString& title, const QString& about, const QList<
 bool PollBox::seedSamples(QString* error)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!pollExec(q, QStringLiteral("CREATE TABLE IF NOT EXISTS land_meta (key TEXT PRIMARY KEY, value TEXT)"), error))
+    if (!pollExec(q,
+                  QStringLiteral("CREATE TABLE IF NOT EXISTS land_meta (key TEXT PRIMARY KEY, value TEXT)"),
+                  error))
         return false;
     if (q.exec(QStringLiteral("SELECT value FROM land_meta WHERE key = 'polls seeded'")) && q.next())
         return true;
@@ -165,11 +175,12 @@ std::optional<PollBox::Poll> PollBox::poll(qint64 id) const
     p.about = q.value(1).toString();
     p.address = pollAddress(id);
     QSqlQuery o(db);
-    o.prepare(QStringLiteral("SELECT o.number, o.name, o.about,"
-                             " COALESCE(SUM(CASE WHEN v.rank IS NULL THEN 0 ELSE 6 - v.rank END), 0),"
-                             " COALESCE(SUM(CASE WHEN v.rank = 1 THEN 1 ELSE 0 END), 0)"
-                             " FROM poll_options o LEFT JOIN poll_votes v ON v.poll = o.poll AND v.option = o.number"
-                             " WHERE o.poll = ? GROUP BY o.poll, o.number, o.name, o.about ORDER BY o.number"));
+    o.prepare(QStringLiteral(
+        "SELECT o.number, o.name, o.about,"
+        " COALESCE(SUM(CASE WHEN v.rank IS NULL THEN 0 ELSE 6 - v.rank END), 0),"
+        " COALESCE(SUM(CASE WHEN v.rank = 1 THEN 1 ELSE 0 END), 0)"
+        " FROM poll_options o LEFT JOIN poll_votes v ON v.poll = o.poll AND v.option = o.number"
+        " WHERE o.poll = ? GROUP BY o.poll, o.number, o.name, o.about ORDER BY o.number"));
     o.addBindValue(id);
     if (!o.exec())
         return std::nullopt;

@@ -397,14 +397,16 @@ bool ResultsStore::countMatch(qint64 row, const MatchResult& r)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral(
-        "INSERT INTO match_standings (season, kind, member, nick, first_row, played, wins, draws, points, last_win,"
+        "INSERT INTO match_standings (season, kind, member, nick, first_row, played, wins, draws, points, "
+        "last_win,"
         " last_win_row, win_nick, first_win) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)"
         // The stored row's columns are named with the table: bare, PostgreSQL finds them ambiguous.
         " ON CONFLICT (season, kind, member) DO UPDATE SET played = match_standings.played + 1,"
         " wins = match_standings.wins + excluded.wins, draws = match_standings.draws + excluded.draws,"
         " points = match_standings.points + excluded.points,"
         " last_win = CASE WHEN excluded.wins > 0 THEN excluded.last_win ELSE match_standings.last_win END,"
-        " last_win_row = CASE WHEN excluded.wins > 0 THEN excluded.last_win_row ELSE match_standings.last_win_row END,"
+        " last_win_row = CASE WHEN excluded.wins > 0 THEN excluded.last_win_row ELSE "
+        "match_standings.last_win_row END,"
         " win_nick = COALESCE(match_standings.win_nick, excluded.win_nick),"
         " first_win = COALESCE(match_standings.first_win, excluded.first_win)"));
     const qint64 season = seasonKey(r.ended);
@@ -434,18 +436,23 @@ bool ResultsStore::countContest(qint64 row, const ContestResult& r)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral(
-        "INSERT INTO contest_standings (season, kind, variant, member, nick, first_row, games, finished, total,"
+        "INSERT INTO contest_standings (season, kind, variant, member, nick, first_row, games, finished, "
+        "total,"
         " best, best_row, best_made, best_nick, last) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)"
         " ON CONFLICT (season, kind, variant, member) DO UPDATE SET games = contest_standings.games + 1,"
         " finished = contest_standings.finished + excluded.finished,"
         " total = contest_standings.total + excluded.total,"
-        " best_row = CASE WHEN excluded.finished > 0 AND (contest_standings.best IS NULL OR excluded.best < contest_standings.best)"
+        " best_row = CASE WHEN excluded.finished > 0 AND (contest_standings.best IS NULL OR excluded.best < "
+        "contest_standings.best)"
         "  THEN excluded.best_row ELSE contest_standings.best_row END,"
-        " best_made = CASE WHEN excluded.finished > 0 AND (contest_standings.best IS NULL OR excluded.best < contest_standings.best)"
+        " best_made = CASE WHEN excluded.finished > 0 AND (contest_standings.best IS NULL OR excluded.best < "
+        "contest_standings.best)"
         "  THEN excluded.best_made ELSE contest_standings.best_made END,"
-        " best_nick = CASE WHEN excluded.finished > 0 AND (contest_standings.best IS NULL OR excluded.best < contest_standings.best)"
+        " best_nick = CASE WHEN excluded.finished > 0 AND (contest_standings.best IS NULL OR excluded.best < "
+        "contest_standings.best)"
         "  THEN excluded.best_nick ELSE contest_standings.best_nick END,"
-        " best = CASE WHEN excluded.finished > 0 AND (contest_standings.best IS NULL OR excluded.best < contest_standings.best)"
+        " best = CASE WHEN excluded.finished > 0 AND (contest_standings.best IS NULL OR excluded.best < "
+        "contest_standings.best)"
         "  THEN excluded.best ELSE contest_standings.best END,"
         " last = CASE WHEN excluded.finished > 0 THEN excluded.last ELSE contest_standings.last END"));
     const bool finished = contestFinished(r.kind, r.value);

@@ -37,10 +37,12 @@ bool SoloContests::open(const QString& connection, QString* error)
 {
     m_connection = connection;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!q.exec(Storage::table(m_connection, "CREATE TABLE IF NOT EXISTS typing_turns ("
-                               " id INTEGER PRIMARY KEY AUTOINCREMENT, made REAL NOT NULL, member INTEGER NOT NULL,"
-                               " nick BLOB NOT NULL, variant INTEGER NOT NULL, turn INTEGER NOT NULL,"
-                               " item BLOB NOT NULL, ms INTEGER NOT NULL)"))) {
+    if (!q.exec(Storage::table(
+            m_connection,
+            "CREATE TABLE IF NOT EXISTS typing_turns ("
+            " id INTEGER PRIMARY KEY AUTOINCREMENT, made REAL NOT NULL, member INTEGER NOT NULL,"
+            " nick BLOB NOT NULL, variant INTEGER NOT NULL, turn INTEGER NOT NULL,"
+            " item BLOB NOT NULL, ms INTEGER NOT NULL)"))) {
         if (error)
             *error = q.lastError().text();
         return false;

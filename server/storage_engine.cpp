@@ -37,9 +37,14 @@ bool plainIdentifier(const QString& name)
 bool knownOption(const QString& key)
 {
     static const QStringList known = {
-        QStringLiteral("sslmode"),        QStringLiteral("sslrootcert"), QStringLiteral("sslcert"),
-        QStringLiteral("sslkey"),         QStringLiteral("connect_timeout"), QStringLiteral("application_name"),
-        QStringLiteral("target_session_attrs"), QStringLiteral("requiressl"),
+        QStringLiteral("sslmode"),
+        QStringLiteral("sslrootcert"),
+        QStringLiteral("sslcert"),
+        QStringLiteral("sslkey"),
+        QStringLiteral("connect_timeout"),
+        QStringLiteral("application_name"),
+        QStringLiteral("target_session_attrs"),
+        QStringLiteral("requiressl"),
     };
     return known.contains(key);
 }
@@ -59,7 +64,8 @@ std::optional<StorageAddress> StorageAddress::parse(const QString& text, QString
     }
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.path().size() < 2) {
-        storageFail(error, QStringLiteral("not a PostgreSQL address: %1 (postgresql://user:password@host:port/database)")
+        storageFail(error, QStringLiteral(
+                               "not a PostgreSQL address: %1 (postgresql://user:password@host:port/database)")
                                .arg(Storage::shown(text)));
         return std::nullopt;
     }
@@ -74,7 +80,8 @@ std::optional<StorageAddress> StorageAddress::parse(const QString& text, QString
     for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
         if (key == QLatin1String("schema")) {
             if (!plainIdentifier(value)) {
-                storageFail(error, QStringLiteral("the schema must be a plain lower-case name: %1").arg(value));
+                storageFail(error,
+                            QStringLiteral("the schema must be a plain lower-case name: %1").arg(value));
                 return std::nullopt;
             }
             a.schema = value;
@@ -112,7 +119,8 @@ QString shown(const QString& address)
     if (!url.isValid()) {
         // Not even an address: print the part before any credentials only.
         const qsizetype at = address.lastIndexOf(QLatin1Char('@'));
-        return at < 0 ? address.section(QLatin1Char(':'), 0, 1) : QStringLiteral("postgresql://***") + address.mid(at);
+        return at < 0 ? address.section(QLatin1Char(':'), 0, 1)
+                      : QStringLiteral("postgresql://***") + address.mid(at);
     }
     if (!url.password().isEmpty())
         url.setPassword(QStringLiteral("***"));
@@ -134,8 +142,9 @@ bool open(const QString& connection, const QString& address, QString* error)
         return db.open() || storageFail(error, db.lastError().text());
     }
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        return storageFail(error, QStringLiteral("Qt's PostgreSQL driver (QPSQL) is not installed; on Debian: "
-                                                 "apt install libqt6sql6-psql"));
+        return storageFail(error,
+                           QStringLiteral("Qt's PostgreSQL driver (QPSQL) is not installed; on Debian: "
+                                          "apt install libqt6sql6-psql"));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
     if (!a->host.isEmpty())
         db.setHostName(a->host);

@@ -27,7 +27,7 @@ struct StorageAddress
     QString user;
     QString password; // from the address, else from password_file; empty: libpq's PGPASSWORD or ~/.pgpass
     QString database;
-    QString schema; // ?schema=NAME: the land's tables in a schema of their own, made when missing
+    QString schema;  // ?schema=NAME: the land's tables in a schema of their own, made when missing
     QString options; // the other query items, as libpq connection options (sslmode=require, ...)
 
     bool isPostgres() const { return engine == Engine::PostgreSQL; }

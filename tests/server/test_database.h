@@ -35,8 +35,10 @@ inline QString postgresBase()
 {
     const QString base = qEnvironmentVariable("ZORVAN_TEST_POSTGRES");
     if (base.isEmpty())
-        qFatal("ZORVAN_TEST_ENGINE=postgresql, but ZORVAN_TEST_POSTGRES names no database: run the tests through "
-               "scripts/with-postgres (scripts/test does), or configure with -DZORVAN_TEST_POSTGRES=OFF to leave "
+        qFatal("ZORVAN_TEST_ENGINE=postgresql, but ZORVAN_TEST_POSTGRES names no database: run the tests "
+               "through "
+               "scripts/with-postgres (scripts/test does), or configure with -DZORVAN_TEST_POSTGRES=OFF to "
+               "leave "
                "the PostgreSQL runs out");
     return base;
 }
@@ -69,7 +71,9 @@ inline QString testDatabase(const QString& sqlite)
     if (schema.isEmpty()) {
         if (detail::testSchemas().isEmpty())
             qAddPostRoutine(detail::dropTestSchemas);
-        schema = QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(detail::testSchemas().size() + 1);
+        schema = QStringLiteral("t%1_%2")
+                     .arg(QCoreApplication::applicationPid())
+                     .arg(detail::testSchemas().size() + 1);
         detail::testSchemas().append(schema);
         if (sqlite != QLatin1String(":memory:"))
             byPath.insert(sqlite, schema);

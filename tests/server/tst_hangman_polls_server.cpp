@@ -1,13 +1,13 @@
 // Hangman and polls on the local server, on real bytes: what is relayed to whom, what is refused,
 // and what is stored.
 
-#include "test_database.h"
 #include "member_client.h"
 #include "payloads.h"
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
 #include "server/local_server.h"
+#include "test_database.h"
 #include "tests/support/test_peer.h"
 
 #include <QTest>

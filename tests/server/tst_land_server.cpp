@@ -3,9 +3,9 @@
 // the Grand Prix, the sample content and the web site. Answers are read back with the client's own
 // readers (mail store, results tables, Grand Prix board), so both sides agree byte for byte.
 
-#include "test_database.h"
 #include "http_get.h"
 #include "member_client.h"
+#include "test_database.h"
 
 #include "community/mail_store.h"
 #include "community/prispevok.h"

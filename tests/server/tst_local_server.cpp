@@ -1,9 +1,9 @@
 // The local server on real bytes over loopback: members are plain sockets speaking the client's protocol.
 
-#include "test_database.h"
 #include "member_client.h"
 #include "payloads.h"
 #include "server/local_server.h"
+#include "test_database.h"
 
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"

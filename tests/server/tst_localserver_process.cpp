@@ -14,10 +14,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpSocket>
-#include <QUrl>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 
 using namespace zorvan;
 using zorvan::test::MemberClient;
@@ -366,9 +366,10 @@ private Q_SLOTS:
                 environment.insert(QStringLiteral("PGPASSWORD"), password);
             }
         }
-        const QStringList arguments = {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--http-port"),
-                                       QStringLiteral("0"), QStringLiteral("--data-dir"), dir.path(),
-                                       QStringLiteral("--db"), url.toString()};
+        const QStringList arguments = {QStringLiteral("--port"),      QStringLiteral("0"),
+                                       QStringLiteral("--http-port"), QStringLiteral("0"),
+                                       QStringLiteral("--data-dir"),  dir.path(),
+                                       QStringLiteral("--db"),        url.toString()};
         QByteArray printed;
         for (int round = 0; round < 2; ++round) {
             QProcess server;
@@ -386,7 +387,9 @@ private Q_SLOTS:
 
         QProcess backup;
         backup.setProcessEnvironment(environment);
-        QCOMPARE(runToEnd(backup, arguments + QStringList{QStringLiteral("--backup"), dir.filePath(QStringLiteral("k.db"))}), 2);
+        QCOMPARE(runToEnd(backup, arguments + QStringList{QStringLiteral("--backup"),
+                                                          dir.filePath(QStringLiteral("k.db"))}),
+                 2);
         const QByteArray refusal = backup.readAllStandardError();
         QVERIFY2(refusal.contains("pg_dump"), refusal.constData());
         printed += refusal;
@@ -395,11 +398,13 @@ private Q_SLOTS:
         QUrl wrong(full);
         wrong.setPassword(QStringLiteral("zle-heslo-123"));
         QProcess refused;
-        QCOMPARE(runToEnd(refused, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data-dir"), dir.path(),
-                                    QStringLiteral("--db"), wrong.toString()}),
-                 1);
+        QCOMPARE(
+            runToEnd(refused, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data-dir"),
+                               dir.path(), QStringLiteral("--db"), wrong.toString()}),
+            1);
         const QByteArray error = refused.readAllStandardError();
-        QVERIFY2(error.contains("cannot open the member database") && error.contains("***"), error.constData());
+        QVERIFY2(error.contains("cannot open the member database") && error.contains("***"),
+                 error.constData());
         QVERIFY(!error.contains("zle-heslo-123"));
         QVERIFY(!printed.contains(password.toUtf8()));
     }

@@ -1,11 +1,11 @@
 // The quiz on the local server, on real bytes: what a game request draws, who may write questions
 // and categories, and that progress reports reach only the moderator who gave the game.
 
-#include "test_database.h"
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
 #include "protocol/payload.h"
 #include "server/local_server.h"
+#include "test_database.h"
 #include "tests/server/member_client.h"
 
 #include <QtTest>

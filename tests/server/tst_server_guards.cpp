@@ -2,9 +2,9 @@
 // not stall the land, login backoff, connection bounds, coalesced lists, match caps, rates, and
 // the identity rules.
 
-#include "test_database.h"
 #include "payloads.h"
 #include "server_fixture.h"
+#include "test_database.h"
 
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"

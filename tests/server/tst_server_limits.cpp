@@ -2,13 +2,13 @@
 // and per address, backoff by (name, address) pair, registration probes, plausible results, the
 // security log, the database layout upgrade, and the web site refusing abuse.
 
-#include "test_database.h"
 #include "first_results_layout.h"
 #include "http_get.h"
 #include "payloads.h"
 #include "server/database_schema.h"
 #include "server/portal_server.h"
 #include "server_fixture.h"
+#include "test_database.h"
 
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
@@ -350,9 +350,10 @@ private Q_SLOTS:
             QSqlQuery q(db);
             QVERIFY(test::createFirstResultsLayout(q, QStringLiteral("old")));
             // Nicks are bytes: bound, as the server stores them, on either engine.
-            q.prepare(QStringLiteral("INSERT INTO match_results (started, ended, kind, variant, number, first, second,"
-                                     " first_nick, second_nick, winner, outcome, moves) VALUES"
-                                     " (2461000.5, 2461000.6, 0, 1, 7, 1, 2, ?, ?, 1, 0, 30)"));
+            q.prepare(QStringLiteral(
+                "INSERT INTO match_results (started, ended, kind, variant, number, first, second,"
+                " first_nick, second_nick, winner, outcome, moves) VALUES"
+                " (2461000.5, 2461000.6, 0, 1, 7, 1, 2, ?, ?, 1, 0, 30)"));
             q.addBindValue(QByteArray("Anka"));
             q.addBindValue(QByteArray("Boris"));
             QVERIFY(q.exec());
@@ -373,12 +374,14 @@ private Q_SLOTS:
         QCOMPARE(DatabaseSchema::version(connection), DatabaseSchema::kVersion);
         QSqlQuery q(QSqlDatabase::database(connection, false));
         if (test::onPostgres()) {
-            QVERIFY(q.exec(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()"
-                                          " AND indexname = 'match_results_ended'")));
+            QVERIFY(
+                q.exec(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()"
+                                      " AND indexname = 'match_results_ended'")));
         } else {
             QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
             QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
-            QVERIFY(q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'match_results_ended'")));
+            QVERIFY(q.exec(QStringLiteral(
+                "SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'match_results_ended'")));
         }
         QVERIFY(q.next());
         const auto recent = server->results().recentMatches(10);

@@ -3,7 +3,6 @@
 // total and the fastest word of each variant, Mind's fewest attempts and Zezurudo's best time,
 // by member group; the sample land starts with the samples' typing turns.
 
-#include "test_database.h"
 #include "contests/results_table.h"
 #include "member_client.h"
 #include "payloads.h"
@@ -12,6 +11,7 @@
 #include "protocol/payload.h"
 #include "server/local_server.h"
 #include "server/solo_contests.h"
+#include "test_database.h"
 
 #include <QtTest>
 #include <memory>

@@ -2,13 +2,13 @@
 // the tables read from every stored row; a database from before the standings were kept gets
 // them counted once when it is opened.
 
-#include "test_database.h"
+#include "first_results_layout.h"
 #include "server/database_schema.h"
 #include "server/local_server.h"
 #include "server/member_store.h"
 #include "server/results_store.h"
 #include "server/sql_time.h"
-#include "first_results_layout.h"
+#include "test_database.h"
 
 #include "protocol/cp1250.h"
 #include "protocol/member_record.h"
@@ -173,7 +173,8 @@ private Q_SLOTS:
         QFETCH(int, count);
         MemberStore members(1);
         QString error;
-        QVERIFY2(members.open(test::testDatabase(m_dir->filePath(QStringLiteral("land.db"))), &error), qPrintable(error));
+        QVERIFY2(members.open(test::testDatabase(m_dir->filePath(QStringLiteral("land.db"))), &error),
+                 qPrintable(error));
         ResultsStore store;
         QVERIFY2(store.open(members.connectionName(), &error), qPrintable(error));
         const QList<qint32> ids = registerMembers(members);

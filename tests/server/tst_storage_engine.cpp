@@ -25,17 +25,44 @@ private Q_SLOTS:
         QTest::addColumn<QString>("schema");
         QTest::addColumn<QString>("options");
         QTest::newRow("a file") << "/var/lib/zorvan/zorvan-localserver.db" << false
-                                << "/var/lib/zorvan/zorvan-localserver.db" << "" << -1 << "" << "" << "" << "" << "";
-        QTest::newRow("in memory") << ":memory:" << false << ":memory:" << "" << -1 << "" << "" << "" << "" << "";
-        QTest::newRow("sqlite scheme") << "sqlite:///tmp/a.db" << false << "/tmp/a.db" << "" << -1 << "" << "" << ""
-                                       << "" << "";
-        QTest::newRow("everything") << "postgresql://zorvan:tajne@db.skola.sk:5433/land?schema=trieda_5a&sslmode=require"
-                                    << true << "" << "db.skola.sk" << 5433 << "zorvan" << "tajne" << "land"
-                                    << "trieda_5a" << "sslmode=require";
-        QTest::newRow("encoded password") << "postgres://u:p%40ss%3Aw%2Frd@localhost/z" << true << "" << "localhost" << -1
-                                          << "u" << "p@ss:w/rd" << "z" << "" << "";
+                                << "/var/lib/zorvan/zorvan-localserver.db"
+                                << "" << -1 << ""
+                                << ""
+                                << ""
+                                << ""
+                                << "";
+        QTest::newRow("in memory") << ":memory:" << false << ":memory:"
+                                   << "" << -1 << ""
+                                   << ""
+                                   << ""
+                                   << ""
+                                   << "";
+        QTest::newRow("sqlite scheme") << "sqlite:///tmp/a.db" << false << "/tmp/a.db"
+                                       << "" << -1 << ""
+                                       << ""
+                                       << ""
+                                       << ""
+                                       << "";
+        QTest::newRow("everything")
+            << "postgresql://zorvan:tajne@db.skola.sk:5433/land?schema=trieda_5a&sslmode=require" << true
+            << ""
+            << "db.skola.sk" << 5433 << "zorvan"
+            << "tajne"
+            << "land"
+            << "trieda_5a"
+            << "sslmode=require";
+        QTest::newRow("encoded password") << "postgres://u:p%40ss%3Aw%2Frd@localhost/z" << true << ""
+                                          << "localhost" << -1 << "u"
+                                          << "p@ss:w/rd"
+                                          << "z"
+                                          << ""
+                                          << "";
         QTest::newRow("socket folder") << "postgresql://zorvan@/zorvan?host=/run/postgresql" << true << ""
-                                       << "/run/postgresql" << -1 << "zorvan" << "" << "zorvan" << "" << "";
+                                       << "/run/postgresql" << -1 << "zorvan"
+                                       << ""
+                                       << "zorvan"
+                                       << ""
+                                       << "";
     }
 
     void addresses()
@@ -84,8 +111,8 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("zo suboru \n druhy riadok\n");
         file.close();
-        const std::optional<StorageAddress> a =
-            StorageAddress::parse(QStringLiteral("postgresql://zorvan@localhost/z?password_file=") + file.fileName());
+        const std::optional<StorageAddress> a = StorageAddress::parse(
+            QStringLiteral("postgresql://zorvan@localhost/z?password_file=") + file.fileName());
         QVERIFY(a);
         QCOMPARE(a->password, QStringLiteral("zo suboru"));
     }
@@ -94,12 +121,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("file") << "/tmp/tajne.db" << "/tmp/tajne.db";
-        QTest::newRow("no password") << "postgresql://zorvan@localhost/z" << "postgresql://zorvan@localhost/z";
+        QTest::newRow("file") << "/tmp/tajne.db"
+                              << "/tmp/tajne.db";
+        QTest::newRow("no password") << "postgresql://zorvan@localhost/z"
+                                     << "postgresql://zorvan@localhost/z";
         QTest::newRow("password") << "postgresql://zorvan:tajne@localhost:5432/z?schema=a"
                                   << "postgresql://zorvan:***@localhost:5432/z?schema=a";
-        QTest::newRow("encoded") << "postgresql://zorvan:ta%40jne@localhost/z" << "postgresql://zorvan:***@localhost/z";
-        QTest::newRow("not an address") << "postgresql://zorvan:tajne@lo calhost/z" << "postgresql://***@lo calhost/z";
+        QTest::newRow("encoded") << "postgresql://zorvan:ta%40jne@localhost/z"
+                                 << "postgresql://zorvan:***@localhost/z";
+        QTest::newRow("not an address") << "postgresql://zorvan:tajne@lo calhost/z"
+                                        << "postgresql://***@lo calhost/z";
     }
 
     void passwordsAreMasked()
