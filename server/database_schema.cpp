@@ -1,6 +1,7 @@
 #include "database_schema.h"
 
 #include "results_store.h"
+#include "storage_engine.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -44,7 +45,7 @@ const Step kSteps[] = {
     {3, nullptr, 0, countStandings},
 };
 
-bool fail(QString* error, const QString& text)
+bool schemaFail(QString* error, const QString& text)
 {
     if (error)
         *error = text;
@@ -55,25 +56,24 @@ bool fail(QString* error, const QString& text)
 
 int version(const QString& connection)
 {
-    QSqlQuery q(QSqlDatabase::database(connection, false));
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        return -1;
-    return q.value(0).toInt();
+    return Storage::layoutVersion(connection);
 }
 
 bool tune(const QString& connection, QString* error)
 {
     QSqlDatabase db = QSqlDatabase::database(connection, false);
-    if (db.databaseName() == QLatin1String(":memory:") || db.databaseName().isEmpty())
+    // A PostgreSQL server keeps its own log and syncs.
+    if (Storage::isPostgres(connection) || db.databaseName() == QLatin1String(":memory:") ||
+        db.databaseName().isEmpty())
         return true;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next())
-        return fail(error, q.lastError().text());
+        return schemaFail(error, q.lastError().text());
     if (q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-        return fail(error, QStringLiteral("the database cannot keep a write-ahead log"));
+        return schemaFail(error, QStringLiteral("the database cannot keep a write-ahead log"));
     // Checkpoints (the only syncs left) run on the maintenance thread, not after a commit.
     if (!q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) || !q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")))
-        return fail(error, q.lastError().text());
+        return schemaFail(error, q.lastError().text());
     // A reader on another thread may hold the file briefly; wait a little rather than fail.
     q.exec(QStringLiteral("PRAGMA busy_timeout=2000"));
     return true;
@@ -84,38 +84,38 @@ bool upgrade(const QString& connection, QString* error)
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     const int from = version(connection);
     if (from < 0)
-        return fail(error, db.lastError().text());
+        return schemaFail(error, db.lastError().text());
     if (from > kVersion)
-        return fail(error, QStringLiteral("the database was written by a newer server (layout %1, this one knows %2)")
-                               .arg(from)
-                               .arg(kVersion));
+        return schemaFail(
+            error, QStringLiteral("the database was written by a newer server (layout %1, this one knows %2)")
+                       .arg(from)
+                       .arg(kVersion));
     for (const Step& step : kSteps) {
         if (step.version <= from)
             continue;
         if (!db.transaction())
-            return fail(error, db.lastError().text());
+            return schemaFail(error, db.lastError().text());
         QSqlQuery q(db);
         for (int i = 0; i < step.count; ++i) {
             if (!q.exec(QString::fromLatin1(step.statements[i]))) {
                 const QString text = q.lastError().text();
                 db.rollback();
-                return fail(error, text);
+                return schemaFail(error, text);
             }
         }
         if (step.run) {
             QString text;
             if (!step.run(connection, &text)) {
                 db.rollback();
-                return fail(error, text.isEmpty() ? db.lastError().text() : text);
+                return schemaFail(error, text.isEmpty() ? db.lastError().text() : text);
             }
         }
-        if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(step.version))) {
-            const QString text = q.lastError().text();
+        if (QString text; !Storage::setLayoutVersion(connection, step.version, &text)) {
             db.rollback();
-            return fail(error, text);
+            return schemaFail(error, text);
         }
         if (!db.commit())
-            return fail(error, db.lastError().text());
+            return schemaFail(error, db.lastError().text());
     }
     return true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The database's layout version (PRAGMA user_version) and the numbered steps that bring an older
+// The database's layout version (the same numbers on both engines) and the numbered steps that bring an older
 // file up to it. Each store still creates its own tables when they are missing (the layout of
 // version 1); the steps here change what exists. A file newer than this program is refused, so an
 // older program never writes into a layout it does not know.

@@ -1,4 +1,5 @@
 #include "database_worker.h"
+#include "storage_engine.h"
 
 #include "results_store.h"
 #include "server_limits.h"
@@ -41,16 +42,20 @@ public:
     void open()
     {
         yieldToGameThread();
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-        db.setDatabaseName(m_path);
-        if (!db.open())
+        if (!Storage::open(m_connection, m_path))
             return;
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout=2000"));
+        const bool sqlite = !Storage::isPostgres(m_connection);
+        if (sqlite)
+            QSqlQuery(QSqlDatabase::database(m_connection, false))
+                .exec(QStringLiteral("PRAGMA busy_timeout=2000"));
         m_solo = std::make_unique<SoloContests>();
         m_results = std::make_unique<ResultsStore>();
         m_solo->open(m_connection);
         m_results->open(m_connection);
         m_results->setExtraRecords([this](const auto& holder) { return m_solo->records(holder); });
+        // A PostgreSQL server runs its own checkpoints.
+        if (!sqlite)
+            return;
         auto* timer = new QTimer(this);
         timer->setInterval(kCheckpointMs);
         connect(timer, &QTimer::timeout, this, [this] {

@@ -19,8 +19,9 @@ public:
     explicit DatabaseWorker(QObject* parent = nullptr);
     ~DatabaseWorker() override;
 
-    // Opens its own connection to the file at path on the worker thread. An in-memory database
-    // cannot be shared: start() returns false and the caller builds its tables itself.
+    // Opens its own connection to the database at this address (a file, or a PostgreSQL address)
+    // on the worker thread. An in-memory database cannot be shared: start() returns false and the
+    // caller builds its tables itself.
     bool start(const QString& path);
     bool isRunning() const { return m_thread.isRunning(); }
     void stop();

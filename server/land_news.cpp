@@ -1,4 +1,5 @@
 #include "land_news.h"
+#include "storage_engine.h"
 
 #include "sql_time.h"
 
@@ -13,7 +14,8 @@ bool LandNews::open(const QString& connection, QString* error)
 {
     m_connection = connection;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS news (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    if (!q.exec(Storage::table(m_connection,
+                               "CREATE TABLE IF NOT EXISTS news (id INTEGER PRIMARY KEY AUTOINCREMENT,"
                                " made REAL NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL)"))) {
         if (error)
             *error = q.lastError().text();

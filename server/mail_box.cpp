@@ -1,4 +1,5 @@
 #include "mail_box.h"
+#include "storage_engine.h"
 
 #include "protocol/payload.h"
 #include "protocol/text_helpers.h"
@@ -73,7 +74,7 @@ bool MailBox::open(const QString& connection, QString* error)
         "CREATE INDEX IF NOT EXISTS private_mail_waiting ON private_mail (recipient, delivered)",
     };
     for (const char* statement : schema) {
-        if (!q.exec(QString::fromLatin1(statement))) {
+        if (!q.exec(Storage::table(m_connection, statement))) {
             if (error)
                 *error = q.lastError().text();
             return false;
@@ -147,7 +148,8 @@ bool MailBox::addPublic(const Letter& letter, qint32 member)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral("INSERT INTO public_mail (made, member, folder, nick, subject, sent, lines) "
-                             "VALUES (julianday('now'), ?, ?, ?, ?, ?, ?)"));
+                             "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(toJulianDay(QDateTime::currentDateTimeUtc()));
     q.addBindValue(member);
     q.addBindValue(QString(QLatin1Char(letter.folder)));
     q.addBindValue(nickOfField(letter.sender));
@@ -164,13 +166,12 @@ qint64 MailBox::addPrivate(const Letter& letter, qint32 sender, qint32 recipient
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral("INSERT INTO private_mail (made, sender, recipient, lines) "
-                             "VALUES (julianday('now'), ?, ?, ?)"));
+                             "VALUES (?, ?, ?, ?) RETURNING id"));
+    q.addBindValue(toJulianDay(QDateTime::currentDateTimeUtc()));
     q.addBindValue(sender);
     q.addBindValue(recipient);
     q.addBindValue(linesPayload(letter.lines));
-    if (!q.exec())
-        return 0;
-    return q.lastInsertId().toLongLong();
+    return qMax<qint64>(0, Storage::insertReturningId(q));
 }
 
 QList<MailBox::PrivateLetter> MailBox::undelivered(qint32 recipient) const

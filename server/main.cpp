@@ -5,6 +5,7 @@
 #include "portal_server.h"
 #include "protocol/cp1250.h"
 #include "protocol/program_settings.h"
+#include "storage_engine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -42,8 +43,9 @@ int main(int argc, char* argv[])
         QStringLiteral("data-dir"), QStringLiteral("Folder for the member database."), QStringLiteral("dir"));
     const QCommandLineOption db(
         QStringLiteral("db"),
-        QStringLiteral("Member database file (default zorvan-localserver.db in the data folder)."),
-        QStringLiteral("file"));
+        QStringLiteral("The land's database: a file (default zorvan-localserver.db in the data folder) or "
+                       "postgresql://user@host:port/database."),
+        QStringLiteral("file|url"));
     const QCommandLineOption moderator(
         QStringLiteral("moderator"),
         QStringLiteral("Give the moderator right to the member with this login name (repeatable)."),
@@ -147,16 +149,36 @@ int main(int argc, char* argv[])
     }
 
     QString dbPath = value(db);
+    const QString dataFolder = isSet(dataDir) ? value(dataDir) : zorvan::ProgramSettings::defaultDataDir();
     if (dbPath.isEmpty()) {
-        const QString dir =
-            isSet(dataDir) ? value(dataDir) : zorvan::ProgramSettings::defaultDataDir();
-        QDir().mkpath(dir);
-        dbPath = QDir(dir).filePath(QStringLiteral("zorvan-localserver.db"));
+        QDir().mkpath(dataFolder);
+        dbPath = QDir(dataFolder).filePath(QStringLiteral("zorvan-localserver.db"));
     }
+    // The address may carry a password: only its masked form is ever printed.
+    const QString dbShown = Storage::shown(dbPath);
+    QString addressError;
+    const std::optional<StorageAddress> dbAddress = StorageAddress::parse(dbPath, &addressError);
+    if (!dbAddress) {
+        err << "invalid --db " << dbShown << ": " << addressError << Qt::endl;
+        return 2;
+    }
+    const bool onPostgres = dbAddress->isPostgres();
+    if (!onPostgres)
+        dbPath = dbAddress->path;
+    // Files that sit beside an SQLite database go to the data folder for a PostgreSQL one.
+    const QDir besideDb = onPostgres ? QDir(dataFolder) : QFileInfo(dbPath).absoluteDir();
+    if (onPostgres)
+        QDir().mkpath(dataFolder);
 
     if (isSet(backupTo) || isSet(restoreFrom)) {
         if (isSet(backupTo) && isSet(restoreFrom)) {
             err << "--backup and --restore cannot be asked at once" << Qt::endl;
+            return 2;
+        }
+        if (onPostgres) {
+            err << "--backup and --restore copy an SQLite database file; back up a land on PostgreSQL with "
+                   "pg_dump and put it back with pg_restore (see docs/localserver.md)"
+                << Qt::endl;
             return 2;
         }
         QString error;
@@ -166,7 +188,7 @@ int main(int argc, char* argv[])
             err << error << Qt::endl;
             return 1;
         }
-        out << (isSet(backupTo) ? "backed up " : "restored ") << dbPath << Qt::endl;
+        out << (isSet(backupTo) ? "backed up " : "restored ") << dbShown << Qt::endl;
         return 0;
     }
 
@@ -211,17 +233,18 @@ int main(int argc, char* argv[])
     options.securityLog = isSet(securityLog) ? value(securityLog)
                           : dbPath == QStringLiteral(":memory:")
                               ? QStringLiteral("-")
-                              : QFileInfo(dbPath).absoluteDir().filePath(QStringLiteral("zorvan-localserver-security.log"));
+                              : besideDb.filePath(QStringLiteral("zorvan-localserver-security.log"));
     QString error;
     // Held while serving: a restore must not pull the file from under a running server.
-    const std::unique_ptr<QLockFile> lock = DatabaseBackup::lockFor(dbPath, &error);
-    if (!lock) {
+    // (A PostgreSQL database has no file to pull: it is restored by its own tools.)
+    const std::unique_ptr<QLockFile> lock = onPostgres ? nullptr : DatabaseBackup::lockFor(dbPath, &error);
+    if (!onPostgres && !lock) {
         err << error << Qt::endl;
         return 1;
     }
     LocalServer server(options);
     if (!server.openDatabase(dbPath, &error)) {
-        err << "cannot open the member database " << dbPath << ": " << error << Qt::endl;
+        err << "cannot open the member database " << dbShown << ": " << error << Qt::endl;
         return 1;
     }
     for (const QString& login : values(moderator)) {
@@ -255,7 +278,7 @@ int main(int argc, char* argv[])
     // The sample moderator's password was made just now: it goes to a file only its owner reads.
     if (const QByteArray password = server.seededModeratorPassword();
         !password.isEmpty() && dbPath != QStringLiteral(":memory:")) {
-        QFile file(QFileInfo(dbPath).absoluteDir().filePath(QStringLiteral("moderator.txt")));
+        QFile file(besideDb.filePath(QStringLiteral("moderator.txt")));
         file.remove();
         if (file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             file.write("UCITELKA " + password + "\n");

@@ -1,6 +1,9 @@
 #include "member_store.h"
 
 #include "database_schema.h"
+#include "storage_engine.h"
+
+#include "sql_time.h"
 
 #include "protocol/cp1250.h"
 
@@ -67,26 +70,25 @@ bool MemberStore::open(const QString& path, QString* error)
 {
     // Password hashes and members' addresses: a new file is its owner's alone (SQLite gives its
     // journal the same mode).
-    if (path != QLatin1String(":memory:") && !path.isEmpty() && !QFileInfo::exists(path)) {
+    const std::optional<StorageAddress> address = StorageAddress::parse(path, error);
+    if (!address)
+        return false;
+    const QString file = address->path;
+    if (!address->isPostgres() && file != QLatin1String(":memory:") && !QFileInfo::exists(file)) {
 #ifdef Q_OS_UNIX
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd =
+            ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0)
             ::close(fd);
 #else
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile created(file);
+        if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            created.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 #endif
     }
-    QSqlDatabase db = QSqlDatabase::contains(m_connection)
-                          ? QSqlDatabase::database(m_connection, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    db.setDatabaseName(path);
-    if (!db.open()) {
-        if (error)
-            *error = db.lastError().text();
+    if (!Storage::open(m_connection, path, error))
         return false;
-    }
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!DatabaseSchema::tune(m_connection, error)) {
         db.close();
         return false;
@@ -104,7 +106,7 @@ bool MemberStore::open(const QString& path, QString* error)
         " opponent INTEGER NOT NULL, match INTEGER NOT NULL, kind INTEGER NOT NULL, body BLOB NOT NULL)",
     };
     for (const char* statement : schema) {
-        if (!q.exec(QString::fromLatin1(statement))) {
+        if (!q.exec(Storage::table(m_connection, statement))) {
             if (error)
                 *error = q.lastError().text();
             db.close();
@@ -218,16 +220,17 @@ MemberStore::Outcome MemberStore::storeNew(const MemberRecord& record, const Pas
     const MemberRecord stored = serverCopy(record, 0, kNewMemberOptions, {});
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral("INSERT INTO members (login_key, nick_key, salt, hash, iterations, record) "
-                             "VALUES (?, ?, ?, ?, ?, ?)"));
+                             "VALUES (?, ?, ?, ?, ?, ?) RETURNING id"));
     q.addBindValue(loginKey);
     q.addBindValue(nickKey);
     q.addBindValue(hash.salt);
     q.addBindValue(hash.hash);
     q.addBindValue(hash.iterations);
     q.addBindValue(stored.bytes());
-    if (!q.exec())
+    const qint64 newId = Storage::insertReturningId(q);
+    if (newId < 0)
         return Outcome::Failed;
-    id = q.lastInsertId().toInt();
+    id = qint32(newId);
     return Outcome::Ok;
 }
 
@@ -355,7 +358,8 @@ bool MemberStore::addComplaint(qint32 member, qint32 opponent, qint32 match, int
         return false;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral("INSERT INTO complaints (made, member, opponent, match, kind, body) "
-                             "VALUES (julianday('now'), ?, ?, ?, ?, ?)"));
+                             "VALUES (?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(toJulianDay(QDateTime::currentDateTimeUtc()));
     q.addBindValue(member);
     q.addBindValue(opponent);
     q.addBindValue(match);

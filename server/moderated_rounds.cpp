@@ -1,4 +1,5 @@
 #include "moderated_rounds.h"
+#include "storage_engine.h"
 
 #include "member_store.h"
 #include "server_connection.h"
@@ -90,14 +91,15 @@ bool ModeratedRounds::open(const QString& connection, QString* error)
     m_connection = connection;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     const bool ok =
-        q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS moder_tasks (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+        q.exec(Storage::table(m_connection,
+                              "CREATE TABLE IF NOT EXISTS moder_tasks (id INTEGER PRIMARY KEY AUTOINCREMENT,"
                               " title TEXT NOT NULL, kind INTEGER NOT NULL, body TEXT NOT NULL,"
                               " options TEXT NOT NULL, minutes INTEGER NOT NULL, help TEXT NOT NULL,"
                               " answer TEXT NOT NULL, points INTEGER NOT NULL)")) &&
-        q.exec(
-            QStringLiteral("CREATE TABLE IF NOT EXISTS moder_credits (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                           " member INTEGER NOT NULL, title TEXT NOT NULL, points INTEGER NOT NULL,"
-                           " made REAL NOT NULL)"));
+        q.exec(Storage::table(
+            m_connection, "CREATE TABLE IF NOT EXISTS moder_credits (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                          " member INTEGER NOT NULL, title TEXT NOT NULL, points INTEGER NOT NULL,"
+                          " made REAL NOT NULL)"));
     if (!ok && error)
         *error = q.lastError().text();
     return ok;

@@ -1,4 +1,5 @@
 #include "poll_box.h"
+#include "storage_engine.h"
 
 #include "server_connection.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 constexpr char kSeparator = 5;
 
-bool exec(QSqlQuery& q, const QString& sql, QString* error)
+bool pollExec(QSqlQuery& q, const QString& sql, QString* error)
 {
     if (q.exec(sql))
         return true;
@@ -55,18 +56,26 @@ bool PollBox::open(const QString& connection, QString* error)
 {
     m_connection = connection;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    return exec(q,
-                QStringLiteral("CREATE TABLE IF NOT EXISTS polls (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                               " title TEXT NOT NULL, about TEXT NOT NULL DEFAULT '', running INTEGER NOT NULL DEFAULT 1)"),
-                error) &&
-           exec(q,
-                QStringLiteral("CREATE TABLE IF NOT EXISTS poll_options (poll INTEGER NOT NULL, number INTEGER NOT NULL,"
-                               " name TEXT NOT NULL, about TEXT NOT NULL DEFAULT '', PRIMARY KEY (poll, number))"),
-                error) &&
-           exec(q,
-                QStringLiteral("CREATE TABLE IF NOT EXISTS poll_votes (poll INTEGER NOT NULL, member INTEGER NOT NULL,"
-                               " rank INTEGER NOT NULL, option INTEGER NOT NULL, PRIMARY KEY (poll, member, rank))"),
-                error);
+    return pollExec(q,
+                    Storage::table(m_connection,
+                                   "CREATE TABLE IF NOT EXISTS polls (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                   " title TEXT NOT NULL, about TEXT NOT NULL DEFAULT '', running INTEGER "
+                                   "NOT NULL DEFAULT 1)"),
+                    error) &&
+           pollExec(
+               q,
+               Storage::table(
+                   m_connection,
+                   "CREATE TABLE IF NOT EXISTS poll_options (poll INTEGER NOT NULL, number INTEGER NOT NULL,"
+                   " name TEXT NOT NULL, about TEXT NOT NULL DEFAULT '', PRIMARY KEY (poll, number))"),
+               error) &&
+           pollExec(
+               q,
+               Storage::table(
+                   m_connection,
+                   "CREATE TABLE IF NOT EXISTS poll_votes (poll INTEGER NOT NULL, member INTEGER NOT NULL,"
+                   " rank INTEGER NOT NULL, option INTEGER NOT NULL, PRIMARY KEY (poll, member, rank))"),
+               error);
 }
 
 qint64 PollBox::addPoll(const QString& title, const QString& about, const QList<std::pair<QString, QString>>& options)
@@ -75,12 +84,12 @@ qint64 PollBox::addPoll(const QString& title, const QString& about, const QList<
     const auto text = [](const QString& s) { return s.isNull() ? QStringLiteral("") : s; };
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO polls (title, about) VALUES (?, ?)"));
+    q.prepare(QStringLiteral("INSERT INTO polls (title, about) VALUES (?, ?) RETURNING id"));
     q.addBindValue(text(title));
     q.addBindValue(text(about));
-    if (!q.exec())
+    const qint64 id = Storage::insertReturningId(q);
+    if (id <= 0)
         return 0;
-    const qint64 id = q.lastInsertId().toLongLong();
     int number = 0;
     for (const auto& [name, optionAbout] : options) {
         QSqlQuery o(db);
@@ -98,7 +107,9 @@ qint64 PollBox::addPoll(const QString& title, const QString& about, const QList<
 bool PollBox::seedSamples(QString* error)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!exec(q, QStringLiteral("CREATE TABLE IF NOT EXISTS land_meta (key TEXT PRIMARY KEY, value TEXT)"), error))
+    if (!pollExec(q,
+                  QStringLiteral("CREATE TABLE IF NOT EXISTS land_meta (key TEXT PRIMARY KEY, value TEXT)"),
+                  error))
         return false;
     if (q.exec(QStringLiteral("SELECT value FROM land_meta WHERE key = 'polls seeded'")) && q.next())
         return true;
@@ -130,7 +141,8 @@ bool PollBox::seedSamples(QString* error)
     vote(-1, 0, {2, 1, 3});
     vote(-2, 0, {1, 2, 3});
     vote(-1, 1, {3, 1, 5, 7, 2});
-    q.exec(QStringLiteral("INSERT OR REPLACE INTO land_meta (key, value) VALUES ('polls seeded', '1')"));
+    q.exec(QStringLiteral("INSERT INTO land_meta (key, value) VALUES ('polls seeded', '1')"
+                          " ON CONFLICT (key) DO UPDATE SET value = excluded.value"));
     return true;
 }
 
@@ -163,11 +175,12 @@ std::optional<PollBox::Poll> PollBox::poll(qint64 id) const
     p.about = q.value(1).toString();
     p.address = pollAddress(id);
     QSqlQuery o(db);
-    o.prepare(QStringLiteral("SELECT o.number, o.name, o.about,"
-                             " COALESCE(SUM(CASE WHEN v.rank IS NULL THEN 0 ELSE 6 - v.rank END), 0),"
-                             " COALESCE(SUM(CASE WHEN v.rank = 1 THEN 1 ELSE 0 END), 0)"
-                             " FROM poll_options o LEFT JOIN poll_votes v ON v.poll = o.poll AND v.option = o.number"
-                             " WHERE o.poll = ? GROUP BY o.number ORDER BY o.number"));
+    o.prepare(QStringLiteral(
+        "SELECT o.number, o.name, o.about,"
+        " COALESCE(SUM(CASE WHEN v.rank IS NULL THEN 0 ELSE 6 - v.rank END), 0),"
+        " COALESCE(SUM(CASE WHEN v.rank = 1 THEN 1 ELSE 0 END), 0)"
+        " FROM poll_options o LEFT JOIN poll_votes v ON v.poll = o.poll AND v.option = o.number"
+        " WHERE o.poll = ? GROUP BY o.poll, o.number, o.name, o.about ORDER BY o.number"));
     o.addBindValue(id);
     if (!o.exec())
         return std::nullopt;

@@ -1,4 +1,5 @@
 #include "puzzle_tasks.h"
+#include "storage_engine.h"
 
 #include "common/date_formats.h"
 #include "common/miniature_judge.h"
@@ -63,7 +64,7 @@ bool PuzzleTasks::open(const QString& connection, bool seedSamples, QString* err
         " points INTEGER NOT NULL, solver INTEGER, solver_nick BLOB, solved REAL, PRIMARY KEY (kind, number))",
     };
     for (const char* statement : schema) {
-        if (!q.exec(QString::fromLatin1(statement))) {
+        if (!q.exec(Storage::table(m_connection, statement))) {
             if (error)
                 *error = q.lastError().text();
             return false;

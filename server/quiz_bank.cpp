@@ -1,4 +1,5 @@
 #include "quiz_bank.h"
+#include "storage_engine.h"
 
 #include "member_store.h"
 #include "protocol/cp1250.h"
@@ -67,7 +68,7 @@ bool QuizBank::open(const QString& connection, QString* error)
         " correct INTEGER NOT NULL, made REAL NOT NULL)",
     };
     for (const char* sql : tables) {
-        if (!q.exec(QString::fromLatin1(sql))) {
+        if (!q.exec(Storage::table(m_connection, sql))) {
             if (error)
                 *error = q.lastError().text();
             return false;
@@ -172,7 +173,7 @@ qint64 QuizBank::addQuestion(const Question& question)
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral("INSERT INTO quiz_questions (category, author, author_nick, private, verified,"
                              " beginners, students, experts, question, a1, a2, a3, a4, correct, made)"
-                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
     q.addBindValue(sqlPath(question.category));
     q.addBindValue(question.author);
     q.addBindValue(fromCp1250(question.authorNick));
@@ -185,7 +186,7 @@ qint64 QuizBank::addQuestion(const Question& question)
         q.addBindValue(a);
     q.addBindValue(question.correct);
     q.addBindValue(toJulianDay(QDateTime::currentDateTime()));
-    return q.exec() ? q.lastInsertId().toLongLong() : -1;
+    return Storage::insertReturningId(q);
 }
 
 int QuizBank::questionCount() const
@@ -198,7 +199,7 @@ QList<QuizBank::Question> QuizBank::questions(qint32 member, int sources, const 
 {
     QList<Question> out;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.setForwardOnly(true);
+    Storage::forwardOnly(q, m_connection);
     if (!q.exec(QStringLiteral("SELECT category, author, author_nick, private, verified, beginners, students,"
                                " experts, question, a1, a2, a3, a4, correct FROM quiz_questions ORDER BY id")))
         return out;

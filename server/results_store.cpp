@@ -1,4 +1,5 @@
 #include "results_store.h"
+#include "storage_engine.h"
 
 #include "common/date_formats.h"
 #include "common/kinds.h"
@@ -281,7 +282,7 @@ const char* const kStandingsSchema[] = {
 QSqlQuery standingsQuery(const QString& connection, const char* select, qint64 season, int kind)
 {
     QSqlQuery q(QSqlDatabase::database(connection, false));
-    q.setForwardOnly(true);
+    Storage::forwardOnly(q, connection);
     QString sql = QString::fromLatin1(select) + QStringLiteral(" WHERE season = ?");
     if (kind >= 0)
         sql += QStringLiteral(" AND kind = ?");
@@ -304,7 +305,7 @@ QSqlQuery selectSince(const QString& connection, const QString& select, int kind
     sql += QStringLiteral(" ORDER BY id DESC");
     if (limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit);
-    q.setForwardOnly(true);
+    Storage::forwardOnly(q, connection);
     q.prepare(sql);
     q.addBindValue(since.isValid() ? toJulianDay(since.startOfDay()) : 0.0);
     if (kind >= 0)
@@ -331,14 +332,14 @@ bool ResultsStore::open(const QString& connection, QString* error)
         " variant INTEGER NOT NULL, member INTEGER NOT NULL, nick BLOB NOT NULL, value INTEGER NOT NULL)",
     };
     for (const char* statement : schema) {
-        if (!q.exec(QString::fromLatin1(statement))) {
+        if (!q.exec(Storage::table(m_connection, statement))) {
             if (error)
                 *error = q.lastError().text();
             return false;
         }
     }
     for (const char* statement : kStandingsSchema) {
-        if (!q.exec(QString::fromLatin1(statement))) {
+        if (!q.exec(Storage::table(m_connection, statement))) {
             if (error)
                 *error = q.lastError().text();
             return false;
@@ -352,7 +353,7 @@ bool ResultsStore::addMatch(const MatchResult& r)
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral(
         "INSERT INTO match_results (started, ended, kind, variant, number, first, second, first_nick, "
-        "second_nick, winner, outcome, moves) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "second_nick, winner, outcome, moves) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
     const QDateTime ended = r.ended.isValid() ? r.ended : QDateTime::currentDateTime();
     q.addBindValue(toJulianDay(r.started.isValid() ? r.started : ended));
     q.addBindValue(toJulianDay(ended));
@@ -366,18 +367,19 @@ bool ResultsStore::addMatch(const MatchResult& r)
     q.addBindValue(r.winner);
     q.addBindValue(int(r.end));
     q.addBindValue(r.moves);
-    if (!q.exec())
+    const qint64 row = Storage::insertReturningId(q);
+    if (row < 0)
         return false;
     MatchResult counted = r;
     counted.ended = ended;
-    return countMatch(q.lastInsertId().toLongLong(), counted);
+    return countMatch(row, counted);
 }
 
 bool ResultsStore::addContest(const ContestResult& r)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral("INSERT INTO contest_results (made, kind, variant, member, nick, value) "
-                             "VALUES (?, ?, ?, ?, ?, ?)"));
+                             "VALUES (?, ?, ?, ?, ?, ?) RETURNING id"));
     ContestResult counted = r;
     if (!counted.made.isValid())
         counted.made = QDateTime::currentDateTime();
@@ -387,22 +389,26 @@ bool ResultsStore::addContest(const ContestResult& r)
     q.addBindValue(r.member);
     q.addBindValue(r.nick);
     q.addBindValue(r.value);
-    if (!q.exec())
-        return false;
-    return countContest(q.lastInsertId().toLongLong(), counted);
+    const qint64 row = Storage::insertReturningId(q);
+    return row >= 0 && countContest(row, counted);
 }
 
 bool ResultsStore::countMatch(qint64 row, const MatchResult& r)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral(
-        "INSERT INTO match_standings (season, kind, member, nick, first_row, played, wins, draws, points, last_win,"
+        "INSERT INTO match_standings (season, kind, member, nick, first_row, played, wins, draws, points, "
+        "last_win,"
         " last_win_row, win_nick, first_win) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)"
-        " ON CONFLICT (season, kind, member) DO UPDATE SET played = played + 1, wins = wins + excluded.wins,"
-        " draws = draws + excluded.draws, points = points + excluded.points,"
-        " last_win = CASE WHEN excluded.wins > 0 THEN excluded.last_win ELSE last_win END,"
-        " last_win_row = CASE WHEN excluded.wins > 0 THEN excluded.last_win_row ELSE last_win_row END,"
-        " win_nick = COALESCE(win_nick, excluded.win_nick), first_win = COALESCE(first_win, excluded.first_win)"));
+        // The stored row's columns are named with the table: bare, PostgreSQL finds them ambiguous.
+        " ON CONFLICT (season, kind, member) DO UPDATE SET played = match_standings.played + 1,"
+        " wins = match_standings.wins + excluded.wins, draws = match_standings.draws + excluded.draws,"
+        " points = match_standings.points + excluded.points,"
+        " last_win = CASE WHEN excluded.wins > 0 THEN excluded.last_win ELSE match_standings.last_win END,"
+        " last_win_row = CASE WHEN excluded.wins > 0 THEN excluded.last_win_row ELSE "
+        "match_standings.last_win_row END,"
+        " win_nick = COALESCE(match_standings.win_nick, excluded.win_nick),"
+        " first_win = COALESCE(match_standings.first_win, excluded.first_win)"));
     const qint64 season = seasonKey(r.ended);
     for (const auto& [id, nick] : {std::pair{r.first, r.firstNick}, std::pair{r.second, r.secondNick}}) {
         const bool won = r.end == End::Win && r.winner == id;
@@ -430,19 +436,25 @@ bool ResultsStore::countContest(qint64 row, const ContestResult& r)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral(
-        "INSERT INTO contest_standings (season, kind, variant, member, nick, first_row, games, finished, total,"
+        "INSERT INTO contest_standings (season, kind, variant, member, nick, first_row, games, finished, "
+        "total,"
         " best, best_row, best_made, best_nick, last) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)"
-        " ON CONFLICT (season, kind, variant, member) DO UPDATE SET games = games + 1,"
-        " finished = finished + excluded.finished, total = total + excluded.total,"
-        " best_row = CASE WHEN excluded.finished > 0 AND (best IS NULL OR excluded.best < best)"
-        "  THEN excluded.best_row ELSE best_row END,"
-        " best_made = CASE WHEN excluded.finished > 0 AND (best IS NULL OR excluded.best < best)"
-        "  THEN excluded.best_made ELSE best_made END,"
-        " best_nick = CASE WHEN excluded.finished > 0 AND (best IS NULL OR excluded.best < best)"
-        "  THEN excluded.best_nick ELSE best_nick END,"
-        " best = CASE WHEN excluded.finished > 0 AND (best IS NULL OR excluded.best < best)"
-        "  THEN excluded.best ELSE best END,"
-        " last = CASE WHEN excluded.finished > 0 THEN excluded.last ELSE last END"));
+        " ON CONFLICT (season, kind, variant, member) DO UPDATE SET games = contest_standings.games + 1,"
+        " finished = contest_standings.finished + excluded.finished,"
+        " total = contest_standings.total + excluded.total,"
+        " best_row = CASE WHEN excluded.finished > 0 AND (contest_standings.best IS NULL OR excluded.best < "
+        "contest_standings.best)"
+        "  THEN excluded.best_row ELSE contest_standings.best_row END,"
+        " best_made = CASE WHEN excluded.finished > 0 AND (contest_standings.best IS NULL OR excluded.best < "
+        "contest_standings.best)"
+        "  THEN excluded.best_made ELSE contest_standings.best_made END,"
+        " best_nick = CASE WHEN excluded.finished > 0 AND (contest_standings.best IS NULL OR excluded.best < "
+        "contest_standings.best)"
+        "  THEN excluded.best_nick ELSE contest_standings.best_nick END,"
+        " best = CASE WHEN excluded.finished > 0 AND (contest_standings.best IS NULL OR excluded.best < "
+        "contest_standings.best)"
+        "  THEN excluded.best ELSE contest_standings.best END,"
+        " last = CASE WHEN excluded.finished > 0 THEN excluded.last ELSE contest_standings.last END"));
     const bool finished = contestFinished(r.kind, r.value);
     q.addBindValue(seasonKey(r.made));
     q.addBindValue(r.kind);
@@ -472,7 +484,7 @@ bool ResultsStore::rebuildStandings(QString* error)
     if (!q.exec(QStringLiteral("DELETE FROM match_standings")) || !q.exec(QStringLiteral("DELETE FROM contest_standings")))
         return fail(q);
     QSqlQuery rows(db);
-    rows.setForwardOnly(true);
+    Storage::forwardOnly(rows, m_connection);
     if (!rows.exec(QStringLiteral("SELECT %1 FROM match_results ORDER BY id").arg(QLatin1String(kMatchColumns))))
         return fail(rows);
     while (rows.next())
@@ -952,7 +964,7 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today, Reading 
             if (!fromRows) {
                 QHash<qint32, qint64> lastRow, firstWin;
                 QSqlQuery q(QSqlDatabase::database(m_connection, false));
-                q.setForwardOnly(true);
+                Storage::forwardOnly(q, m_connection);
                 q.prepare(QStringLiteral("SELECT member, wins, last_win, last_win_row, win_nick, first_win FROM "
                                          "match_standings WHERE kind = ? AND wins > 0"));
                 q.addBindValue(game);
@@ -1007,7 +1019,7 @@ QByteArray ResultsStore::tabul(int kind, int group, const QDate& today, Reading 
             qint64 keptRow = -1;
             if (!fromRows) {
                 QSqlQuery q(QSqlDatabase::database(m_connection, false));
-                q.setForwardOnly(true);
+                Storage::forwardOnly(q, m_connection);
                 q.prepare(QStringLiteral("SELECT member, best, best_row, best_made, best_nick FROM contest_standings "
                                          "WHERE kind = ? AND finished > 0"));
                 q.addBindValue(k);

@@ -1,4 +1,5 @@
 #include "solo_contests.h"
+#include "storage_engine.h"
 
 #include "common/date_formats.h"
 #include "common/kinds.h"
@@ -36,10 +37,12 @@ bool SoloContests::open(const QString& connection, QString* error)
 {
     m_connection = connection;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS typing_turns ("
-                               " id INTEGER PRIMARY KEY AUTOINCREMENT, made REAL NOT NULL, member INTEGER NOT NULL,"
-                               " nick BLOB NOT NULL, variant INTEGER NOT NULL, turn INTEGER NOT NULL,"
-                               " item BLOB NOT NULL, ms INTEGER NOT NULL)"))) {
+    if (!q.exec(Storage::table(
+            m_connection,
+            "CREATE TABLE IF NOT EXISTS typing_turns ("
+            " id INTEGER PRIMARY KEY AUTOINCREMENT, made REAL NOT NULL, member INTEGER NOT NULL,"
+            " nick BLOB NOT NULL, variant INTEGER NOT NULL, turn INTEGER NOT NULL,"
+            " item BLOB NOT NULL, ms INTEGER NOT NULL)"))) {
         if (error)
             *error = q.lastError().text();
         return false;
@@ -79,8 +82,10 @@ bool SoloContests::addTyping(qint32 member, const QByteArray& nick, QByteArrayVi
         return false;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery q(db);
-    // A savepoint, not a transaction: the sample land is seeded inside one.
-    if (!q.exec(QStringLiteral("SAVEPOINT typing_run")))
+    // A savepoint, not a transaction: the sample land is seeded inside one. Outside of one,
+    // PostgreSQL refuses a savepoint: then the run gets a transaction of its own.
+    const bool own = !q.exec(QStringLiteral("SAVEPOINT typing_run"));
+    if (own && !db.transaction())
         return false;
     q.prepare(QStringLiteral("INSERT INTO typing_turns (made, member, nick, variant, turn, item, ms) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?)"));
@@ -94,12 +99,16 @@ bool SoloContests::addTyping(qint32 member, const QByteArray& nick, QByteArrayVi
         q.addBindValue(turns.at(i).item);
         q.addBindValue(turns.at(i).ms);
         if (!q.exec()) {
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK TO typing_run"));
-            QSqlQuery(db).exec(QStringLiteral("RELEASE typing_run"));
+            if (own) {
+                db.rollback();
+            } else {
+                QSqlQuery(db).exec(QStringLiteral("ROLLBACK TO typing_run"));
+                QSqlQuery(db).exec(QStringLiteral("RELEASE typing_run"));
+            }
             return false;
         }
     }
-    return QSqlQuery(db).exec(QStringLiteral("RELEASE typing_run"));
+    return own ? db.commit() : QSqlQuery(db).exec(QStringLiteral("RELEASE typing_run"));
 }
 
 QList<QStringList> SoloContests::records(const std::function<QString(qint32, const QByteArray&)>& holder) const

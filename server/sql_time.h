@@ -1,5 +1,5 @@
 #pragma once
-// Times in the database are SQLite julian days (julianday('now'), UTC).
+// Times in the database are julian days (UTC) kept as doubles, made here on both engines.
 
 #include <QDateTime>
 #include <QTimeZone>

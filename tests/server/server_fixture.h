@@ -5,6 +5,7 @@
 
 #include "member_client.h"
 #include "server/local_server.h"
+#include "test_database.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -54,7 +55,9 @@ protected:
     {
         m_server = std::make_unique<server::LocalServer>(options);
         QString error;
-        QVERIFY2(m_server->openDatabase(m_dir->filePath(QStringLiteral("members.db")), &error), qPrintable(error));
+        QVERIFY2(
+            m_server->openDatabase(test::testDatabase(m_dir->filePath(QStringLiteral("members.db"))), &error),
+            qPrintable(error));
         m_port = m_server->listen(QHostAddress::LocalHost, 0);
         QVERIFY(m_port != 0);
     }

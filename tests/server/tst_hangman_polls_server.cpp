@@ -7,6 +7,7 @@
 #include "protocol/messages.h"
 #include "protocol/payload.h"
 #include "server/local_server.h"
+#include "test_database.h"
 #include "tests/support/test_peer.h"
 
 #include <QTest>
@@ -69,7 +70,7 @@ private Q_SLOTS:
         options.limits.votes = {};
         options.limits.reads = {};
         m_server = std::make_unique<LocalServer>(options);
-        QVERIFY(m_server->openDatabase(QStringLiteral(":memory:")));
+        QVERIFY(m_server->openDatabase(test::testDatabase(QStringLiteral(":memory:"))));
         m_port = m_server->listen(QHostAddress::LocalHost, 0);
         QVERIFY(m_port);
     }

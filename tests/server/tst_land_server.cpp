@@ -5,6 +5,7 @@
 
 #include "http_get.h"
 #include "member_client.h"
+#include "test_database.h"
 
 #include "community/mail_store.h"
 #include "community/prispevok.h"
@@ -188,7 +189,7 @@ class TestLandServer : public QObject
         options.seedSamples = samples;
         options.matchGraceSeconds = 0; // a player who drops leaves the match at once
         m_server = std::make_unique<LocalServer>(options);
-        QVERIFY(m_server->openDatabase(db));
+        QVERIFY(m_server->openDatabase(test::testDatabase(db)));
         m_port = m_server->listen(QHostAddress::LocalHost, 0);
         QVERIFY(m_port != 0);
     }

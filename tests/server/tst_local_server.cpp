@@ -3,6 +3,7 @@
 #include "member_client.h"
 #include "payloads.h"
 #include "server/local_server.h"
+#include "test_database.h"
 
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
@@ -85,7 +86,7 @@ private:
     quint16 m_port = 0;
     int m_barrier = 0;
 
-    QString dbPath() const { return m_dir->filePath(QStringLiteral("members.db")); }
+    QString dbPath() const { return test::testDatabase(m_dir->filePath(QStringLiteral("members.db"))); }
 
     MemberClient* connectClient()
     {
@@ -245,9 +246,8 @@ private Q_SLOTS:
     {
         QVERIFY(connectClient()->registerAs("jano", "zlatymesec", "Jano"));
         QVERIFY(connectClient()->registerAs("fero", "zlatymesec", "Fero"));
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("inspect"));
-        db.setDatabaseName(dbPath());
-        QVERIFY(db.open());
+        QVERIFY(test::openTestDatabase(QStringLiteral("inspect"), dbPath()));
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("inspect"), false);
         {
             QSqlQuery all(db);
             QVERIFY(all.exec(QStringLiteral("SELECT * FROM members")));
@@ -667,9 +667,8 @@ private Q_SLOTS:
         QCOMPARE(jano->ofType(Msg::MatbojStazuj).last().payload, PayloadWriter().WriteInt32(s.number).take());
         QVERIFY(!m_server->boards().matches().count(s.number));
         // Kept for a person to judge.
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("complaints"));
-        db.setDatabaseName(dbPath());
-        QVERIFY(db.open());
+        QVERIFY(test::openTestDatabase(QStringLiteral("complaints"), dbPath()));
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("complaints"), false);
         {
             QSqlQuery q(db);
             QVERIFY(q.exec(QStringLiteral("SELECT member, opponent, match, body FROM complaints")));
@@ -913,7 +912,7 @@ private Q_SLOTS:
         options.maxBacklog = 64 * 1024;
         options.limits.chat = {};
         LocalServer small(options);
-        QVERIFY(small.openDatabase(QStringLiteral(":memory:")));
+        QVERIFY(small.openDatabase(test::testDatabase(QStringLiteral(":memory:"))));
         const quint16 port = small.listen(QHostAddress::LocalHost, 0);
         MemberClient talker;
         QVERIFY(talker.connectTo(port));

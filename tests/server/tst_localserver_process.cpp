@@ -4,6 +4,7 @@
 #include "http_get.h"
 #include "member_client.h"
 #include "payloads.h"
+#include "test_database.h"
 
 #include "protocol/messages.h"
 #include "tests/support/test_peer.h"
@@ -14,8 +15,9 @@
 #include <QSqlQuery>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 
 using namespace zorvan;
 using zorvan::test::MemberClient;
@@ -326,6 +328,85 @@ private Q_SLOTS:
 
         QProcess missing;
         QCOMPARE(runToEnd(missing, {QStringLiteral("--config"), dir.filePath(QStringLiteral("nie.conf"))}), 2);
+    }
+
+    // A land kept in PostgreSQL (run by tst_localserver_process_pg): its members survive a
+    // restart, the database password never shows in what the program prints, it may come from
+    // the address, a file or PGPASSWORD, and --backup points to pg_dump instead of copying.
+    void landOnPostgres_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("in the address") << QStringLiteral("address");
+        QTest::newRow("from a file") << QStringLiteral("file");
+        QTest::newRow("from PGPASSWORD") << QStringLiteral("environment");
+    }
+
+    void landOnPostgres()
+    {
+        if (!test::onPostgres())
+            QSKIP("on PostgreSQL only: tst_localserver_process_pg");
+        QFETCH(QString, from);
+        QTemporaryDir dir;
+        const QString full = test::testDatabase(dir.filePath(QStringLiteral("land")));
+        QUrl url(full);
+        const QString password = url.password();
+        QVERIFY(!password.isEmpty());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("PGPASSWORD"));
+        if (from != QLatin1String("address")) {
+            url.setPassword(QString());
+            if (from == QLatin1String("file")) {
+                const QString file = dir.filePath(QStringLiteral("db-heslo"));
+                QFile f(file);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(password.toUtf8() + "\n");
+                f.close();
+                url.setQuery(url.query() + QStringLiteral("&password_file=") + file);
+            } else {
+                environment.insert(QStringLiteral("PGPASSWORD"), password);
+            }
+        }
+        const QStringList arguments = {QStringLiteral("--port"),      QStringLiteral("0"),
+                                       QStringLiteral("--http-port"), QStringLiteral("0"),
+                                       QStringLiteral("--data-dir"),  dir.path(),
+                                       QStringLiteral("--db"),        url.toString()};
+        QByteArray printed;
+        for (int round = 0; round < 2; ++round) {
+            QProcess server;
+            server.setProcessEnvironment(environment);
+            const quint16 port = start(server, arguments);
+            QVERIFY2(port != 0, server.readAllStandardError().constData());
+            MemberClient jano;
+            QVERIFY(jano.connectTo(port));
+            QVERIFY(round == 0 ? jano.registerAs("jano", "heslo", "Jano") : jano.loginAs("jano", "heslo"));
+            stop(server);
+            printed += server.readAll() + server.readAllStandardError();
+        }
+        // Nothing of the land went into the data folder's database file.
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("zorvan-localserver.db"))));
+
+        QProcess backup;
+        backup.setProcessEnvironment(environment);
+        QCOMPARE(runToEnd(backup, arguments + QStringList{QStringLiteral("--backup"),
+                                                          dir.filePath(QStringLiteral("k.db"))}),
+                 2);
+        const QByteArray refusal = backup.readAllStandardError();
+        QVERIFY2(refusal.contains("pg_dump"), refusal.constData());
+        printed += refusal;
+
+        // A wrong password: refused, and the address it names is masked.
+        QUrl wrong(full);
+        wrong.setPassword(QStringLiteral("zle-heslo-123"));
+        QProcess refused;
+        QCOMPARE(
+            runToEnd(refused, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data-dir"),
+                               dir.path(), QStringLiteral("--db"), wrong.toString()}),
+            1);
+        const QByteArray error = refused.readAllStandardError();
+        QVERIFY2(error.contains("cannot open the member database") && error.contains("***"),
+                 error.constData());
+        QVERIFY(!error.contains("zle-heslo-123"));
+        QVERIFY(!printed.contains(password.toUtf8()));
     }
 
     void badOptionsAreRefused_data()

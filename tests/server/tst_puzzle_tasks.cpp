@@ -1,13 +1,14 @@
 // The puzzles on the local server: the sample tasks read with the client's own parser, the
 // incremental fetch for a client's copy, and the first-solver rule of crosswords and miniatures.
 
-#include "contests/naboj/crossword.h"
 #include "common/naboj_tasks.h"
+#include "contests/naboj/crossword.h"
 #include "protocol/cp1250.h"
 #include "protocol/payload.h"
 #include "protocol/text_helpers.h"
 #include "server/local_server.h"
 #include "server/puzzle_tasks.h"
+#include "test_database.h"
 
 #include <QSqlDatabase>
 #include <QtTest>
@@ -74,7 +75,8 @@ private Q_SLOTS:
         o.seedSamples = true;
         m_server = std::make_unique<LocalServer>(o);
         QString error;
-        QVERIFY2(m_server->openDatabase(QStringLiteral(":memory:"), &error), qPrintable(error));
+        QVERIFY2(m_server->openDatabase(test::testDatabase(QStringLiteral(":memory:")), &error),
+                 qPrintable(error));
     }
 
     void samplesShowEveryKind()

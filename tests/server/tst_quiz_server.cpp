@@ -5,6 +5,7 @@
 #include "protocol/messages.h"
 #include "protocol/payload.h"
 #include "server/local_server.h"
+#include "test_database.h"
 #include "tests/server/member_client.h"
 
 #include <QtTest>
@@ -64,7 +65,7 @@ void TestQuizServer::init()
     options.passwordIterations = 1000;
     options.limits.quizWrites = {}; // categories and questions, good and bad, are sent in a row here
     m_server = std::make_unique<LocalServer>(options);
-    QVERIFY(m_server->openDatabase(QStringLiteral(":memory:")));
+    QVERIFY(m_server->openDatabase(test::testDatabase(QStringLiteral(":memory:"))));
     QString error;
     QVERIFY2(m_server->quiz().seedSamples(&error), qPrintable(error));
     m_port = m_server->listen(QHostAddress::LocalHost, 0);

@@ -4,6 +4,7 @@
 
 #include "payloads.h"
 #include "server_fixture.h"
+#include "test_database.h"
 
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
@@ -499,6 +500,8 @@ private Q_SLOTS:
 
     void databaseIsTheOwnersAlone()
     {
+        if (test::onPostgres())
+            QSKIP("the mode of a database file: SQLite's alone");
         start(quiet());
         const QFileInfo db(m_dir->filePath(QStringLiteral("members.db")));
         QVERIFY(db.exists());

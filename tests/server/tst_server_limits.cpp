@@ -8,6 +8,7 @@
 #include "server/database_schema.h"
 #include "server/portal_server.h"
 #include "server_fixture.h"
+#include "test_database.h"
 
 #include "protocol/cp1250.h"
 #include "protocol/messages.h"
@@ -342,20 +343,26 @@ private Q_SLOTS:
     // newer one is refused.
     void schemaUpgradesTodaysDatabase()
     {
-        const QString path = m_dir->filePath(QStringLiteral("old.db"));
+        const QString path = test::testDatabase(m_dir->filePath(QStringLiteral("old.db")));
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
+            QVERIFY(test::openTestDatabase(QStringLiteral("old"), path));
+            QSqlDatabase db = QSqlDatabase::database(QStringLiteral("old"), false);
             QSqlQuery q(db);
-            QVERIFY(test::createFirstResultsLayout(q));
-            QVERIFY(q.exec(QStringLiteral("INSERT INTO match_results (started, ended, kind, variant, number, first, second,"
-                                          " first_nick, second_nick, winner, outcome, moves) VALUES"
-                                          " (2461000.5, 2461000.6, 0, 1, 7, 1, 2, 'Anka', 'Boris', 1, 0, 30)")));
-            QVERIFY(q.exec(QStringLiteral("INSERT INTO contest_results (made, kind, variant, member, nick, value)"
-                                          " VALUES (2461000.5, 22, 1, 1, 'Anka', 65432)")));
-            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
-            QCOMPARE(q.value(0).toInt(), 0);
+            QVERIFY(test::createFirstResultsLayout(q, QStringLiteral("old")));
+            // Nicks are bytes: bound, as the server stores them, on either engine.
+            q.prepare(QStringLiteral(
+                "INSERT INTO match_results (started, ended, kind, variant, number, first, second,"
+                " first_nick, second_nick, winner, outcome, moves) VALUES"
+                " (2461000.5, 2461000.6, 0, 1, 7, 1, 2, ?, ?, 1, 0, 30)"));
+            q.addBindValue(QByteArray("Anka"));
+            q.addBindValue(QByteArray("Boris"));
+            QVERIFY(q.exec());
+            q.prepare(QStringLiteral("INSERT INTO contest_results (made, kind, variant, member, nick, value)"
+                                     " VALUES (2461000.5, 22, 1, 1, ?, 65432)"));
+            q.addBindValue(QByteArray("Anka"));
+            QVERIFY(q.exec());
+            QCOMPARE(Storage::layoutVersion(QStringLiteral("old")), 0);
+            q = QSqlQuery();
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("old"));
@@ -366,9 +373,16 @@ private Q_SLOTS:
         const QString connection = server->members().connectionName();
         QCOMPARE(DatabaseSchema::version(connection), DatabaseSchema::kVersion);
         QSqlQuery q(QSqlDatabase::database(connection, false));
-        QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
-        QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
-        QVERIFY(q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'match_results_ended'")));
+        if (test::onPostgres()) {
+            QVERIFY(
+                q.exec(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()"
+                                      " AND indexname = 'match_results_ended'")));
+        } else {
+            QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+            QVERIFY(q.exec(QStringLiteral(
+                "SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'match_results_ended'")));
+        }
         QVERIFY(q.next());
         const auto recent = server->results().recentMatches(10);
         QCOMPARE(recent.size(), 1);
@@ -381,8 +395,7 @@ private Q_SLOTS:
         server = std::make_unique<LocalServer>(quiet());
         QVERIFY(server->openDatabase(path, &error));
         QCOMPARE(server->results().recentMatches(10).size(), 1);
-        QSqlQuery(QSqlDatabase::database(server->members().connectionName(), false))
-            .exec(QStringLiteral("PRAGMA user_version = %1").arg(DatabaseSchema::kVersion + 1));
+        QVERIFY(Storage::setLayoutVersion(server->members().connectionName(), DatabaseSchema::kVersion + 1));
         server.reset();
 
         server = std::make_unique<LocalServer>(quiet());

@@ -11,6 +11,7 @@
 #include "protocol/payload.h"
 #include "server/local_server.h"
 #include "server/solo_contests.h"
+#include "test_database.h"
 
 #include <QtTest>
 #include <memory>
@@ -48,7 +49,7 @@ class TstSoloContestsServer : public QObject
         options.passwordIterations = 1000;
         options.seedSamples = samples;
         m_server = std::make_unique<LocalServer>(options);
-        QVERIFY(m_server->openDatabase(QStringLiteral(":memory:")));
+        QVERIFY(m_server->openDatabase(test::testDatabase(QStringLiteral(":memory:"))));
         m_port = m_server->listen(QHostAddress::LocalHost, 0);
         QVERIFY(m_port != 0);
     }

@@ -2,12 +2,13 @@
 // the tables read from every stored row; a database from before the standings were kept gets
 // them counted once when it is opened.
 
+#include "first_results_layout.h"
 #include "server/database_schema.h"
 #include "server/local_server.h"
 #include "server/member_store.h"
 #include "server/results_store.h"
 #include "server/sql_time.h"
-#include "first_results_layout.h"
+#include "test_database.h"
 
 #include "protocol/cp1250.h"
 #include "protocol/member_record.h"
@@ -172,7 +173,8 @@ private Q_SLOTS:
         QFETCH(int, count);
         MemberStore members(1);
         QString error;
-        QVERIFY2(members.open(m_dir->filePath(QStringLiteral("land.db")), &error), qPrintable(error));
+        QVERIFY2(members.open(test::testDatabase(m_dir->filePath(QStringLiteral("land.db"))), &error),
+                 qPrintable(error));
         ResultsStore store;
         QVERIFY2(store.open(members.connectionName(), &error), qPrintable(error));
         const QList<qint32> ids = registerMembers(members);
@@ -216,7 +218,7 @@ private Q_SLOTS:
     // opened, it gets its standings counted from them, and they go on from there.
     void upgradeCountsStandingsOfTodaysDatabase()
     {
-        const QString path = m_dir->filePath(QStringLiteral("v2.db"));
+        const QString path = test::testDatabase(m_dir->filePath(QStringLiteral("v2.db")));
         QList<qint32> ids;
         Fixture f;
         {
@@ -226,7 +228,7 @@ private Q_SLOTS:
             f = varied(ids, 99u, 120);
             QSqlDatabase db = QSqlDatabase::database(members.connectionName(), false);
             QSqlQuery q(db);
-            QVERIFY(test::createFirstResultsLayout(q));
+            QVERIFY(test::createFirstResultsLayout(q, members.connectionName()));
             QVERIFY(q.exec(QStringLiteral("CREATE INDEX match_results_ended ON match_results (ended)")));
             QVERIFY(db.transaction());
             for (qsizetype i = 0; i < f.matches.size() - 10; ++i) {
@@ -247,7 +249,7 @@ private Q_SLOTS:
                     q.addBindValue(v);
                 QVERIFY(q.exec());
             }
-            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 2")));
+            QVERIFY(Storage::setLayoutVersion(members.connectionName(), 2));
             QVERIFY(db.commit());
         }
 
