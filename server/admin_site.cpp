@@ -481,7 +481,7 @@ void AdminSite::route(const Request& request, const Session& session, QObject* o
             done(forbidden(session));
             return;
         }
-        importConfirm(session, field(fields, "id").toLatin1(), request, owner, done);
+        importConfirm(session, field(fields, "id").toLatin1(), request, done);
         return;
     }
     if (path == QLatin1String("/admin/heslo")) {
@@ -489,7 +489,7 @@ void AdminSite::route(const Request& request, const Session& session, QObject* o
             done(forbidden(session));
             return;
         }
-        resetPassword(session, memberId(field(fields, "id")), field(fields, "heslo"), request, owner, done);
+        resetPassword(session, memberId(field(fields, "id")), field(fields, "heslo"), request, done);
         return;
     }
     if (path == QLatin1String("/admin/sankcia")) {
@@ -687,8 +687,7 @@ AdminSite::Reply AdminSite::importPreview(const Session& session, const QByteArr
     return page(session, QStringLiteral("Import triedy: náhľad"), html, ok ? 200 : 422);
 }
 
-void AdminSite::importConfirm(const Session& session, const QByteArray& id, const Request& request, QObject* owner,
-                              const Done& done)
+void AdminSite::importConfirm(const Session& session, const QByteArray& id, const Request& request, const Done& done)
 {
     const auto it = m_imports.constFind(id);
     if (it == m_imports.cend() || it->moderator != session.id) {
@@ -724,8 +723,10 @@ void AdminSite::importConfirm(const Session& session, const QByteArray& id, cons
     const QHostAddress peer = request.peer;
     for (qsizetype i = 0; i < work->members.size(); ++i) {
         // Hashed on the gate's workers like a registration; stored when the last one is done.
+        // Owned by the site, not the connection: a class is stored whole even when the browser
+        // has gone meanwhile.
         m_server.loginGate().hash(
-            owner, request.peer, MemberStore::normalizedPassword(toCp1250(pupils.at(i).password)), members.iterations(),
+            this, request.peer, MemberStore::normalizedPassword(toCp1250(pupils.at(i).password)), members.iterations(),
             [self, work, i, s, done, pupils, peer](const PasswordHash& hash) {
                 if (!self)
                     return;
@@ -760,8 +761,7 @@ void AdminSite::importConfirm(const Session& session, const QByteArray& id, cons
     }
 }
 
-void AdminSite::resetPassword(const Session& session, qint32 id, const QString& password, const Request& request,
-                              QObject* owner, const Done& done)
+void AdminSite::resetPassword(const Session& session, qint32 id, const QString& password, const Request& request, const Done& done)
 {
     MemberStore& members = m_server.members();
     if (!members.record(id)) {
@@ -783,7 +783,7 @@ void AdminSite::resetPassword(const Session& session, qint32 id, const QString& 
     const QPointer<AdminSite> self(this);
     const Session s = session;
     const QHostAddress peer = request.peer;
-    m_server.loginGate().hash(owner, request.peer, MemberStore::normalizedPassword(cp), members.iterations(),
+    m_server.loginGate().hash(this, request.peer, MemberStore::normalizedPassword(cp), members.iterations(),
                               [self, s, id, done, peer](const PasswordHash& hash) {
                                   if (!self)
                                       return;
@@ -936,11 +936,10 @@ void AdminSite::withTables(QObject* owner, std::function<void(const QList<Table>
     m_tableWaiters.append({QPointer<QObject>(owner), std::move(next)});
     if (m_tablesMissing > 0)
         return; // a build is under way; its tables serve this request too
-    if (!m_workerTried) {
-        m_workerTried = true;
-        const QString path = QSqlDatabase::database(m_server.members().connectionName(), false).databaseName();
-        m_worker.start(path);
-    }
+    // A worker of its own while the tables are read, stopped again when they are: the game port's
+    // worker keeps the checkpoints.
+    if (!m_worker.isRunning())
+        m_worker.start(QSqlDatabase::database(m_server.members().connectionName(), false).databaseName());
     const QList<TableSpec> specs = tableSpecs();
     m_tables.clear();
     m_jobSlot.clear();
@@ -985,6 +984,7 @@ void AdminSite::tableBuilt(quint64 job, const QByteArray& payload)
 
 void AdminSite::finishTables()
 {
+    m_worker.stop();
     m_tablesMadeMs = m_clock.elapsed();
     const auto waiters = std::exchange(m_tableWaiters, {});
     for (const auto& [owner, next] : waiters)

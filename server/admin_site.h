@@ -93,10 +93,8 @@ private:
     Reply memberPage(const Session& session, qint32 id, const QString& notice = {}, int status = 200) const;
     Reply importForm(const Session& session, const QString& notice = {}, int status = 200) const;
     Reply importPreview(const Session& session, const QByteArray& file);
-    void importConfirm(const Session& session, const QByteArray& id, const Request& request, QObject* owner,
-                       const Done& done);
-    void resetPassword(const Session& session, qint32 id, const QString& password, const Request& request,
-                       QObject* owner, const Done& done);
+    void importConfirm(const Session& session, const QByteArray& id, const Request& request, const Done& done);
+    void resetPassword(const Session& session, qint32 id, const QString& password, const Request& request, const Done& done);
     Reply sanction(const Session& session, const Request& request, qint32 id, const QString& kind,
                    const QString& length);
     Reply reviewPage(const Session& session) const;
@@ -127,7 +125,6 @@ private:
     QHash<QByteArray, PendingImport> m_imports;
 
     DatabaseWorker m_worker;
-    bool m_workerTried = false;
     quint64 m_nextJob = 1;
     QHash<quint64, int> m_jobSlot;
     QList<Table> m_tables;

@@ -253,8 +253,24 @@ private Q_SLOTS:
         QVERIFY(m_server->members().status(m_jano->member).bannedUntil > QDateTime::currentSecsSinceEpoch() + 3000);
         QVERIFY(get("/admin/").contains(QStringLiteral("zablokovaný do")));
 
+        // Kept across a restart; the forms of the earlier run are void.
+        const qint32 janoId = m_jano->member;
+        m_web.reset();
+        qDeleteAll(m_clients);
+        m_clients.clear();
+        m_jano = nullptr;
+        m_server.reset();
+        start(quiet());
+        m_web = std::make_unique<server::PortalServer>(*m_server);
+        m_webPort = m_web->listen(QHostAddress::LocalHost, 0);
+        MemberClient* afterRestart = connectClient();
+        QVERIFY(!afterRestart->loginAs("LJano", "hesloJano"));
+        QVERIFY(m_server->members().status(janoId).bannedUntil > QDateTime::currentSecsSinceEpoch());
+        QCOMPARE(postForm("/admin/sankcia", "token=" + token + "&id=" + id + "&druh=zrusit&dlzka=15").status, 403);
+
         // Lifted: he is back.
-        QCOMPARE(postForm("/admin/sankcia", "token=" + token + "&id=" + id + "&druh=zrusit&dlzka=15").status, 200);
+        const QByteArray fresh = formToken(get("/admin/clen?id=" + id), QStringLiteral("/admin/sankcia"));
+        QCOMPARE(postForm("/admin/sankcia", "token=" + fresh + "&id=" + id + "&druh=zrusit&dlzka=15").status, 200);
         MemberClient* back = connectClient();
         QVERIFY(back->loginAs("LJano", "hesloJano"));
     }
