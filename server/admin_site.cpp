@@ -7,6 +7,7 @@
 #include "protocol/messages.h"
 #include "protocol/payload.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
@@ -334,10 +335,15 @@ void AdminSite::authenticate(const Request& request, QObject* owner,
     const QPointer<AdminSite> self(this);
     m_server.loginGate().verify(
         owner, MemberStore::nameKey(login), request.peer, known ? &known->hash : nullptr, password,
-        members.iterations(), [self, next, cacheKey, id = known ? known->id : -1](bool ok) {
+        members.iterations(),
+        [self, next, cacheKey, id = known ? known->id : -1, peer = request.peer,
+         nick = known ? members.record(known->id).value_or(MemberRecord()).text(MemberRecord::Nick) : QByteArray()](
+            bool ok) {
             if (!self)
                 return;
             std::optional<Session> session = ok && id >= 0 ? self->sessionFor(id) : std::nullopt;
+            if (ok && id >= 0 && !session)
+                self->m_server.securityLog().note("admin-refused", peer, nick, QStringLiteral("not-a-moderator"));
             if (session) {
                 if (self->m_signedIn.size() >= kMaxSignedIn)
                     self->m_signedIn.clear();
@@ -896,8 +902,12 @@ void AdminSite::securityLogPage(const Session& session, QObject* owner, const Do
             if (size > kLogTailBytes)
                 tail.remove(0, tail.indexOf('\n') + 1);
         }
+        // Back on the game thread; the application outlives the site, which is checked there.
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
         QMetaObject::invokeMethod(
-            self.data(),
+            app,
             [self, alive, s, done, tail] {
                 if (!self || !alive)
                     return;

@@ -65,6 +65,19 @@ class TestAdminPages : public ServerFixture
 
     int memberCount() { return int(m_server->members().allMembers().size()); }
 
+    // The server again on the same database, with these options; the clients are gone.
+    void restart(const server::ServerOptions& options)
+    {
+        m_web.reset();
+        qDeleteAll(m_clients);
+        m_clients.clear();
+        m_jano = nullptr;
+        m_server.reset();
+        start(options);
+        m_web = std::make_unique<server::PortalServer>(*m_server);
+        m_webPort = m_web->listen(QHostAddress::LocalHost, 0);
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -255,14 +268,7 @@ private Q_SLOTS:
 
         // Kept across a restart; the forms of the earlier run are void.
         const qint32 janoId = m_jano->member;
-        m_web.reset();
-        qDeleteAll(m_clients);
-        m_clients.clear();
-        m_jano = nullptr;
-        m_server.reset();
-        start(quiet());
-        m_web = std::make_unique<server::PortalServer>(*m_server);
-        m_webPort = m_web->listen(QHostAddress::LocalHost, 0);
+        restart(quiet());
         MemberClient* afterRestart = connectClient();
         QVERIFY(!afterRestart->loginAs("LJano", "hesloJano"));
         QVERIFY(m_server->members().status(janoId).bannedUntil > QDateTime::currentSecsSinceEpoch());
@@ -273,6 +279,26 @@ private Q_SLOTS:
         QCOMPARE(postForm("/admin/sankcia", "token=" + fresh + "&id=" + id + "&druh=zrusit&dlzka=15").status, 200);
         MemberClient* back = connectClient();
         QVERIFY(back->loginAs("LJano", "hesloJano"));
+    }
+
+    void showsTheSecurityLog()
+    {
+        server::ServerOptions options = quiet();
+        options.securityLog = m_dir->filePath(QStringLiteral("security.log"));
+        restart(options);
+        const QByteArray id = QByteArray::number(m_server->members().memberByNick("Jano").value_or(-1));
+        const QByteArray token = formToken(get("/admin/clen?id=" + id), QStringLiteral("/admin/sankcia"));
+        QCOMPARE(postForm("/admin/sankcia", "token=" + token + "&id=" + id + "&druh=umlcat&dlzka=15").status, 200);
+        // A pupil who knows his password is still no moderator.
+        QCOMPARE(httpRequest(m_webPort, "GET", "/admin/", "LJano:hesloJano").status, 401);
+        QTest::qWait(50); // lines are flushed once per turn
+        const QString html = get("/admin/zaznam");
+        QVERIFY2(html.contains(QStringLiteral("<td>admin</td><td>127.0.0.1</td><td>Ucitel</td><td>mute_%1_for_15_min</td>")
+                                   .arg(QString::fromLatin1(id))),
+                 qPrintable(html));
+        QVERIFY(html.contains(QStringLiteral("<td>admin-refused</td><td>127.0.0.1</td><td>Jano</td><td>not-a-moderator")));
+        // Newest first.
+        QVERIFY(html.indexOf(QStringLiteral("not-a-moderator")) < html.indexOf(QStringLiteral("mute_")));
     }
 
     void exportsTheResultsAsCsv()
