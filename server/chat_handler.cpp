@@ -59,6 +59,20 @@ QByteArray ChatHandler::historyPayload() const
     return w.take();
 }
 
+bool ChatHandler::refuseMuted(ServerConnection* c)
+{
+    const qint64 until = m_context.members().status(c->member()).mutedUntil;
+    const QDateTime now = QDateTime::currentDateTime();
+    if (until <= now.toSecsSinceEpoch())
+        return false;
+    const QString when = QDateTime::fromSecsSinceEpoch(until).toLocalTime().toString(QStringLiteral("d.M.yyyy H:mm"));
+    const QByteArray notice =
+        MemberStore::serverNick() + "->" + c->nick() + ": " +
+        slovak(QStringLiteral("Moderátor ti zakázal písať do chatu do %1. Tvoja správa nebola odoslaná.").arg(when));
+    c->send(Msg::ICQ, c->member(), linePayload(notice, now, 0));
+    return true;
+}
+
 void ChatHandler::handleChat(ServerConnection* c, const Packet& p)
 {
     PayloadReader r(p.payload);
@@ -72,6 +86,8 @@ void ChatHandler::handleChat(ServerConnection* c, const Packet& p)
     if (!text.startsWith(c->nick() + ": "))
         return;
     if (imitatesPresence(text.mid(c->nick().size() + 2)))
+        return;
+    if (refuseMuted(c))
         return;
     // A moderator announces a Grand Prix from the main room: "/grandprix MINUTES [LENGTH]".
     if (sep < 0 && c->isModerator()) {
@@ -117,6 +133,8 @@ void ChatHandler::handleIcq(ServerConnection* c, const Packet& p)
         return;
     const qsizetype colon = line.indexOf(": ", prefix.size());
     if (colon < 0)
+        return;
+    if (refuseMuted(c))
         return;
     const QByteArray recipient = line.mid(prefix.size(), colon - prefix.size());
     ServerConnection* to = m_context.findByNick(recipient);

@@ -31,6 +31,9 @@ public:
     QByteArray historyPayload() const;
 
 private:
+    // A member a moderator muted gets a notice instead of a line; true when that happened.
+    bool refuseMuted(ServerConnection* c);
+
     ServerContext& m_context;
     LandHandler& m_land;
     ChatChannels m_channels;

@@ -40,9 +40,16 @@ bool countStandings(const QString& connection, QString* error)
     return results.open(connection, error) && results.rebuildStandings(error);
 }
 
+// 4: the teacher's pages keep each member's last login and sanctions (seconds since the epoch).
+const char* const kStep4[] = {
+    "CREATE TABLE IF NOT EXISTS member_status (member INTEGER PRIMARY KEY, last_login BIGINT NOT NULL DEFAULT 0,"
+    " muted_until BIGINT NOT NULL DEFAULT 0, banned_until BIGINT NOT NULL DEFAULT 0)",
+};
+
 const Step kSteps[] = {
     {2, kStep2, int(std::size(kStep2))},
     {3, nullptr, 0, countStandings},
+    {4, kStep4, int(std::size(kStep4))},
 };
 
 bool schemaFail(QString* error, const QString& text)

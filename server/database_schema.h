@@ -8,7 +8,7 @@
 
 namespace zorvan::server::DatabaseSchema {
 
-inline constexpr int kVersion = 3;
+inline constexpr int kVersion = 4;
 
 // Journal and sync settings for the server's connection: a write-ahead log, synced at
 // checkpoints only, so a commit is a write to the log and the game thread does not wait on the

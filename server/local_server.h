@@ -59,6 +59,9 @@ public:
     PollBox& polls() { return m_land.polls(); }
     QuizShow& quiz() { return m_land.quiz(); }
     SecurityLog& securityLog() { return m_context.security(); }
+    // The teacher's pages: who is on line, the shared login gate, the turn's write transaction.
+    ServerContext& context() { return m_context; }
+    LoginGate& loginGate() { return m_memberHandler.gate(); }
     const ServerLimits& limits() const { return m_options.limits; }
     // One web page for this address, if its rate allows.
     bool allowPage(const QHostAddress& from)

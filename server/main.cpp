@@ -96,6 +96,11 @@ int main(int argc, char* argv[])
                        "The replaced database is kept beside it with .before-restore appended."),
         QStringLiteral("file"));
     parser.addOptions({config, backupTo, restoreFrom});
+    const QCommandLineOption adminNetwork(
+        QStringLiteral("admin-network"),
+        QStringLiteral("Open the teacher's pages (/admin/) to the network; by default only this machine reaches "
+                       "them."));
+    parser.addOption(adminNetwork);
     parser.process(app);
 
     QTextStream err(stderr);
@@ -266,6 +271,13 @@ int main(int argc, char* argv[])
     out << "listening on " << host.toString() << ':' << bound << Qt::endl;
 
     PortalServer portal(server);
+    if (flag(adminNetwork)) {
+        portal.setAdminOpenToNetwork(true);
+        err << "warning: the teacher's pages (/admin/) are open to the network: HTTP carries the moderators' login"
+               " names and passwords in clear text, so put the site behind TLS (a reverse proxy with HTTPS) or anyone"
+               " on the network path can read them"
+            << Qt::endl;
+    }
     if (const quint16 web = portal.listen(host, quint16(webPort)); web != 0) {
         // The client's portal base address; scripts read it from this line.
         const QString shown = host.protocol() == QAbstractSocket::IPv6Protocol

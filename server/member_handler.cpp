@@ -8,6 +8,8 @@
 #include "protocol/cp1250.h"
 #include "protocol/payload.h"
 
+#include <QDateTime>
+#include <QTimer>
 #include <algorithm>
 
 namespace zorvan::server {
@@ -19,6 +21,19 @@ QByteArray slovak(const QString& text)
     return toCp1250(text);
 }
 
+QString untilText(qint64 until)
+{
+    return QDateTime::fromSecsSinceEpoch(until).toLocalTime().toString(QStringLiteral("d.M.yyyy H:mm"));
+}
+
+QString bannedText(qint64 until)
+{
+    return QStringLiteral("Moderátor ti zablokoval prístup do Zorvanu do %1.").arg(untilText(until));
+}
+
+// Long enough for the notice and the logout to reach the client before the connection closes.
+constexpr int kBanCloseMs = 500;
+
 } // namespace
 
 MemberHandler::MemberHandler(ServerContext& context, ChatHandler& chat, MatchHandler& matches, MailHandler& mail,
@@ -29,6 +44,20 @@ MemberHandler::MemberHandler(ServerContext& context, ChatHandler& chat, MatchHan
         m_context.security().note("failed-logins", QHostAddress(address), name,
                                   QStringLiteral("%1_in_a_row").arg(failures));
     });
+    context.members().setSanctionListener(
+        [this](qint32 id, MemberStore::Sanction kind, qint64 until) { sanctioned(id, kind, until); });
+}
+
+void MemberHandler::sanctioned(qint32 id, MemberStore::Sanction kind, qint64 until)
+{
+    ServerConnection* c = m_context.online(id);
+    if (kind != MemberStore::Sanction::Ban || !c || until <= QDateTime::currentSecsSinceEpoch())
+        return;
+    const qint32 member = c->member();
+    m_context.sendMessageBox(c, bannedText(until));
+    logOut(c);
+    c->send(Msg::Odhlas, member);
+    QTimer::singleShot(kBanCloseMs, c, [c] { c->drop("banned"); });
 }
 
 void MemberHandler::handleLogin(ServerConnection* c, const Packet& p)
@@ -59,6 +88,13 @@ void MemberHandler::finishLogin(ServerConnection* c, qint32 id)
         return;
     const std::optional<MemberRecord> record = id >= 0 ? m_context.members().record(id) : std::nullopt;
     if (!record) {
+        c->send(Msg::PrihlasFail, -1);
+        return;
+    }
+    // Told only after the password matched, so a ban says nothing to a guesser.
+    if (const qint64 banned = m_context.members().status(id).bannedUntil;
+        banned > QDateTime::currentSecsSinceEpoch()) {
+        m_context.sendMessageBox(c, bannedText(banned));
         c->send(Msg::PrihlasFail, -1);
         return;
     }
@@ -156,6 +192,8 @@ void MemberHandler::logIn(ServerConnection* c, qint32 id, const MemberRecord& re
         earlier->send(Msg::Odhlas, -1);
     }
     c->setMember(id, record);
+    m_context.batchWrites();
+    m_context.members().noteLogin(id, QDateTime::currentSecsSinceEpoch());
     m_context.guard().loggedIn(c);
     m_context.setOnline(id, c);
     c->sendAskingAck(answer, id, record.bytes());

@@ -23,6 +23,9 @@ public:
 
     // Logins and registrations being hashed or waiting out a backoff.
     int hashesInFlight() const { return m_gate.inFlight(); }
+    // The teacher's pages check moderators' passwords through the same gate: one backoff for
+    // guessing on either port.
+    LoginGate& gate() { return m_gate; }
 
     void handleLogin(ServerConnection* c, const Packet& p);
     void handleRegist(ServerConnection* c, const Packet& p);
@@ -35,6 +38,8 @@ private:
     void finishRegist(ServerConnection* c, const MemberRecord& sent, qint32 self, const PasswordHash& hash);
     void answerRegist(ServerConnection* c, MemberStore::Outcome outcome, qint32 id, bool update);
     void logIn(ServerConnection* c, qint32 id, const MemberRecord& record, qint16 answer);
+    // A ban ends the member's session at once; a mute needs nothing here (the chat asks).
+    void sanctioned(qint32 id, MemberStore::Sanction kind, qint64 until);
     void broadcastMembers() { m_context.listChanged(Msg::Klienti); }
 
     ServerContext& m_context;

@@ -352,6 +352,126 @@ std::optional<qint32> MemberStore::memberByNick(QByteArrayView nick) const
     return q.value(0).toInt();
 }
 
+bool MemberStore::loadStatus() const
+{
+    if (m_statusLoaded)
+        return true;
+    if (!isOpen())
+        return false;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(QStringLiteral("SELECT member, last_login, muted_until, banned_until FROM member_status")))
+        return false;
+    m_status.clear();
+    while (q.next())
+        m_status.insert(q.value(0).toInt(), {q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toLongLong()});
+    m_statusLoaded = true;
+    return true;
+}
+
+MemberStore::Status MemberStore::status(qint32 id) const
+{
+    loadStatus();
+    return m_status.value(id);
+}
+
+bool MemberStore::writeStatus(qint32 id, const Status& status)
+{
+    if (!loadStatus())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("UPDATE member_status SET last_login = ?, muted_until = ?, banned_until = ? WHERE member = ?"));
+    q.addBindValue(status.lastLogin);
+    q.addBindValue(status.mutedUntil);
+    q.addBindValue(status.bannedUntil);
+    q.addBindValue(id);
+    if (!q.exec())
+        return false;
+    if (q.numRowsAffected() == 0) {
+        q.prepare(QStringLiteral(
+            "INSERT INTO member_status (member, last_login, muted_until, banned_until) VALUES (?, ?, ?, ?)"));
+        q.addBindValue(id);
+        q.addBindValue(status.lastLogin);
+        q.addBindValue(status.mutedUntil);
+        q.addBindValue(status.bannedUntil);
+        if (!q.exec())
+            return false;
+    }
+    m_status.insert(id, status);
+    return true;
+}
+
+bool MemberStore::noteLogin(qint32 id, qint64 when)
+{
+    Status s = status(id);
+    s.lastLogin = when;
+    return writeStatus(id, s);
+}
+
+bool MemberStore::setSanction(qint32 id, Sanction kind, qint64 until)
+{
+    if (!record(id))
+        return false;
+    Status s = status(id);
+    (kind == Sanction::Ban ? s.bannedUntil : s.mutedUntil) = qMax<qint64>(0, until);
+    if (!writeStatus(id, s))
+        return false;
+    if (m_sanctionListener)
+        m_sanctionListener(id, kind, until);
+    return true;
+}
+
+QList<MemberStore::Listed> MemberStore::allMembers() const
+{
+    QList<Listed> list;
+    if (!isOpen())
+        return list;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT id, record FROM members ORDER BY id")))
+        return list;
+    while (q.next())
+        list.append({q.value(0).toInt(), MemberRecord::fromBytes(q.value(1).toByteArray())});
+    return list;
+}
+
+bool MemberStore::setPassword(qint32 id, const PasswordHash& hash)
+{
+    if (!isOpen() || !hash.isValid())
+        return false;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("UPDATE members SET salt = ?, hash = ?, iterations = ? WHERE id = ?"));
+    q.addBindValue(hash.salt);
+    q.addBindValue(hash.hash);
+    q.addBindValue(hash.iterations);
+    q.addBindValue(id);
+    return q.exec() && q.numRowsAffected() == 1;
+}
+
+MemberStore::Outcome MemberStore::storeAll(const QList<std::pair<MemberRecord, PasswordHash>>& members, int* failedRow)
+{
+    if (!isOpen())
+        return Outcome::Failed;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction())
+        return Outcome::Failed;
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        qint32 id = -1;
+        const Outcome o = storeNew(members.at(i).first, members.at(i).second, id);
+        if (o != Outcome::Ok) {
+            db.rollback();
+            if (failedRow)
+                *failedRow = int(i);
+            return o;
+        }
+    }
+    if (!db.commit()) {
+        db.rollback();
+        return Outcome::Failed;
+    }
+    return Outcome::Ok;
+}
+
 bool MemberStore::addComplaint(qint32 member, qint32 opponent, qint32 match, int kind, QByteArrayView body)
 {
     if (!isOpen())

@@ -6,8 +6,12 @@
 #include "protocol/member_record.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace zorvan::server {
 
@@ -62,6 +66,40 @@ public:
     // The database connection the other stores of the server share.
     QString connectionName() const { return m_connection; }
 
+    // What the teacher's pages keep beside a member, in seconds since the epoch (0: none): the last
+    // login, and until when the member may not chat (muted) or log in (banned). Kept in memory
+    // as well, so the game thread asks no disk before a login or a chat line.
+    struct Status
+    {
+        qint64 lastLogin = 0;
+        qint64 mutedUntil = 0;
+        qint64 bannedUntil = 0;
+    };
+    enum class Sanction
+    {
+        Mute,
+        Ban
+    };
+    Status status(qint32 id) const;
+    bool noteLogin(qint32 id, qint64 when);
+    // until 0 lifts it. The listener hears every sanction set, so the game port honours it at once.
+    bool setSanction(qint32 id, Sanction kind, qint64 until);
+    void setSanctionListener(std::function<void(qint32 id, Sanction kind, qint64 until)> listener)
+    {
+        m_sanctionListener = std::move(listener);
+    }
+    struct Listed
+    {
+        qint32 id = -1;
+        MemberRecord record;
+    };
+    // Every member, in the order of their numbers.
+    QList<Listed> allMembers() const;
+    bool setPassword(qint32 id, const PasswordHash& hash);
+    // New members from a class list: all of them or, when any is refused (failedRow: its index),
+    // none. Runs in a transaction of its own: the caller commits any open one first.
+    Outcome storeAll(const QList<std::pair<MemberRecord, PasswordHash>>& members, int* failedRow = nullptr);
+
     // Complaints are kept for a person to judge; the local server does not judge them.
     bool addComplaint(qint32 member, qint32 opponent, qint32 match, int kind, QByteArrayView body);
 
@@ -79,8 +117,14 @@ private:
     // The checks and keys registration and re-registration share.
     Outcome prepare(const MemberRecord& record, qint32 self, QByteArray& loginKey, QByteArray& nickKey) const;
     Outcome check(const QByteArray& loginKey, const QByteArray& nickKey, qint32 self) const;
+    bool loadStatus() const;
+    bool writeStatus(qint32 id, const Status& status);
+
     QString m_connection;
     int m_iterations;
+    mutable QHash<qint32, Status> m_status;
+    mutable bool m_statusLoaded = false;
+    std::function<void(qint32, Sanction, qint64)> m_sanctionListener;
 };
 
 } // namespace zorvan::server

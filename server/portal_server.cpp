@@ -1,5 +1,6 @@
 #include "portal_server.h"
 
+#include "admin_site.h"
 #include "local_server.h"
 #include "portal_pages.h"
 #include "server_connection.h"
@@ -20,6 +21,10 @@ struct PortalServer::Connection
     QByteArray address;
     QByteArray buffer;
     QTimer* idle = nullptr; // a child of the socket: it goes with it
+    // A teacher's page being read (its body still coming) or answered.
+    bool waiting = false;
+    qint64 bodyLeft = 0;
+    AdminSite::Request admin;
 };
 
 namespace {
@@ -29,6 +34,11 @@ QByteArray statusText(int status)
     switch (status) {
     case 200: return "OK";
     case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 409: return "Conflict";
+    case 422: return "Unprocessable Content";
+    case 500: return "Internal Server Error";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
     case 408: return "Request Timeout";
@@ -98,7 +108,7 @@ void linger(QTcpSocket* socket)
 
 PortalServer::PortalServer(LocalServer& server, QObject* parent)
     : QObject(parent), m_server(server), m_pages(std::make_unique<PortalPages>(server)),
-      m_listener(std::make_unique<QTcpServer>())
+      m_admin(std::make_unique<AdminSite>(server)), m_listener(std::make_unique<QTcpServer>())
 {
     connect(m_listener.get(), &QTcpServer::newConnection, this, &PortalServer::onNewConnection);
 }
@@ -119,6 +129,11 @@ quint16 PortalServer::listen(const QHostAddress& address, quint16 port)
     if (m_listener->isListening())
         m_listener->close();
     return m_listener->listen(address, port) ? m_listener->serverPort() : 0;
+}
+
+void PortalServer::setAdminOpenToNetwork(bool open)
+{
+    m_admin->setOpenToNetwork(open);
 }
 
 quint16 PortalServer::port() const
@@ -195,6 +210,25 @@ void PortalServer::onReadyRead(QTcpSocket* socket)
     const ServerLimits& limits = m_server.limits();
     const int room = qMax(256, limits.maxWebHeaderBytes);
     while (m_connections.contains(socket)) {
+        if (c->waiting) {
+            // A teacher's form or upload: read up to its announced length, nothing beyond.
+            if (c->bodyLeft > 0) {
+                const QByteArray from = c->buffer.left(c->bodyLeft);
+                c->buffer.remove(0, from.size());
+                c->admin.body += from;
+                c->bodyLeft -= from.size();
+                if (c->bodyLeft > 0 && socket->bytesAvailable() > 0) {
+                    const QByteArray more = socket->read(qMin<qint64>(c->bodyLeft, 64 * 1024));
+                    c->admin.body += more;
+                    c->bodyLeft -= more.size();
+                }
+                if (c->bodyLeft == 0)
+                    dispatchAdmin(socket);
+                else if (socket->bytesAvailable() > 0)
+                    continue;
+            }
+            return;
+        }
         // Never more than one head's room in memory.
         if (socket->bytesAvailable() > 0 && c->buffer.size() < room + 4)
             c->buffer += socket->read(room + 4 - c->buffer.size());
@@ -209,61 +243,151 @@ void PortalServer::onReadyRead(QTcpSocket* socket)
         }
         const QByteArray head = c->buffer.left(end);
         c->buffer.remove(0, end + 4);
-        if (!answer(socket, head)) {
+        const Next next = answer(socket, head);
+        if (next == Next::Close) {
             close(socket, nullptr);
             return;
         }
+        if (next == Next::Wait)
+            continue;
         if (limits.webIdleMs > 0)
             c->idle->start(); // the next request has the whole idle time again
     }
 }
 
-bool PortalServer::answer(QTcpSocket* socket, const QByteArray& head)
+PortalServer::Next PortalServer::answer(QTcpSocket* socket, const QByteArray& head)
 {
     const ServerLimits& limits = m_server.limits();
     const QList<QByteArray> lines = head.split('\n');
     const QList<QByteArray> request = lines.value(0).trimmed().split(' ');
     if (request.size() != 3 || !request.at(2).startsWith("HTTP/1.")) {
         reply(socket, 400, {}, {}, false, false);
-        return false;
+        return Next::Close;
     }
     const QByteArray& method = request.at(0);
     const QByteArray& target = request.at(1);
+    if (AdminSite::isAdminPath(target))
+        return answerAdmin(socket, lines, method, target);
     const bool isHead = method == "HEAD";
     if (method != "GET" && !isHead) {
         reply(socket, 405, {}, {}, false, false);
         m_server.securityLog().note("web-refused", socket->peerAddress(), {}, QStringLiteral("method"));
-        return false;
+        return Next::Close;
     }
     if (limits.maxWebUrlBytes > 0 && target.size() > limits.maxWebUrlBytes) {
         reply(socket, 414, {}, {}, false, false);
         m_server.securityLog().note("web-refused", socket->peerAddress(), {}, QStringLiteral("url-too-long"));
-        return false;
+        return Next::Close;
     }
     // A GET has no body: one announced is refused before a byte of it is read.
     const QByteArray length = header(lines, "content-length");
     if (!header(lines, "transfer-encoding").isNull() || (!length.isNull() && length != "0")) {
         reply(socket, 413, {}, {}, false, false);
         m_server.securityLog().note("web-refused", socket->peerAddress(), {}, QStringLiteral("request-body"));
-        return false;
+        return Next::Close;
     }
     if (!m_server.allowPage(socket->peerAddress())) {
         reply(socket, 429, {}, {}, false, false);
-        return false;
+        return Next::Close;
     }
     const bool keep = request.at(2) == "HTTP/1.1" && header(lines, "connection").toLower() != "close";
     const QUrl url = QUrl::fromEncoded(target);
     const PortalPages::Page page = m_pages->page(url.path());
     reply(socket, page.status, page.mimeType, page.body, isHead, keep);
-    return keep;
+    return keep ? Next::Keep : Next::Close;
+}
+
+PortalServer::Next PortalServer::answerAdmin(QTcpSocket* socket, const QList<QByteArray>& lines,
+                                             const QByteArray& method, const QByteArray& target)
+{
+    const ServerLimits& limits = m_server.limits();
+    if (method != "GET" && method != "HEAD" && method != "POST") {
+        reply(socket, 405, {}, {}, false, false);
+        m_server.securityLog().note("web-refused", socket->peerAddress(), {}, QStringLiteral("method"));
+        return Next::Close;
+    }
+    if (limits.maxWebUrlBytes > 0 && target.size() > limits.maxWebUrlBytes) {
+        reply(socket, 414, {}, {}, false, false);
+        m_server.securityLog().note("web-refused", socket->peerAddress(), {}, QStringLiteral("url-too-long"));
+        return Next::Close;
+    }
+    const QByteArray lengthText = header(lines, "content-length");
+    bool lengthOk = true;
+    const qint64 length = lengthText.isNull() ? 0 : lengthText.toLongLong(&lengthOk);
+    if (!header(lines, "transfer-encoding").isNull() || !lengthOk || length < 0 ||
+        (method != "POST" && length != 0)) {
+        reply(socket, 411, {}, {}, false, false);
+        m_server.securityLog().note("web-refused", socket->peerAddress(), {}, QStringLiteral("request-body"));
+        return Next::Close;
+    }
+    if (length > AdminSite::kMaxBody) {
+        reply(socket, 413, "text/plain; charset=utf-8",
+              QStringLiteral("Súbor alebo formulár je priveľký.").toUtf8(), false, false);
+        m_server.securityLog().note("web-refused", socket->peerAddress(), {}, QStringLiteral("request-body"));
+        return Next::Close;
+    }
+    // A body from a peer the pages do not serve is never read.
+    if (length > 0 && !m_admin->admits(socket->peerAddress())) {
+        reply(socket, 403, {}, {}, false, false);
+        m_server.securityLog().note("admin-refused", socket->peerAddress(), {}, QStringLiteral("not-this-machine"));
+        return Next::Close;
+    }
+    if (!m_server.allowPage(socket->peerAddress())) {
+        reply(socket, 429, {}, {}, false, false);
+        return Next::Close;
+    }
+    const std::shared_ptr<Connection> c = m_connections.value(socket);
+    c->waiting = true;
+    c->bodyLeft = length;
+    c->admin = {};
+    c->admin.method = method;
+    c->admin.target = target;
+    c->admin.peer = socket->peerAddress();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray& line = lines.at(i);
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            c->admin.headers.append(qMakePair(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed()));
+    }
+    if (length == 0)
+        dispatchAdmin(socket);
+    return Next::Wait;
+}
+
+void PortalServer::dispatchAdmin(QTcpSocket* socket)
+{
+    const std::shared_ptr<Connection> c = m_connections.value(socket);
+    if (!c)
+        return;
+    // The answer may wait for a hash or a table: the idle limit is for the client, not for us.
+    c->idle->stop();
+    c->buffer.clear();
+    const bool isHead = c->admin.method == "HEAD";
+    const AdminSite::Request request = std::exchange(c->admin, {});
+    m_admin->handle(request, socket, [this, socket, isHead](const AdminSite::Reply& r) {
+        if (!m_connections.contains(socket))
+            return;
+        QList<QPair<QByteArray, QByteArray>> headers = r.headers;
+        headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("no-store")));
+        headers.append(qMakePair(QByteArray("X-Content-Type-Options"), QByteArray("nosniff")));
+        headers.append(qMakePair(QByteArray("X-Frame-Options"), QByteArray("DENY")));
+        headers.append(qMakePair(QByteArray("Referrer-Policy"), QByteArray("no-referrer")));
+        headers.append(qMakePair(QByteArray("Content-Security-Policy"),
+                                 QByteArray("default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; "
+                                            "frame-ancestors 'none'")));
+        reply(socket, r.status, r.mimeType, r.body, isHead, false, headers);
+        close(socket, nullptr);
+    });
 }
 
 void PortalServer::reply(QTcpSocket* socket, int status, const QByteArray& mime, const QByteArray& body, bool head,
-                         bool keep)
+                         bool keep, const QList<QPair<QByteArray, QByteArray>>& extra)
 {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + statusText(status) + "\r\n";
     if (!mime.isEmpty())
         out += "Content-Type: " + mime + "\r\n";
+    for (const auto& [name, value] : extra)
+        out += name + ": " + value + "\r\n";
     out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     out += keep ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     if (!head)

@@ -4,7 +4,9 @@
 // anything: only GET and HEAD, no request body (refused as soon as its headers say there is one),
 // the request line and headers capped, a request that is not complete within the idle time
 // closed, a few connections per address and a fixed share of the descriptors in all, pages per
-// address rate-limited. It never upgrades a connection to anything else.
+// address rate-limited. It never upgrades a connection to anything else. The teacher's pages under
+// /admin/ (AdminSite) are the one exception to "no body": their forms and uploads are read up to a
+// fixed size, and their answers may come later (a password being hashed).
 
 #include <QHash>
 #include <QHostAddress>
@@ -16,6 +18,7 @@ class QTcpSocket;
 
 namespace zorvan::server {
 
+class AdminSite;
 class LocalServer;
 class PortalPages;
 
@@ -30,18 +33,31 @@ public:
     quint16 listen(const QHostAddress& address, quint16 port);
     quint16 port() const;
     int connectionCount() const { return int(m_connections.size()); }
+    // Off (the default): the teacher's pages answer only peers on this machine.
+    void setAdminOpenToNetwork(bool open);
 
 private:
     struct Connection;
     void onNewConnection();
     void onReadyRead(QTcpSocket* socket);
     void close(QTcpSocket* socket, const char* why);
-    // Answers one complete request head; false when the connection is to be closed.
-    bool answer(QTcpSocket* socket, const QByteArray& head);
-    void reply(QTcpSocket* socket, int status, const QByteArray& mime, const QByteArray& body, bool head, bool keep);
+    enum class Next
+    {
+        Close,
+        Keep,
+        Wait // a body is being read or an answer is being made: read nothing else meanwhile
+    };
+    // Answers one complete request head.
+    Next answer(QTcpSocket* socket, const QByteArray& head);
+    Next answerAdmin(QTcpSocket* socket, const QList<QByteArray>& lines, const QByteArray& method,
+                     const QByteArray& target);
+    void dispatchAdmin(QTcpSocket* socket);
+    void reply(QTcpSocket* socket, int status, const QByteArray& mime, const QByteArray& body, bool head, bool keep,
+               const QList<QPair<QByteArray, QByteArray>>& extra = {});
 
     LocalServer& m_server;
     std::unique_ptr<PortalPages> m_pages;
+    std::unique_ptr<AdminSite> m_admin;
     std::unique_ptr<QTcpServer> m_listener;
     QHash<QTcpSocket*, std::shared_ptr<Connection>> m_connections;
     QHash<QByteArray, int> m_perAddress;

@@ -259,7 +259,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(server->openDatabase(path, &error), qPrintable(error));
         const QString connection = server->members().connectionName();
-        QCOMPARE(DatabaseSchema::version(connection), 3);
+        QCOMPARE(DatabaseSchema::version(connection), DatabaseSchema::kVersion);
         QSqlQuery q(QSqlDatabase::database(connection, false));
         QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM match_standings")) && q.next());
         QVERIFY(q.value(0).toInt() > 0);
