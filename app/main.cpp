@@ -22,6 +22,7 @@
 #include "games/reversi/reversi_install.h"
 #include "games/klobasky/klobasky_install.h"
 #include "games/hexamino/hexamino_install.h"
+#include "shell/after_first_paint.h"
 #include "shell/conventions.h"
 #include "shell/main_form.h"
 #include "shell/navigation/navigation.h"
@@ -31,23 +32,11 @@
 #include <QApplication>
 #include <QDir>
 
-int main(int argc, char* argv[])
+namespace {
+
+// One install() line per feature, in the order their windows may depend on.
+void installFeatures(zorvan::TMainForm& form)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zorvan"));
-    QApplication::setApplicationVersion(QStringLiteral(ZORVAN_VERSION));
-    zorvan::ApplyConventions();
-    zorvan::InstallQtTranslations(app);
-    QApplication::setWindowIcon(zorvan::ClientIcon());
-
-    const zorvan::ProgramSettings settings = zorvan::ProgramSettings::load(QCoreApplication::arguments());
-    QDir::setCurrent(settings.dataDir);
-
-    zorvan::WidgetPrompts prompts;
-    zorvan::TMainForm form(settings, prompts);
-    prompts.setParentWidget(&form);
-
-    // Features: one install() line each, in the order their windows may depend on.
     zorvan::Navigation::install(form);
     zorvan::community::install(form);
     zorvan::results::install(form);
@@ -70,8 +59,33 @@ int main(int argc, char* argv[])
     zorvan::hangman::install(form);
     zorvan::voting::install(form);
     zorvan::quiz::install(form);
+}
 
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zorvan"));
+    QApplication::setApplicationVersion(QStringLiteral(ZORVAN_VERSION));
+    zorvan::ApplyConventions();
+    zorvan::InstallQtTranslations(app);
+    QApplication::setWindowIcon(zorvan::ClientIcon());
+
+    const zorvan::ProgramSettings settings = zorvan::ProgramSettings::load(QCoreApplication::arguments());
+    QDir::setCurrent(settings.dataDir);
+
+    zorvan::WidgetPrompts prompts;
+    zorvan::TMainForm form(settings, prompts, nullptr, zorvan::TMainForm::Assembly::FrameFirst);
+    prompts.setParentWidget(&form);
+
+    // The member sees the frame at once; the land picture, the side lists and the features follow
+    // its first paint.
+    zorvan::AfterFirstPaint(&form, [&form] {
+        form.completeWindow();
+        installFeatures(form);
+        form.start();
+    });
     form.show();
-    form.start();
     return app.exec();
 }

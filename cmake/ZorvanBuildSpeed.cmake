@@ -2,8 +2,17 @@
 #   - Qt's headers are parsed a few times, into precompiled headers shared by every target of a
 #     kind, instead of once per source file (ZORVAN_PCH);
 #   - programs are linked by gold where it is installed (it comes with binutils);
+#   - each target's sources are compiled in batches (ZORVAN_UNITY);
 #   - ccache, when it is the launcher, is told that precompiled headers are in use.
 option(ZORVAN_PCH "Precompile Qt's headers once per kind of target" ON)
+option(ZORVAN_UNITY "Compile each target's sources in batches (off: one file at a time, for quick edits)" ON)
+
+# A batch pays once for what its files share: the precompiled header, the Qt templates they
+# instantiate, the debug description of Qt's types.
+if(ZORVAN_UNITY AND NOT ZORVAN_FUZZ)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+endif()
 
 # ccache hashes a precompiled header only when told that its macros and time stamps may be trusted;
 # set for this build alone, the user's own ccache settings stay as they are.

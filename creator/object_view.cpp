@@ -26,7 +26,6 @@
 
 #include <memory>
 
-#ifdef ZORVAN_HAVE_MULTIMEDIA
 #include "shell/sound_player.h"
 
 #include <QFileInfo>
@@ -34,7 +33,6 @@
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
-#endif
 
 namespace zorvan::creator {
 
@@ -222,7 +220,6 @@ private:
     void start()
     {
         m_frame = QImage();
-#ifdef ZORVAN_HAVE_MULTIMEDIA
         m_player.reset();
         if (m_file.isEmpty() || !QFileInfo::exists(m_file) || !SoundPlayer::playbackAvailable())
             return;
@@ -243,7 +240,6 @@ private:
             m_player->play();
         else
             m_player->pause();
-#endif
     }
 
     void paintStrip(QPainter& p)
@@ -297,9 +293,7 @@ private:
     bool m_center = false;
     int m_border = 0;
     QImage m_frame;
-#ifdef ZORVAN_HAVE_MULTIMEDIA
     std::unique_ptr<QMediaPlayer> m_player;
-#endif
 };
 
 // A table cell is typed in a line that stops at the file's limit and says so when it is full.

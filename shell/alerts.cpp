@@ -10,10 +10,8 @@
 #include <QApplication>
 #include <QWidget>
 
-#ifdef ZORVAN_HAVE_MULTIMEDIA
 #include <QSoundEffect>
 #include <QUrl>
-#endif
 
 // The chime lives in the shell's static library; its resources must be pulled in by name.
 static void initShellSounds()
@@ -68,7 +66,6 @@ void Alerts::raise()
 
 void Alerts::playSound()
 {
-#ifdef ZORVAN_HAVE_MULTIMEDIA
     // Played straight to the audio output; no media pipeline is needed for a short chime.
     if (!m_effect) {
         m_effect = new QSoundEffect(this);
@@ -77,9 +74,6 @@ void Alerts::playSound()
     }
     if (!m_effect->isPlaying())
         m_effect->play();
-#else
-    QApplication::beep();
-#endif
 }
 
 } // namespace zorvan

@@ -7,13 +7,19 @@
 
 namespace zorvan {
 
-TLandArea::TLandArea(QWidget* parent) : QMdiArea(parent), m_picture(LandPicture())
+TLandArea::TLandArea(QWidget* parent) : QMdiArea(parent)
 {
     setObjectName(QStringLiteral("Image1"));
     // The frame's colour 14178321 (blue) around the picture.
     setBackground(QColor(0x11, 0x58, 0xD8));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TLandArea::loadPicture()
+{
+    m_picture = LandPicture(viewport()->devicePixelRatioF());
+    viewport()->update();
 }
 
 QRect TLandArea::pictureRect() const
@@ -27,6 +33,8 @@ void TLandArea::paintEvent(QPaintEvent* event)
 {
     QMdiArea::paintEvent(event);
     // A screen scaled above 100 % gets the picture painted with twice the pixels.
+    if (m_picture.isNull())
+        return;
     const bool sharp = viewport()->devicePixelRatioF() > 1.0;
     if (sharp != (m_picture.devicePixelRatio() > 1.0)) {
         const QPixmap other = LandPicture(viewport()->devicePixelRatioF());

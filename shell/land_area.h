@@ -16,6 +16,8 @@ public:
     // Where the picture lies in viewport coordinates (centred; may reach past the edges).
     QRect pictureRect() const;
     const QPixmap& picture() const { return m_picture; }
+    // Decoding the picture is the dearest part of the frame, so it is done once the frame is up.
+    void loadPicture();
 
 Q_SIGNALS:
     void resized();

@@ -55,15 +55,18 @@ constexpr int kPanelWidths[3] = {80, 250, 200};
 
 } // namespace
 
-TMainForm::TMainForm(const ProgramSettings& settings, Prompts& prompts, QWidget* parent) : QMainWindow(parent)
+TMainForm::TMainForm(const ProgramSettings& settings, Prompts& prompts, QWidget* parent, Assembly assembly)
+    : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     m_context = std::make_unique<ClientContext>(settings, prompts);
     m_context->setMainForm(this);
     setWindowTitle(QStringLiteral("Hľadá sa Zorvan ..."));
     setFont(QFont(QStringLiteral("Arial"), font().pointSize()));
-    buildWindow();
+    buildFrame();
     m_context->activities().setArea(m_land);
+    if (assembly == Assembly::Whole)
+        completeWindow();
 
     m_login = new LoginFlow(*m_context, this);
     m_keeper = new ConnectionKeeper(*m_context, *this);
@@ -131,7 +134,7 @@ TMainForm::~TMainForm()
     delete takeCentralWidget();
 }
 
-void TMainForm::buildWindow()
+void TMainForm::buildFrame()
 {
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName(QStringLiteral("Splitter1"));
@@ -145,6 +148,46 @@ void TMainForm::buildWindow()
     auto* panelLayout = new QVBoxLayout(m_panel1);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(0);
+
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    setCentralWidget(m_splitter);
+
+    QStatusBar* status = statusBar();
+    status->setObjectName(QStringLiteral("StatusLine"));
+    const QString initial[3] = {QStringLiteral(" Povel :"), QStringLiteral(" Prijatých :"),
+                                QStringLiteral(" Odoslaných :")};
+    for (int i = 0; i < 3; ++i) {
+        m_status[i] = new QLabel(initial[i], status);
+        m_status[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        m_status[i]->setFixedWidth(200);
+        m_status[i]->setFrameShape(QFrame::Panel);
+        m_status[i]->setFrameShadow(QFrame::Sunken);
+        status->addWidget(m_status[i]);
+    }
+
+    // Navigation replaces this menu; a window without it (a test's) can at least be closed.
+    auto* menu = new QMenuBar(this);
+    QMenu* servis = menu->addMenu(QStringLiteral("&Servis"));
+    QAction* koniec = servis->addAction(QStringLiteral("&Koniec"));
+    koniec->setObjectName(QStringLiteral("Koniec"));
+    koniec->setStatusTip(QStringLiteral("Koniec programu"));
+    connect(koniec, &QAction::triggered, this, &QWidget::close);
+    setMenuBar(menu);
+}
+
+void TMainForm::completeWindow()
+{
+    if (m_complete)
+        return;
+    m_complete = true;
+    m_land->loadPicture();
+    buildSidePanel();
+}
+
+void TMainForm::buildSidePanel()
+{
+    auto* panelLayout = static_cast<QVBoxLayout*>(m_panel1->layout());
     m_pages = new QTabWidget(m_panel1);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_pages->setTabPosition(QTabWidget::West);
@@ -175,32 +218,6 @@ void TMainForm::buildWindow()
     connect(m_speedPost, &QToolButton::clicked, this, &TMainForm::SpeedPostClick);
     m_panel2->hide();
     panelLayout->addWidget(m_panel2);
-
-    m_splitter->setStretchFactor(0, 1);
-    m_splitter->setStretchFactor(1, 0);
-    setCentralWidget(m_splitter);
-
-    QStatusBar* status = statusBar();
-    status->setObjectName(QStringLiteral("StatusLine"));
-    const QString initial[3] = {QStringLiteral(" Povel :"), QStringLiteral(" Prijatých :"),
-                                QStringLiteral(" Odoslaných :")};
-    for (int i = 0; i < 3; ++i) {
-        m_status[i] = new QLabel(initial[i], status);
-        m_status[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        m_status[i]->setFixedWidth(200);
-        m_status[i]->setFrameShape(QFrame::Panel);
-        m_status[i]->setFrameShadow(QFrame::Sunken);
-        status->addWidget(m_status[i]);
-    }
-
-    // Navigation replaces this menu; a window without it (a test's) can at least be closed.
-    auto* menu = new QMenuBar(this);
-    QMenu* servis = menu->addMenu(QStringLiteral("&Servis"));
-    QAction* koniec = servis->addAction(QStringLiteral("&Koniec"));
-    koniec->setObjectName(QStringLiteral("Koniec"));
-    koniec->setStatusTip(QStringLiteral("Koniec programu"));
-    connect(koniec, &QAction::triggered, this, &QWidget::close);
-    setMenuBar(menu);
 }
 
 void TMainForm::registerMenuItems()
@@ -223,7 +240,18 @@ void TMainForm::registerMenuItems()
 
 void TMainForm::start()
 {
+    // Features installed after the first paint were not there to open the chat with the frame.
+    if (m_activated)
+        openChat();
     m_context->session().activate();
+}
+
+void TMainForm::openChat()
+{
+    if (m_chatOpened || !m_context->activities().isRegistered(ActivityId::Chat))
+        return;
+    m_chatOpened = true;
+    m_context->activities().open(ActivityId::Chat);
 }
 
 QMdiArea* TMainForm::mdiArea() const { return m_land; }
@@ -388,7 +416,7 @@ void TMainForm::Timer1Timer()
 
 void TMainForm::Timer2Timer()
 {
-    if (!m_context->NewMail || !m_context->activities().exists(ActivityId::Mail))
+    if (!m_panel2 || !m_context->NewMail || !m_context->activities().exists(ActivityId::Mail))
         return;
     m_panel2->show();
     m_speedPost->setEnabled(!m_speedPost->isEnabled());
@@ -437,10 +465,12 @@ void TMainForm::SpeedPostClick()
 
 void TMainForm::hideMailIndicator()
 {
+    m_context->NewMail = false;
+    if (!m_panel2)
+        return;
     m_panel2->hide();
     m_speedPost->setEnabled(true);
     m_speedPost->setChecked(false);
-    m_context->NewMail = false;
 }
 
 void TMainForm::applyPanelWidth(int width)
@@ -511,8 +541,7 @@ void TMainForm::firstActivation()
         setGeometry(s->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     applyPanelWidth(m_panelWidth);
-    if (m_context->activities().isRegistered(ActivityId::Chat))
-        m_context->activities().open(ActivityId::Chat);
+    openChat();
 }
 
 bool TMainForm::closeSequence()

@@ -40,12 +40,20 @@ class TMainForm : public QMainWindow
 {
     Q_OBJECT
 public:
-    TMainForm(const ProgramSettings& settings, Prompts& prompts, QWidget* parent = nullptr);
+    // How much of the window the constructor builds. A program shows the frame first and lets
+    // the land picture, the side lists and the features follow its first paint (completeWindow());
+    // a test wants the whole window at once.
+    enum class Assembly { Whole, FrameFirst };
+
+    TMainForm(const ProgramSettings& settings, Prompts& prompts, QWidget* parent = nullptr,
+              Assembly assembly = Assembly::Whole);
     ~TMainForm() override;
 
     ClientContext& context() { return *m_context; }
 
     // Connects to the server (127.0.0.1 first). Called once after the features are installed.
+    // Adds what FrameFirst left out: the land picture and the side panel. Runs once.
+    void completeWindow();
     void start();
 
     // --- for navigation -------------------------------------------------------------------
@@ -124,7 +132,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void buildWindow();
+    void buildFrame();
+    void buildSidePanel();
+    void openChat();
     // What the menu items of the window itself do: log in, register, arrange the windows, quit.
     void registerMenuItems();
     void postTick();
@@ -156,6 +166,8 @@ private:
     bool m_autoCloseSound = false;
     bool m_autoCloseMinimise = false;
     bool m_activated = false;
+    bool m_complete = false;
+    bool m_chatOpened = false;
     bool m_resizeNudge = false;
     bool m_closeWhenDrained = false;
     bool m_ended = false;

@@ -1,25 +1,20 @@
 #include "sound_player.h"
 
-#ifdef ZORVAN_HAVE_MULTIMEDIA
 #include <QAudioOutput>
 #include <QLibrary>
 #include <QMediaPlayer>
 #include <QUrl>
-#endif
 
 namespace zorvan {
 
 struct SoundPlayer::Backend
 {
-#ifdef ZORVAN_HAVE_MULTIMEDIA
     QMediaPlayer player;
     QAudioOutput output;
-#endif
 };
 
 namespace {
 
-#ifdef ZORVAN_HAVE_MULTIMEDIA
 // Qt's GStreamer media backend builds its pipeline from these elements when a player is made, and
 // crashes inside that construction when one is missing (a machine without the GStreamer plugins).
 // "wavparse" is what the server's ".wav" sounds need to be heard at all.
@@ -49,7 +44,6 @@ bool probeGStreamer()
     }
     return true; // the library stays loaded: Qt's backend uses it from here on
 }
-#endif
 
 } // namespace
 
@@ -57,12 +51,8 @@ SoundPlayer::SoundPlayer(QObject* parent) : QObject(parent) {}
 
 bool SoundPlayer::playbackAvailable()
 {
-#ifdef ZORVAN_HAVE_MULTIMEDIA
     static const bool available = probeGStreamer();
     return available;
-#else
-    return false;
-#endif
 }
 
 QString SoundPlayer::unavailableText()
@@ -82,7 +72,6 @@ bool SoundPlayer::ensureBackend()
         }
         return false;
     }
-#ifdef ZORVAN_HAVE_MULTIMEDIA
     m_backend = new Backend;
     m_backend->player.setAudioOutput(&m_backend->output);
     connect(&m_backend->player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
@@ -92,9 +81,6 @@ bool SoundPlayer::ensureBackend()
             Q_EMIT ended();
     });
     return true;
-#else
-    return false;
-#endif
 }
 
 SoundPlayer::~SoundPlayer()
@@ -107,21 +93,17 @@ void SoundPlayer::play(const QString& path)
     m_file = path;
     if (!ensureBackend())
         return;
-#ifdef ZORVAN_HAVE_MULTIMEDIA
     m_backend->player.setSource(QUrl::fromLocalFile(path));
     m_backend->player.play();
-#endif
 }
 
 void SoundPlayer::stop()
 {
     m_file.clear();
-#ifdef ZORVAN_HAVE_MULTIMEDIA
     if (!m_backend)
         return;
     m_backend->player.stop();
     m_backend->player.setSource(QUrl());
-#endif
 }
 
 void SoundPlayer::finished()
@@ -131,12 +113,10 @@ void SoundPlayer::finished()
         Q_EMIT ended();
         return;
     }
-#ifdef ZORVAN_HAVE_MULTIMEDIA
     if (!m_backend)
         return;
     m_backend->player.setPosition(0);
     m_backend->player.play();
-#endif
 }
 
 } // namespace zorvan

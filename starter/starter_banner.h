@@ -1,6 +1,5 @@
 #pragma once
-// The starter's picture: the land picture of the shared set when it is built, otherwise a small
-// painted view of the land.
+// The starter's picture: the land picture, cut to the window.
 
 #include <QIcon>
 #include <QPixmap>
@@ -11,8 +10,6 @@ namespace zorvan {
 class StarterBanner
 {
 public:
-    static QPixmap paint(QSize size);
-    // The land picture of the shared set when it is built in, otherwise the painted view.
     static QPixmap picture(QSize size);
     static QIcon icon();
 };

@@ -8,6 +8,7 @@
 #include "shell/client_context.h"
 #include "shell/local_dialog.h"
 #include "shell/prompts.h"
+#include "contests/naboj/speed_button.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -46,22 +47,6 @@ void MiniatureBoard::mousePressEvent(QMouseEvent* event)
         return;
     Q_EMIT squareClicked(at.x() / kCell, at.y() / kCell, event->button());
 }
-
-namespace {
-
-QToolButton* speedButton(QWidget* parent, const QString& name, QStyle::StandardPixmap icon, const QString& hint = {})
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setIconSize(QSize(20, 20));
-    b->setAutoRaise(false);
-    if (!hint.isEmpty())
-        b->setToolTip(hint);
-    return b;
-}
-
-} // namespace
 
 SachMinPage::SachMinPage(ClientContext& context, const QList<Miniature>& miniatures, QWidget* parent)
     : QWidget(parent), m_context(context), m_miniatures(miniatures)

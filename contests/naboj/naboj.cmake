@@ -16,6 +16,7 @@ endif()
 add_library(zorvan_contests_puzzles STATIC
     ${CMAKE_CURRENT_LIST_DIR}/../miniatures/sach_min_page.h ${CMAKE_CURRENT_LIST_DIR}/../miniatures/sach_min_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/malovanka.h ${CMAKE_CURRENT_LIST_DIR}/malovanka.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/speed_button.h ${CMAKE_CURRENT_LIST_DIR}/speed_button.cpp
     ${CMAKE_CURRENT_LIST_DIR}/t_naboj.h ${CMAKE_CURRENT_LIST_DIR}/t_naboj.cpp
     ${CMAKE_CURRENT_LIST_DIR}/naboj_install.h ${CMAKE_CURRENT_LIST_DIR}/naboj_install.cpp)
 target_link_libraries(zorvan_contests_puzzles PUBLIC zorvan_contests_naboj_core zorvan_shell Qt6::Widgets

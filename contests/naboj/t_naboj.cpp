@@ -9,6 +9,7 @@
 #include "protocol/payload.h"
 #include "shell/client_context.h"
 #include "shell/prompts.h"
+#include "speed_button.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -73,17 +74,6 @@ void setCentredText(QTextEdit* memo, const QStringList& lines)
     QTextBlockFormat f;
     f.setAlignment(Qt::AlignHCenter);
     c.mergeBlockFormat(f);
-}
-
-QToolButton* speedButton(QWidget* parent, const QString& name, QStyle::StandardPixmap icon, const QString& hint = {})
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setIconSize(QSize(20, 20));
-    if (!hint.isEmpty())
-        b->setToolTip(hint);
-    return b;
 }
 
 } // namespace

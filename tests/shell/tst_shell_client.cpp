@@ -8,6 +8,8 @@
 #include "shell/activity_registry.h"
 #include "shell/basic_child.h"
 #include "shell/dispatcher.h"
+#include "shell/after_first_paint.h"
+#include "shell/land_area.h"
 #include "shell/login_flow.h"
 #include "shell/main_form.h"
 #include "shell/prihlas_dlg.h"
@@ -106,6 +108,8 @@ QByteArray remotePayload(qint16 command, qint16 seconds, QRect pct = {}, const Q
 // One client with its own data directory, scripted prompts and the test peer as server.
 struct Client : ClientFixture
 {
+    using ClientFixture::ClientFixture;
+
     bool logIn(const char* nick, qint32 member = 7, quint8 rights = 0)
     {
         return deliver(Msg::PrihlasOk, member, 5, recordFor(nick, 5, 42, rights).bytes());
@@ -171,6 +175,8 @@ private Q_SLOTS:
     void closingRefusedByAWindow();
     void closingWithoutConnectionEnds();
     void sidePanelWidths();
+    void theFrameIsPaintedBeforeTheRest();
+    void aWindowGoneBeforeItsFirstPaintRunsNothing();
     void childrenKeptInside();
     void malformedInputNeverCrashes();
     void sessionTalksWhileRealDialogsAreOpen_data();
@@ -793,6 +799,62 @@ void TestShellClient::closingWithoutConnectionEnds()
     Client c;
     QVERIFY(c.form->close());
     QVERIFY(c.form->hasEnded());
+}
+
+// The program shows the frame, and only after its first paint adds the land picture, the side
+// lists and the features; the chat the features bring opens then, and the session starts.
+void TestShellClient::theFrameIsPaintedBeforeTheRest()
+{
+    ClientFixture::Options options;
+    options.assembly = TMainForm::Assembly::FrameFirst;
+    options.show = false;
+    Client c(options);
+    auto* land = qobject_cast<TLandArea*>(c.form->mdiArea());
+    QVERIFY(land);
+    QVERIFY(!c.form->ListView1());
+    QVERIFY(land->picture().isNull());
+
+    struct PaintCount : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } frame;
+    land->viewport()->installEventFilter(&frame);
+    int paintsBefore = -1;
+    bool restDone = false;
+    zorvan::AfterFirstPaint(c.form.get(), [&] {
+        paintsBefore = frame.paints;
+        c.form->completeWindow();
+        c.ctx().activities().add(plain(ActivityId::Chat));
+        c.form->start();
+        restDone = true;
+    });
+    c.form->show();
+    QVERIFY(QTest::qWaitFor([&] { return restDone; }));
+    QVERIFY2(paintsBefore > 0, "the rest ran before the frame was painted");
+    QVERIFY(c.form->ListView1());
+    QTRY_VERIFY(c.form->ListView1()->isVisible());
+    QVERIFY(!land->picture().isNull());
+    QVERIFY(c.ctx().activities().exists(ActivityId::Chat));
+    QVERIFY(c.peer.waitForClients(1));
+    // completeWindow() is idempotent: one set of side lists.
+    c.form->completeWindow();
+    QCOMPARE(c.form->PageControl1()->count(), 3);
+    QVERIFY(zorvan::test::saveScreenshot(c.form.get(), QStringLiteral("frame_then_the_rest.png")));
+}
+
+void TestShellClient::aWindowGoneBeforeItsFirstPaintRunsNothing()
+{
+    bool ran = false;
+    auto* window = new QWidget;
+    zorvan::AfterFirstPaint(window, [&ran] { ran = true; });
+    delete window;
+    QTest::qWait(1200); // past the watch's fallback for platforms that never expose
+    QVERIFY(!ran);
 }
 
 void TestShellClient::sidePanelWidths()

@@ -9,7 +9,6 @@
 #include "starter/novinky.h"
 #include "starter/package_signature.h"
 #include "starter/qt_starter_prompts.h"
-#include "starter/starter_banner.h"
 #include "starter/starter_core.h"
 #include "starter/zorvan_window.h"
 #include "tests/support/test_peer.h"
@@ -210,9 +209,6 @@ private Q_SLOTS:
         QVERIFY(zorvan::test::saveScreenshot(&help, QStringLiteral("starter_help.png")));
         QCOMPARE(help.windowTitle(), QStringLiteral("Ako riešiť neúspešné pripojenie na Zorvan?"));
         QVERIFY(started.isEmpty());
-        // The painted view used when the shared pictures are not built.
-        QVERIFY(zorvan::test::saveScreenshot(StarterBanner::paint(window.size()),
-                                             QStringLiteral("starter_banner_painted.png")));
     }
 };
 

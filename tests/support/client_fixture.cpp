@@ -31,7 +31,7 @@ void ClientFixture::build(const Options& options)
     settings.server.port = options.serverPort ? options.serverPort : peer.port();
     if (!options.portalBase.isEmpty())
         settings.portalBase = options.portalBase;
-    form = std::make_unique<TMainForm>(settings, prompts);
+    form = std::make_unique<TMainForm>(settings, prompts, nullptr, options.assembly);
     prompts.setParentWidget(form.get());
     form->stopTimers();
     if (options.install)

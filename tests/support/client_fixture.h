@@ -37,6 +37,7 @@ public:
         // Called on the new main window before it is shown: install the features here.
         std::function<void(TMainForm&)> install;
         bool show = true;
+        TMainForm::Assembly assembly = TMainForm::Assembly::Whole;
     };
 
     ClientFixture();
