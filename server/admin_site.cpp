@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
-#include <QSqlDatabase>
 #include <QThreadPool>
 #include <QUrl>
 #include <QUrlQuery>
@@ -949,7 +948,7 @@ void AdminSite::withTables(QObject* owner, std::function<void(const QList<Table>
     // A worker of its own while the tables are read, stopped again when they are: the game port's
     // worker keeps the checkpoints.
     if (!m_worker.isRunning())
-        m_worker.start(QSqlDatabase::database(m_server.members().connectionName(), false).databaseName());
+        m_worker.start(m_server.databaseAddress());
     const QList<TableSpec> specs = tableSpecs();
     m_tables.clear();
     m_jobSlot.clear();

@@ -27,6 +27,7 @@ LocalServer::~LocalServer()
 
 bool LocalServer::openDatabase(const QString& path, QString* error)
 {
+    m_databaseAddress = path;
     if (!m_members.open(path, error))
         return false;
     const QString connection = m_members.connectionName();

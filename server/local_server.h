@@ -31,6 +31,8 @@ public:
 
     // Opens the member database (":memory:" for a throw-away one).
     bool openDatabase(const QString& path, QString* error = nullptr);
+    // What openDatabase() was given: a file or a postgresql:// address, for more connections to it.
+    const QString& databaseAddress() const { return m_databaseAddress; }
     // Starts listening; returns the bound port (port 0 picks a free one), or 0 on failure.
     quint16 listen(const QHostAddress& address, quint16 port);
     quint16 port() const { return m_server.serverPort(); }
@@ -82,6 +84,7 @@ private:
     bool seedLand(QString* error);
 
     ServerOptions m_options;
+    QString m_databaseAddress;
     QTcpServer m_server;
     MemberStore m_members;
     ResultsStore m_results;

@@ -2,7 +2,7 @@
 // Requests to the teacher's pages over loopback for the tests: any method, HTTP Basic
 // credentials, a body; the answer split into status, headers and body.
 
-#include "tests/support/test_peer.h"
+#include "http_get.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
@@ -46,20 +46,7 @@ inline HttpAnswer httpRequest(quint16 port, const QByteArray& method, const QByt
     if (method == "POST")
         request += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     s.write(request + "\r\n" + body);
-    QByteArray all;
-    waitUntil(
-        [&] {
-            all += s.readAll();
-            const qsizetype end = all.indexOf("\r\n\r\n");
-            if (end < 0)
-                return s.state() == QAbstractSocket::UnconnectedState;
-            qsizetype length = 0;
-            for (const QByteArray& line : all.left(end).split('\n'))
-                if (line.toLower().startsWith("content-length:"))
-                    length = line.mid(15).trimmed().toLongLong();
-            return all.size() >= end + 4 + length || s.state() == QAbstractSocket::UnconnectedState;
-        },
-        20000);
+    const QByteArray all = readHttpAnswer(s, 20000);
     HttpAnswer a;
     const qsizetype end = all.indexOf("\r\n\r\n");
     if (end < 0)

@@ -9,13 +9,10 @@
 
 namespace zorvan::test {
 
-inline QByteArray httpGet(quint16 port, const QByteArray& path)
+// The whole answer on s, status line and headers included, read up to its Content-Length or
+// until the server closes.
+inline QByteArray readHttpAnswer(QTcpSocket& s, int timeoutMs)
 {
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, port);
-    if (!s.waitForConnected(5000))
-        return {};
-    s.write("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
     QByteArray all;
     waitUntil(
         [&] {
@@ -29,8 +26,18 @@ inline QByteArray httpGet(quint16 port, const QByteArray& path)
                     length = line.mid(15).trimmed().toLongLong();
             return all.size() >= end + 4 + length || s.state() == QAbstractSocket::UnconnectedState;
         },
-        10000);
+        timeoutMs);
     return all;
+}
+
+inline QByteArray httpGet(quint16 port, const QByteArray& path)
+{
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, port);
+    if (!s.waitForConnected(5000))
+        return {};
+    s.write("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    return readHttpAnswer(s, 10000);
 }
 
 } // namespace zorvan::test
