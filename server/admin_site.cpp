@@ -171,25 +171,25 @@ bool decodeTable(const QByteArray& payload, bool typed, QStringList& captions, Q
     return true;
 }
 
-struct TableSpec
+struct ResultTable
 {
     qint16 type;
     int kind;
     QString name;
 };
 
-QList<TableSpec> tableSpecs()
+QList<ResultTable> resultTables()
 {
-    QList<TableSpec> specs;
+    QList<ResultTable> tables;
     for (int kind = 0; kind < kGameKinds; ++kind)
-        specs.append({Msg::Tabul, kind, QStringLiteral("Matboj: ") + ResultsStore::gameName(kind)});
-    specs.append({Msg::Tabul, ResultsStore::kAllMatches, QStringLiteral("Matboj: všetky hry")});
+        tables.append({Msg::Tabul, kind, QStringLiteral("Matboj: ") + ResultsStore::gameName(kind)});
+    tables.append({Msg::Tabul, ResultsStore::kAllMatches, QStringLiteral("Matboj: všetky hry")});
     for (int kind = ContestKind::Datlotest; kind <= ContestKind::Zezurudo; ++kind)
-        specs.append({Msg::Tabul, kind, ResultsStore::contestName(kind)});
-    specs.append({Msg::Tabul, ResultsStore::kAllContests, QStringLiteral("Súťaže spolu")});
-    specs.append({Msg::Tabul, ResultsStore::kRecords, QStringLiteral("Rekordy")});
-    specs.append({Msg::ZorBoj, 0, QStringLiteral("Zorboj: sezóna")});
-    return specs;
+        tables.append({Msg::Tabul, kind, ResultsStore::contestName(kind)});
+    tables.append({Msg::Tabul, ResultsStore::kAllContests, QStringLiteral("Súťaže spolu")});
+    tables.append({Msg::Tabul, ResultsStore::kRecords, QStringLiteral("Rekordy")});
+    tables.append({Msg::ZorBoj, 0, QStringLiteral("Zorboj: sezóna")});
+    return tables;
 }
 
 QString htmlTable(const QStringList& captions, const QList<QStringList>& rows)
@@ -949,21 +949,21 @@ void AdminSite::withTables(QObject* owner, std::function<void(const QList<Table>
     // worker keeps the checkpoints.
     if (!m_worker.isRunning())
         m_worker.start(m_server.databaseAddress());
-    const QList<TableSpec> specs = tableSpecs();
+    const QList<ResultTable> tables = resultTables();
     m_tables.clear();
     m_jobSlot.clear();
     m_tablesGeneration = generation;
-    for (const TableSpec& spec : specs)
-        m_tables.append({spec.name, {}, {}});
-    m_tablesMissing = int(specs.size());
+    for (const ResultTable& table : tables)
+        m_tables.append({table.name, {}, {}});
+    m_tablesMissing = int(tables.size());
     if (!m_worker.isRunning()) {
         // An in-memory database has no second connection: built here, as small as it is.
         ResultsStore& results = m_server.results();
-        for (qsizetype i = 0; i < specs.size(); ++i) {
-            const TableSpec& spec = specs.at(i);
-            const QByteArray payload = spec.type == Msg::ZorBoj ? results.zorboj(ResultsStore::kEveryone)
-                                                                : results.tabul(spec.kind, ResultsStore::kEveryone);
-            decodeTable(payload, spec.type == Msg::Tabul, m_tables[i].captions, m_tables[i].rows);
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            const ResultTable& table = tables.at(i);
+            const QByteArray payload = table.type == Msg::ZorBoj ? results.zorboj(ResultsStore::kEveryone)
+                                                                : results.tabul(table.kind, ResultsStore::kEveryone);
+            decodeTable(payload, table.type == Msg::Tabul, m_tables[i].captions, m_tables[i].rows);
         }
         m_tablesMissing = 0;
         finishTables();
@@ -971,10 +971,10 @@ void AdminSite::withTables(QObject* owner, std::function<void(const QList<Table>
     }
     // The worker reads what is committed: this turn's results go first.
     m_server.context().commitWrites();
-    for (qsizetype i = 0; i < specs.size(); ++i) {
+    for (qsizetype i = 0; i < tables.size(); ++i) {
         const quint64 job = m_nextJob++;
         m_jobSlot.insert(job, int(i));
-        m_worker.build(job, specs.at(i).type, specs.at(i).kind, ResultsStore::kEveryone);
+        m_worker.build(job, tables.at(i).type, tables.at(i).kind, ResultsStore::kEveryone);
     }
 }
 
@@ -985,8 +985,8 @@ void AdminSite::tableBuilt(quint64 job, const QByteArray& payload)
         return;
     const int slot = it.value();
     m_jobSlot.erase(it);
-    const TableSpec spec = tableSpecs().at(slot);
-    decodeTable(payload, spec.type == Msg::Tabul, m_tables[slot].captions, m_tables[slot].rows);
+    const ResultTable table = resultTables().at(slot);
+    decodeTable(payload, table.type == Msg::Tabul, m_tables[slot].captions, m_tables[slot].rows);
     if (--m_tablesMissing == 0)
         finishTables();
 }
