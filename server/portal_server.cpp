@@ -270,21 +270,15 @@ PortalServer::Next PortalServer::answer(QTcpSocket* socket, const QByteArray& he
         return answerAdmin(socket, lines, method, target);
     const bool isHead = method == "HEAD";
     if (method != "GET" && !isHead) {
-        reply(socket, 405, {}, {}, false, false);
-        m_server.securityLog().note("web-refused", socket->peerAddress(), {}, QStringLiteral("method"));
-        return Next::Close;
+        return refuse(socket, 405, QStringLiteral("method"));
     }
     if (limits.maxWebUrlBytes > 0 && target.size() > limits.maxWebUrlBytes) {
-        reply(socket, 414, {}, {}, false, false);
-        m_server.securityLog().note("web-refused", socket->peerAddress(), {}, QStringLiteral("url-too-long"));
-        return Next::Close;
+        return refuse(socket, 414, QStringLiteral("url-too-long"));
     }
     // A GET has no body: one announced is refused before a byte of it is read.
     const QByteArray length = header(lines, "content-length");
     if (!header(lines, "transfer-encoding").isNull() || (!length.isNull() && length != "0")) {
-        reply(socket, 413, {}, {}, false, false);
-        m_server.securityLog().note("web-refused", socket->peerAddress(), {}, QStringLiteral("request-body"));
-        return Next::Close;
+        return refuse(socket, 413, QStringLiteral("request-body"));
     }
     if (!m_server.allowPage(socket->peerAddress())) {
         reply(socket, 429, {}, {}, false, false);
@@ -297,28 +291,29 @@ PortalServer::Next PortalServer::answer(QTcpSocket* socket, const QByteArray& he
     return keep ? Next::Keep : Next::Close;
 }
 
+PortalServer::Next PortalServer::refuse(QTcpSocket* socket, int status, const QString& reason)
+{
+    reply(socket, status, {}, {}, false, false);
+    m_server.securityLog().note("web-refused", socket->peerAddress(), {}, reason);
+    return Next::Close;
+}
+
 PortalServer::Next PortalServer::answerAdmin(QTcpSocket* socket, const QList<QByteArray>& lines,
                                              const QByteArray& method, const QByteArray& target)
 {
     const ServerLimits& limits = m_server.limits();
     if (method != "GET" && method != "HEAD" && method != "POST") {
-        reply(socket, 405, {}, {}, false, false);
-        m_server.securityLog().note("web-refused", socket->peerAddress(), {}, QStringLiteral("method"));
-        return Next::Close;
+        return refuse(socket, 405, QStringLiteral("method"));
     }
     if (limits.maxWebUrlBytes > 0 && target.size() > limits.maxWebUrlBytes) {
-        reply(socket, 414, {}, {}, false, false);
-        m_server.securityLog().note("web-refused", socket->peerAddress(), {}, QStringLiteral("url-too-long"));
-        return Next::Close;
+        return refuse(socket, 414, QStringLiteral("url-too-long"));
     }
     const QByteArray lengthText = header(lines, "content-length");
     bool lengthOk = true;
     const qint64 length = lengthText.isNull() ? 0 : lengthText.toLongLong(&lengthOk);
     if (!header(lines, "transfer-encoding").isNull() || !lengthOk || length < 0 ||
         (method != "POST" && length != 0)) {
-        reply(socket, 411, {}, {}, false, false);
-        m_server.securityLog().note("web-refused", socket->peerAddress(), {}, QStringLiteral("request-body"));
-        return Next::Close;
+        return refuse(socket, 411, QStringLiteral("request-body"));
     }
     if (length > AdminSite::kMaxBody) {
         reply(socket, 413, "text/plain; charset=utf-8",

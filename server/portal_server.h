@@ -52,6 +52,8 @@ private:
     Next answerAdmin(QTcpSocket* socket, const QList<QByteArray>& lines, const QByteArray& method,
                      const QByteArray& target);
     void dispatchAdmin(QTcpSocket* socket);
+    // An empty answer with this status, noted in the security log; the connection closes.
+    Next refuse(QTcpSocket* socket, int status, const QString& reason);
     void reply(QTcpSocket* socket, int status, const QByteArray& mime, const QByteArray& body, bool head, bool keep,
                const QList<QPair<QByteArray, QByteArray>>& extra = {});
 
