@@ -150,6 +150,18 @@ class TestE2eMatchResume : public QObject
     // The member's connection breaks as a cable pulled out would break it.
     static void cut(LandMember& m) { m.ctx().session().socket()->abort(); }
 
+    // The member's client is pointed nowhere, then his connection breaks: he stays away until the
+    // returned address is given back.
+    static ServerEndpoint cutAndKeepAway(LandMember& m)
+    {
+        const ServerEndpoint endpoint = m.ctx().session().endpoint();
+        ServerEndpoint nowhere = endpoint;
+        nowhere.port = 1;
+        m.ctx().session().setEndpoint(nowhere);
+        cut(m);
+        return endpoint;
+    }
+
     // Cut, held on both sides with the clocks standing, the opponent told; then the client's own
     // return resumes the match in a new window, which is answered.
     template <class Window> Window* cutAndResume(LandMember& member, Window* held, Window* opponent, ServerLines& told)
@@ -318,11 +330,7 @@ private slots:
         clickCell(anka, 4, 4);
         QVERIFY(arrived(anka, boris));
         const qint32 number = boris->GameNumber();
-        const ServerEndpoint endpoint = m_boris->ctx().session().endpoint();
-        ServerEndpoint nowhere = endpoint;
-        nowhere.port = 1;
-        m_boris->ctx().session().setEndpoint(nowhere);
-        cut(*m_boris);
+        const ServerEndpoint endpoint = cutAndKeepAway(*m_boris);
         QVERIFY(pump([&] { return boris->waitsForResume() && anka->opponentAway(); }, 5000));
         QVERIFY(anka->StatusLabel()->text().startsWith(QStringLiteral("Súper stratil spojenie, čakám naň ")));
         QVERIFY(anka->StatusLabel()->text().endsWith(QStringLiteral(" s")));
@@ -358,11 +366,7 @@ private slots:
         clickCell(anka, 4, 4);
         QVERIFY(arrived(anka, boris));
         const qint32 number = boris->GameNumber();
-        const ServerEndpoint endpoint = m_boris->ctx().session().endpoint();
-        ServerEndpoint nowhere = endpoint;
-        nowhere.port = 1;
-        m_boris->ctx().session().setEndpoint(nowhere);
-        cut(*m_boris);
+        const ServerEndpoint endpoint = cutAndKeepAway(*m_boris);
         QVERIFY(pump([&] { return boris->waitsForResume() && anka->opponentAway(); }, 5000));
         m_boris->prompts.planAnswer(true);
         QVERIFY(boris->close());
@@ -397,12 +401,8 @@ private slots:
         // as long.
         QCOMPARE(GamesFeature::install(m_boris->ctx()).resumeWaitSeconds, kGraceSeconds);
         // His client's return goes nowhere.
-        const ServerEndpoint endpoint = m_boris->ctx().session().endpoint();
-        ServerEndpoint nowhere = endpoint;
-        nowhere.port = 1;
-        m_boris->ctx().session().setEndpoint(nowhere);
         m_ankaLines.lines.clear();
-        cut(*m_boris);
+        const ServerEndpoint endpoint = cutAndKeepAway(*m_boris);
         QVERIFY(pump([&] { return boris->waitsForResume() && anka->opponentAway(); }, 5000));
         QCOMPARE(m_ankaLines.lines,
                  QStringList{QStringLiteral("Zorvan->Anka: Súper stratil spojenie, čakám naň %1 s").arg(kGraceSeconds)});
