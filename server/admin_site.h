@@ -1,7 +1,7 @@
 #pragma once
 // The teacher's pages under /admin/ on the land's web site: for moderators only, who sign in with
 // their login name and password (HTTP Basic, checked through the game port's login gate, so the
-// same hashing off this thread and the same backoff for guessing). The members with their last
+// same hashing off this thread and the same backoff for guessing). The members with their latest
 // login and sanctions, a class imported from a CSV file, a password reset, a mute or a ban, every
 // results table (also as CSV), the security log and what waits for review. Every form carries a
 // token made from the signed-in moderator's credentials; a POST without the right one is refused.

@@ -117,7 +117,7 @@ QString shown(const QString& address)
         return address;
     QUrl url(address);
     if (!url.isValid()) {
-        // Not even an address: print the part before any credentials only.
+        // Unparsable: everything up to the last '@', where credentials would end, stays hidden.
         const qsizetype at = address.lastIndexOf(QLatin1Char('@'));
         return at < 0 ? address.section(QLatin1Char(':'), 0, 1)
                       : QStringLiteral("postgresql://***") + address.mid(at);
