@@ -2,7 +2,7 @@
 #   - Qt's headers are parsed a few times, into precompiled headers shared by every target of a
 #     kind, instead of once per source file (ZORVAN_PCH);
 #   - programs are linked by gold where it is installed (it comes with binutils);
-#   - each target's sources are compiled in batches (ZORVAN_UNITY);
+#   - each library's sources are compiled in batches (ZORVAN_UNITY; a test is one file);
 #   - ccache, when it is the launcher, is told that precompiled headers are in use.
 option(ZORVAN_PCH "Precompile Qt's headers once per kind of target" ON)
 option(ZORVAN_UNITY "Compile each target's sources in batches (off: one file at a time, for quick edits)" ON)
